@@ -1,0 +1,33 @@
+#include "engine/Component.h"
+
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+
+namespace Engine {
+
+Scene& Component::GetScene() const { return _object->GetScene(); }
+
+bool Component::IsActiveAndEnabled() const { return _enabled && _object->IsActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (!_created || _destroyed || !_object->IsActiveInHierarchy()) {
+        return;
+    }
+    if (enabled) {
+        _object->Activate(*this);
+    } else {
+        _object->Deactivate(*this, false);  // routines live on while the object is active
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return GetScene().Routines().Start(std::move(routine), this);
+}
+
+void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
+
+}  // namespace Engine

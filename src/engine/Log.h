@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class LogLevel { Debug = 0, Warning = 1, Error = 2 };
+
+/// One line that was logged.
+struct LogEntry {
+    LogLevel level;
+    std::string message;
+};
+
+/// The game's log. Messages go to standard error (from the configured level up), to the log
+/// file in the data folder (every level) and to any active capture. Many refusals in the game are
+/// reported only through this log, so tests read it through `LogCapture`.
+class Log {
+public:
+    static void Debug(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+    static void Write(LogLevel level, std::string_view message);
+
+    /// Lowest level that reaches standard error (default: Warning).
+    static void SetConsoleLevel(LogLevel level);
+    /// Appends every message to this file from now on; an empty path closes it.
+    static bool SetFile(const std::string& path);
+
+private:
+    friend class LogCapture;
+};
+
+/// Records every message logged while it lives (captures nest; each sees all messages).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogEntry>& Entries() const { return _entries; }
+    /// How many messages of this level equal `message` exactly.
+    int Count(LogLevel level, std::string_view message) const;
+    /// True when some message of this level contains `fragment`.
+    bool Contains(LogLevel level, std::string_view fragment) const;
+    /// True when some message of any level contains `fragment`.
+    bool Contains(std::string_view fragment) const;
+    void Clear() { _entries.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogEntry> _entries;
+};
+
+}  // namespace Engine

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace Engine {
+
+class Component;
+class RoutineScheduler;
+class Routine;
+struct RoutineNestedAwaiter;
+
+/// Suspends a routine for this many seconds of game time (frame durations summed, checked once
+/// per frame, first on the frame after the wait began).
+struct WaitSeconds {
+    double seconds;
+};
+
+/// Suspends until the predicate holds (checked once per frame, first on the next frame).
+struct WaitUntil {
+    std::function<bool()> predicate;
+};
+
+/// Suspends while the predicate holds (checked once per frame, first on the next frame).
+struct WaitWhile {
+    std::function<bool()> predicate;
+};
+
+/// Suspends until the end of the current frame, after every late-frame step and drawing.
+struct WaitEndOfFrame {};
+
+/// Suspends until the next frame's routine step.
+struct WaitNextFrame {};
+
+/// Shared state of one running routine; `RoutineHandle` observes it.
+struct RoutineState {
+    std::coroutine_handle<> root;  // owned: destroyed by the scheduler
+    Component* owner = nullptr;
+    bool done = false;
+    bool stopped = false;
+    bool running = false;
+};
+
+/// A handle on a started routine: ask whether it still runs, stop it, or `co_await` it from
+/// another routine to wait until it ends.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::shared_ptr<RoutineState> state) : _state(std::move(state)) {}
+    bool IsRunning() const { return _state && !_state->done && !_state->stopped; }
+    bool IsDone() const { return !IsRunning(); }
+    void Stop() const;
+    bool operator==(const RoutineHandle& o) const { return _state == o._state; }
+    explicit operator bool() const { return bool(_state); }
+
+private:
+    friend class RoutineScheduler;
+    std::shared_ptr<RoutineState> _state;
+};
+
+/// A stepped routine: a C++20 coroutine that `co_await`s the waits above, a `RoutineHandle`,
+/// or another `Routine` (which then runs inside this one to its end, like a nested call).
+///
+/// Routines start with `Component::StartRoutine`, which runs them at once up to their first
+/// wait, like a function call; the scene resumes them once per frame when their wait is over.
+/// A routine belongs to its component: it stops when the component is destroyed or its scene
+/// object is deactivated.
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    enum class WaitKind { None, Check, EndOfFrame };
+
+    struct promise_type {
+        WaitKind waitKind = WaitKind::None;
+        std::function<bool(double dt)> check;  // true when the wait is over
+        long long waitFrame = -1;              // frame in which the wait began
+        Handle child;                          // nested routine being run
+        std::coroutine_handle<> parent;        // routine that awaits this one
+        std::exception_ptr exception;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(Handle h) noexcept {
+                auto parent = h.promise().parent;
+                return parent ? parent : std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+
+        // Waits.
+        std::suspend_always await_transform(WaitSeconds w);
+        std::suspend_always await_transform(WaitUntil w);
+        std::suspend_always await_transform(WaitWhile w);
+        std::suspend_always await_transform(WaitEndOfFrame);
+        std::suspend_always await_transform(WaitNextFrame);
+        std::suspend_always await_transform(RoutineHandle h);
+
+        RoutineNestedAwaiter await_transform(Routine&& nested);
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : _handle(h) {}
+    Routine(Routine&& o) noexcept : _handle(std::exchange(o._handle, nullptr)) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            _handle = std::exchange(o._handle, nullptr);
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    /// Gives up ownership of the coroutine frame (the scheduler takes it).
+    Handle Release() { return std::exchange(_handle, nullptr); }
+
+private:
+    friend struct RoutineNestedAwaiter;
+    void Reset() {
+        if (_handle) {
+            _handle.destroy();
+            _handle = nullptr;
+        }
+    }
+    Handle _handle;
+};
+
+
+/// Runs a nested routine inside the awaiting one, to its end.
+struct RoutineNestedAwaiter {
+    Routine routine;
+    bool await_ready() noexcept { return !routine._handle || routine._handle.done(); }
+    std::coroutine_handle<> await_suspend(Routine::Handle parent) noexcept {
+        parent.promise().child = routine._handle;
+        routine._handle.promise().parent = parent;
+        return routine._handle;  // run the nested routine now
+    }
+    void await_resume() {
+        if (routine._handle) {
+            routine._handle.promise().parent = nullptr;
+            if (routine._handle.promise().exception) {
+                std::rethrow_exception(routine._handle.promise().exception);
+            }
+        }
+    }
+};
+
+/// Runs every started routine once per frame; owned by the scene.
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    /// Runs the routine up to its first wait and keeps it if it is not finished.
+    RoutineHandle Start(Routine routine, Component* owner);
+    /// Resumes every routine whose wait (other than end-of-frame) is over.
+    void Step(double dt, long long frame);
+    /// Resumes every routine waiting for the end of the frame.
+    void StepEndOfFrame(long long frame);
+    /// Stops every routine of this owner.
+    void StopAll(Component* owner);
+    /// Destroys the frames of finished and stopped routines.
+    void Collect();
+    std::size_t RunningCount() const;
+
+private:
+    static Routine::Handle Leaf(const RoutineState& state);
+    void Stamp(RoutineState& state);
+    void Finish(RoutineState& state);
+    std::vector<std::shared_ptr<RoutineState>> _routines;
+    long long _frame = 0;
+};
+
+}  // namespace Engine

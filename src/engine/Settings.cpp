@@ -1,0 +1,204 @@
+#include "engine/Settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "engine/AppFolders.h"
+
+namespace Engine {
+
+namespace {
+
+// Options that take no value on the command line.
+const std::set<std::string> kFlags = {"headless", "realtime", "check-content", "verbose", "skip-tutorial"};
+
+const std::vector<std::string> kKeys = {"time-url",     "cipher-password", "data-dir",    "content-dir",
+                                        "assets-dir",   "window",          "seconds",     "script",
+                                        "screenshot",   "headless",        "realtime",    "check-content",
+                                        "verbose",      "skip-tutorial"};
+
+std::string Trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) {
+        return "";
+    }
+    auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::optional<bool> ParseBool(const std::string& v) {
+    std::string l = v;
+    std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (l.empty() || l == "1" || l == "true" || l == "yes" || l == "on") {
+        return true;
+    }
+    if (l == "0" || l == "false" || l == "no" || l == "off") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::string EnvName(const std::string& key) {
+    std::string n = "MIREWICK_";
+    for (char c : key) {
+        n += c == '-' ? '_' : char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return n;
+}
+
+}  // namespace
+
+std::optional<std::string> Settings::Set(const std::string& key, const std::string& value) {
+    auto flag = [&](bool& field) -> std::optional<std::string> {
+        auto b = ParseBool(value);
+        if (!b) {
+            return "Option " + key + " expects true or false, got \"" + value + "\"";
+        }
+        field = *b;
+        return std::nullopt;
+    };
+    if (key == "time-url") {
+        timeUrl = value;
+    } else if (key == "cipher-password") {
+        cipherPassword = value;
+    } else if (key == "data-dir") {
+        dataDir = value;
+    } else if (key == "content-dir") {
+        contentDir = value;
+    } else if (key == "assets-dir") {
+        assetsDir = value;
+    } else if (key == "window") {
+        int w = 0, h = 0;
+        auto x = value.find('x');
+        if (x == std::string::npos ||
+            std::from_chars(value.data(), value.data() + x, w).ec != std::errc() ||
+            std::from_chars(value.data() + x + 1, value.data() + value.size(), h).ec != std::errc() || w < 64 ||
+            h < 64 || w > 16384 || h > 16384) {
+            return "Option window expects WIDTHxHEIGHT (e.g. 540x960), got \"" + value + "\"";
+        }
+        windowWidth = w;
+        windowHeight = h;
+    } else if (key == "seconds") {
+        char* end = nullptr;
+        double s = std::strtod(value.c_str(), &end);
+        if (value.empty() || end != value.c_str() + value.size()) {
+            return "Option seconds expects a number, got \"" + value + "\"";
+        }
+        seconds = s;
+    } else if (key == "script") {
+        script = value;
+    } else if (key == "screenshot") {
+        screenshot = value;
+    } else if (key == "headless") {
+        return flag(headless);
+    } else if (key == "realtime") {
+        return flag(realtime);
+    } else if (key == "check-content") {
+        return flag(checkContent);
+    } else if (key == "verbose") {
+        return flag(verbose);
+    } else if (key == "skip-tutorial") {
+        return flag(skipTutorial);
+    } else {
+        return "Unknown option: " + key;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Settings::Load(Settings& out, const std::vector<std::string>& args) {
+    // The config file may be named on the command line; find it first.
+    std::string configPath = AppFolders::ConfigDir() + "/mirewick.conf";
+    bool configNamed = false;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--config") {
+            configPath = args[i + 1];
+            configNamed = true;
+        }
+    }
+    std::ifstream config(configPath);
+    if (!config && configNamed) {
+        return "Cannot read the config file " + configPath;
+    }
+    std::string line;
+    int lineNo = 0;
+    while (config && std::getline(config, line)) {
+        ++lineNo;
+        auto hash = line.find('#');
+        if (hash != std::string::npos) {
+            line.resize(hash);
+        }
+        line = Trim(line);
+        if (line.empty()) {
+            continue;
+        }
+        auto eq = line.find('=');
+        if (eq == std::string::npos) {
+            return configPath + ":" + std::to_string(lineNo) + ": expected key = value";
+        }
+        if (auto err = out.Set(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)))) {
+            return configPath + ":" + std::to_string(lineNo) + ": " + *err;
+        }
+    }
+
+    for (const auto& key : kKeys) {
+        if (const char* v = std::getenv(EnvName(key).c_str())) {
+            if (auto err = out.Set(key, v)) {
+                return EnvName(key) + ": " + *err;
+            }
+        }
+    }
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            return "Unexpected argument: " + a;
+        }
+        std::string key = a.substr(2);
+        if (key == "config") {
+            ++i;
+            continue;
+        }
+        auto eq = key.find('=');
+        if (eq != std::string::npos) {
+            if (auto err = out.Set(key.substr(0, eq), key.substr(eq + 1))) {
+                return err;
+            }
+            continue;
+        }
+        if (kFlags.count(key)) {
+            out.Set(key, "true");
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return "Option --" + key + " needs a value";
+        }
+        if (auto err = out.Set(key, args[++i])) {
+            return err;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Settings::Usage() {
+    return "Usage: mirewick [options]\n"
+           "  --headless            run without a window\n"
+           "  --seconds N           run N seconds of game time, then quit\n"
+           "  --realtime            pace a headless run to the wall clock\n"
+           "  --script FILE         play an input script\n"
+           "  --screenshot FILE     write a PNG of the window when quitting\n"
+           "  --time-url URL        server-time service (default https://brindlepot.com)\n"
+           "  --data-dir DIR        save folder\n"
+           "  --content-dir DIR     authored data folder\n"
+           "  --assets-dir DIR      art folder\n"
+           "  --window WxH          window size (default 540x960)\n"
+           "  --check-content       validate the content folder and exit\n"
+           "  --skip-tutorial       start a new game with the first-time tutorial done\n"
+           "  --config FILE         read settings from FILE\n"
+           "  --verbose             log debug messages to the console\n";
+}
+
+}  // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+/// Everything a player, a tester or a packager may set without rebuilding.
+///
+/// Values come, each overriding the one before, from the defaults below, the config file
+/// (`mirewick.conf` in the config folder, or `--config FILE`; lines of `key = value`, `#` starts
+/// a comment), the environment (`MIREWICK_<KEY>` with the key upper-cased and dashes as
+/// underscores, e.g. MIREWICK_TIME_URL) and the command line (`--key value` or `--flag`).
+struct Settings {
+    /// Base address of the server-time service (scheme, host, optional port); the game appends
+    /// the request path. HTTPS is required except towards loopback addresses.
+    std::string timeUrl = "https://brindlepot.com";
+    /// Passphrase of the save files. Changing it makes existing saves unreadable.
+    std::string cipherPassword = "Hq3Lp";
+    /// Persistent data folder; empty means the platform default (see `AppFolders`).
+    std::string dataDir;
+    /// Authored data and art; empty means next to the executable or in the source tree.
+    std::string contentDir;
+    std::string assetsDir;
+    int windowWidth = 540;
+    int windowHeight = 960;
+
+    bool headless = false;
+    /// Game seconds to run before quitting; negative runs until the player quits.
+    double seconds = -1.0;
+    /// Pace headless frames to the wall clock instead of running as fast as possible.
+    bool realtime = false;
+    std::string script;
+    std::string screenshot;
+    bool checkContent = false;
+    bool verbose = false;
+    /// Marks the first-time tutorial as done in a new game (for tests of later play).
+    bool skipTutorial = false;
+
+    /// Reads the config file, the environment and `args` (without the program name) over the
+    /// defaults. Returns an error text for an unknown option or a bad value.
+    static std::optional<std::string> Load(Settings& out, const std::vector<std::string>& args);
+
+    /// Applies one `key`/`value` pair (keys as on the command line, without dashes).
+    std::optional<std::string> Set(const std::string& key, const std::string& value);
+
+    /// The command-line help text.
+    static std::string Usage();
+};
+
+}  // namespace Engine
