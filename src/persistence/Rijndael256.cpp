@@ -154,18 +154,18 @@ inline void StoreBlock(const std::uint32_t* words, std::uint8_t* bytes) {
 }
 
 // The rounds are spelled out per column through index packs so the compiler keeps the state in
-// registers instead of looping over it.
+// registers instead of looping over it; left to itself, GCC makes each round a call.
 template <std::size_t... C>
-inline void EncryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
-                         std::index_sequence<C...>) {
+[[gnu::always_inline]] inline void EncryptRound(const std::uint32_t* s, std::uint32_t* t,
+                                                const std::uint32_t* rk, std::index_sequence<C...>) {
     ((t[C] = TE0[Byte0(s[C])] ^ TE1[Byte1(s[(C + SHIFT1) % NB])] ^ TE2[Byte2(s[(C + SHIFT2) % NB])] ^
              TE3[Byte3(s[(C + SHIFT3) % NB])] ^ rk[C]),
      ...);
 }
 
 template <std::size_t... C>
-inline void EncryptFinalRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
-                              std::index_sequence<C...>) {
+[[gnu::always_inline]] inline void EncryptFinalRound(const std::uint32_t* s, std::uint32_t* t,
+                                                     const std::uint32_t* rk, std::index_sequence<C...>) {
     ((t[C] = PackColumn(SBOX[Byte0(s[C])], SBOX[Byte1(s[(C + SHIFT1) % NB])],
                         SBOX[Byte2(s[(C + SHIFT2) % NB])], SBOX[Byte3(s[(C + SHIFT3) % NB])]) ^
              rk[C]),
@@ -173,16 +173,16 @@ inline void EncryptFinalRound(const std::uint32_t* s, std::uint32_t* t, const st
 }
 
 template <std::size_t... C>
-inline void DecryptRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
-                         std::index_sequence<C...>) {
+[[gnu::always_inline]] inline void DecryptRound(const std::uint32_t* s, std::uint32_t* t,
+                                                const std::uint32_t* rk, std::index_sequence<C...>) {
     ((t[C] = TD0[Byte0(s[C])] ^ TD1[Byte1(s[(C + NB - SHIFT1) % NB])] ^
              TD2[Byte2(s[(C + NB - SHIFT2) % NB])] ^ TD3[Byte3(s[(C + NB - SHIFT3) % NB])] ^ rk[C]),
      ...);
 }
 
 template <std::size_t... C>
-inline void DecryptFinalRound(const std::uint32_t* s, std::uint32_t* t, const std::uint32_t* rk,
-                              std::index_sequence<C...>) {
+[[gnu::always_inline]] inline void DecryptFinalRound(const std::uint32_t* s, std::uint32_t* t,
+                                                     const std::uint32_t* rk, std::index_sequence<C...>) {
     ((t[C] = PackColumn(INVERSE_SBOX[Byte0(s[C])], INVERSE_SBOX[Byte1(s[(C + NB - SHIFT1) % NB])],
                         INVERSE_SBOX[Byte2(s[(C + NB - SHIFT2) % NB])],
                         INVERSE_SBOX[Byte3(s[(C + NB - SHIFT3) % NB])]) ^

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <span>
@@ -106,40 +107,62 @@ std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-bool IsBase64Letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+enum class Base64Class : std::uint8_t { Invalid, Letter, Pad, Whitespace };
+
+constexpr std::array<Base64Class, 256> MakeBase64Classes() {
+    std::array<Base64Class, 256> classes{};
+    for (unsigned c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '+' || c == '/';
+        const bool whitespace = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        classes[c] = letter       ? Base64Class::Letter
+                     : c == '='   ? Base64Class::Pad
+                     : whitespace ? Base64Class::Whitespace
+                                  : Base64Class::Invalid;
+    }
+    return classes;
 }
 
-bool IsIgnoredWhitespace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+constexpr std::array<Base64Class, 256> BASE64_CLASSES = MakeBase64Classes();
+
+Base64Class ClassOf(char c) {
+    return BASE64_CLASSES[static_cast<unsigned char>(c)];
 }
 
 // EVP_DecodeBlock alone is far too lenient: it accepts "=" anywhere, skips some characters and
 // counts padding as data. The text is checked here first, so OpenSSL only ever sees canonical
 // quanta, and the padding is taken off the length afterwards.
 bool DecodeBase64(std::string_view text, Bytes& out, std::string& error) {
-    std::string compact;
-    compact.reserve(text.size());
+    bool hasWhitespace = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsIgnoredWhitespace(c)) {
-            continue;
-        }
-        if (!IsBase64Letter(c) && c != '=') {
-            error = "character " + std::to_string(static_cast<unsigned>(static_cast<unsigned char>(c))) +
+        const Base64Class type = ClassOf(text[i]);
+        if (type == Base64Class::Invalid) {
+            error = "character " +
+                    std::to_string(static_cast<unsigned>(static_cast<unsigned char>(text[i]))) +
                     " at offset " + std::to_string(i) + " is not in the Base64 alphabet";
             return false;
         }
-        compact.push_back(c);
+        hasWhitespace |= type == Base64Class::Whitespace;
     }
+    std::string withoutWhitespace;
+    if (hasWhitespace) {
+        withoutWhitespace.reserve(text.size());
+        for (char c : text) {
+            if (ClassOf(c) != Base64Class::Whitespace) {
+                withoutWhitespace.push_back(c);
+            }
+        }
+    }
+    const std::string_view compact = hasWhitespace ? std::string_view(withoutWhitespace) : text;
+
     if (compact.size() % 4 != 0) {
         error = std::to_string(compact.size()) +
                 " Base64 characters are not a whole number of 4-character groups";
         return false;
     }
     const std::size_t firstPad = compact.find('=');
-    const std::size_t padding = firstPad == std::string::npos ? 0 : compact.size() - firstPad;
-    if (padding > 2 || (padding > 0 && compact.find_first_not_of('=', firstPad) != std::string::npos)) {
+    const std::size_t padding = firstPad == std::string_view::npos ? 0 : compact.size() - firstPad;
+    if (padding > 2 || (padding > 0 && compact.find_first_not_of('=', firstPad) != std::string_view::npos)) {
         error = "'=' padding is misplaced";
         return false;
     }

@@ -55,7 +55,7 @@ TEST_P(Rijndael256BlockVectorTest, WorksInPlace) {
     EXPECT_EQ(ToHex(block), v.plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mcrypt, Rijndael256BlockVectorTest, ::testing::ValuesIn(BLOCK_VECTORS),
+INSTANTIATE_TEST_SUITE_P(Reference, Rijndael256BlockVectorTest, ::testing::ValuesIn(BLOCK_VECTORS),
                          [](const auto& info) { return info.param.name; });
 
 struct CbcVector {
@@ -87,7 +87,7 @@ TEST_P(Rijndael256CbcVectorTest, MatchesTheReferenceCiphertext) {
     EXPECT_EQ(data, padded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mcrypt, Rijndael256CbcVectorTest, ::testing::ValuesIn(CBC_VECTORS),
+INSTANTIATE_TEST_SUITE_P(Reference, Rijndael256CbcVectorTest, ::testing::ValuesIn(CBC_VECTORS),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Rijndael256CbcTest, ThreeBlocksOfBinaryData) {
