@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Math.h"
+
+namespace Mirewick::World {
+
+/// One rectangular region of town land. It covers every cell (x, y) with
+/// Start.x <= x < End.x and Start.y <= y < End.y. Default regions are open from the start; the
+/// others lie under a cover until the player buys them. The town keeps its own copies of the
+/// authored regions and only ever changes `IsUnlocked`.
+class ExpandMapData {
+public:
+    bool IsDefaultExpand = false;
+    bool IsUnlocked = false;
+    /// Inclusive corner.
+    Engine::Vec2Int StartMatrixIndex;
+    /// Exclusive corner.
+    Engine::Vec2Int EndMatrixIndex;
+
+    bool Contains(Engine::Vec2Int cell) const {
+        return cell.x >= StartMatrixIndex.x && cell.x < EndMatrixIndex.x && cell.y >= StartMatrixIndex.y &&
+               cell.y < EndMatrixIndex.y;
+    }
+    /// Two records describe the same region when their corners match.
+    bool SameRegion(const ExpandMapData& other) const {
+        return StartMatrixIndex == other.StartMatrixIndex && EndMatrixIndex == other.EndMatrixIndex;
+    }
+};
+
+}  // namespace Mirewick::World
