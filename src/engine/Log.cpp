@@ -10,7 +10,7 @@ namespace Engine {
 namespace {
 
 struct LogState {
-    LogLevel consoleLevel = LogLevel::Warning;
+    LogLevel consoleLevel = LogLevel::Info;
     std::unique_ptr<std::ofstream> file;
     std::vector<LogCapture*> captures;
 };
@@ -24,6 +24,8 @@ const char* LevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Debug:
             return "debug";
+        case LogLevel::Info:
+            return "info";
         case LogLevel::Warning:
             return "warning";
         case LogLevel::Error:
@@ -35,6 +37,7 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 

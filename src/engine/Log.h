@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-enum class LogLevel { Debug = 0, Warning = 1, Error = 2 };
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 /// One line that was logged.
 struct LogEntry {
@@ -21,11 +21,13 @@ struct LogEntry {
 class Log {
 public:
     static void Debug(std::string_view message);
+    /// Milestones of a run worth seeing on the console (start-up, game ready, quitting).
+    static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    /// Lowest level that reaches standard error (default: Warning).
+    /// Lowest level that reaches standard error (default: Info).
     static void SetConsoleLevel(LogLevel level);
     /// Appends every message to this file from now on; an empty path closes it.
     static bool SetFile(const std::string& path);
