@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Camera2D.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/RuleTile.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TileLayer.h"
+
+using namespace Engine;
+
+namespace {
+
+struct RenderFixture : ::testing::Test {
+    Scene scene;
+    NullRenderer renderer;
+    Camera2D& camera = scene.CreateObject("camera").AddComponent<Camera2D>(5.0f);
+
+    void SetUp() override {
+        camera.Object().SetLocalPosition({0, 0, -10});
+        renderer.SetRecording(true);
+    }
+
+    SpriteRenderer& Add(const std::string& path, Vec3 position, const std::string& layer = "Grid",
+                        int order = 0, SceneObject* parent = nullptr) {
+        SceneObject& o = scene.CreateObject(path, parent);
+        o.SetLocalPosition(position);
+        auto& r = o.AddComponent<SpriteRenderer>(Sprite(path));
+        r.SetSortingLayer(layer);
+        r.SetOrderInLayer(order);
+        return r;
+    }
+
+    std::vector<std::string> DrawnPaths() {
+        RenderScene(scene, renderer);
+        std::vector<std::string> out;
+        for (const auto& d : renderer.RecordedDraws()) {
+            out.push_back(d.path);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(RenderFixture, SortsByLayerThenOrderThenHeight) {
+    Add("ui", {0, 0, 0}, "UI");
+    Add("low", {0, -2, 0}, "Grid");
+    Add("high", {0, 2, 0}, "Grid");
+    Add("ground", {0, -3, 0}, "Ground");
+    Add("ordered", {0, -4, 0}, "Grid", -1);  // lowest on screen, but ordered behind
+    Add("editing", {0, 4, 0}, "Editing");
+    EXPECT_EQ(DrawnPaths(), (std::vector<std::string>{"ground", "ordered", "high", "low", "editing", "ui"}));
+}
+
+TEST_F(RenderFixture, EqualKeysKeepTheSceneTreeOrder) {
+    Add("first", {1, 0, 0});
+    Add("second", {-1, 0, 0});
+    Add("third", {0, 0, 0});
+    EXPECT_EQ(DrawnPaths(), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST_F(RenderFixture, SortsAtTheObjectPositionNotTheOffsetPicture) {
+    auto& tall = Add("tall", {0, 0, 0});
+    tall.SetOffset({0, 3});  // picture drawn high, feet at y 0
+    Add("behind", {0, 1, 0});
+    EXPECT_EQ(DrawnPaths(), (std::vector<std::string>{"behind", "tall"}));
+    EXPECT_NEAR(renderer.RecordedDraws()[1].center.y, 3.0f, 1e-5f);
+}
+
+TEST_F(RenderFixture, SkipsHiddenDisabledInactiveAndOffScreenSprites) {
+    Add("hidden", {0, 0, 0}).SetVisible(false);
+    Add("disabled", {0, 0, 0}).SetEnabled(false);
+    SceneObject& parent = scene.CreateObject("closed panel");
+    Add("inactive child", {0, 0, 0}, "Grid", 0, &parent);
+    parent.SetActive(false);
+    Add("far away", {100, 0, 0});
+    Add("edge", {2.8125f + 0.49f, 0, 0});  // half a unit wide: still touches the view
+    Add("shown", {0, 0, 0});
+    const RenderStats stats = RenderScene(scene, renderer);
+    EXPECT_EQ(stats.sprites, 2u);
+    EXPECT_EQ(stats.culled, 1u);
+    EXPECT_EQ(renderer.DrawCallsLastFrame(), 2u);
+}
+
+TEST_F(RenderFixture, SpriteSizeFollowsScaleAndExplicitSize) {
+    SceneObject& parent = scene.CreateObject("parent");
+    parent.SetLocalScale({2, -1, 1});
+    auto& r = Add("bar", {0, 0, 0}, "UI", 0, &parent);
+    r.SetSprite(Sprite("bar", {256, 64}));
+    RenderScene(scene, renderer);
+    ASSERT_EQ(renderer.RecordedDraws().size(), 1u);
+    EXPECT_EQ(renderer.RecordedDraws()[0].size, (Vec2{4, 0.5f}));  // 2 × 0.5 units, scaled
+    r.SetSize({3, 1});
+    r.SetDrawMode(SpriteDrawMode::Sliced);
+    RenderScene(scene, renderer);
+    EXPECT_EQ(renderer.RecordedDraws()[0].size, (Vec2{6, 1}));
+}
+
+TEST_F(RenderFixture, DrawsThroughTheDeepestActiveCamera) {
+    auto& other = scene.CreateObject("close-up").AddComponent<Camera2D>(1.0f);
+    other.SetDepth(1);
+    RenderScene(scene, renderer);
+    EXPECT_FLOAT_EQ(renderer.LastView().orthographicSize, 1.0f);
+    other.Object().SetActive(false);
+    RenderScene(scene, renderer);
+    EXPECT_FLOAT_EQ(renderer.LastView().orthographicSize, 5.0f);
+    EXPECT_EQ(FindActiveCamera(scene), &camera);
+}
+
+TEST_F(RenderFixture, WithoutACameraOnlyOverlaysDraw) {
+    camera.Object().SetActive(false);
+    Add("world", {0, 0, 0});
+    int overlays = 0;
+    auto sub = renderer.OnDrawOverlay.Subscribe([&](Renderer& r) {
+        ++overlays;
+        r.FillScreenRect({0, 0, 10, 10}, Color::White());
+    });
+    const RenderStats stats = RenderScene(scene, renderer);
+    EXPECT_FALSE(stats.hadCamera);
+    EXPECT_EQ(overlays, 1);
+    EXPECT_EQ(renderer.DrawCallsLastFrame(), 1u);
+}
+
+TEST_F(RenderFixture, TileLayerDrawsCellsTopRowFirstWithCornerOverlays) {
+    RuleTile water = RuleTile::FromMaskSet("clear", "ponds/clear");
+    auto& layer = scene.CreateObject("ponds").AddComponent<TileLayer>();
+    // An L: (0,0), (1,0), (0,1) -> one inner corner on (0,0).
+    layer.SetTile({0, 0}, &water);
+    layer.SetTile({1, 0}, &water);
+    layer.SetTile({0, 1}, &water);
+    layer.SetTile({40, 40}, &water);  // off screen
+    const RenderStats stats = RenderScene(scene, renderer);
+    EXPECT_EQ(stats.tiles, 4u);
+    EXPECT_EQ(stats.culled, 1u);
+    EXPECT_EQ(DrawnPaths(), (std::vector<std::string>{"ponds/clear_mask_4.svg", "ponds/clear_mask_3.svg",
+                                                      "ponds/clear_inner_ne.svg", "ponds/clear_mask_8.svg"}));
+}
+
+TEST_F(RenderFixture, TileLayerSortsAsOneUnitAmongSprites) {
+    RuleTile water = RuleTile::FromMaskSet("clear", "ponds/clear");
+    auto& layer = scene.CreateObject("ponds").AddComponent<TileLayer>();
+    layer.SetSortingLayer("Grid");
+    layer.SetTile({0, 3}, &water);
+    Add("frog", {0, 1, 0});  // above the layer's own position (0) on screen: behind it
+    Add("bush", {0, -1, 0});
+    EXPECT_EQ(DrawnPaths(), (std::vector<std::string>{"frog", "ponds/clear_mask_0.svg", "bush"}));
+}
+
+TEST_F(RenderFixture, EachPictureIsLoadedOncePerSize) {
+    for (int i = 0; i < 5; ++i) {
+        Add("ground/grass_0.svg", {float(i) * 0.5f, 0, 0});
+    }
+    Add("ground/path.svg", {0, 1, 0});
+    for (int frame = 0; frame < 3; ++frame) {
+        RenderScene(scene, renderer);
+    }
+    EXPECT_EQ(renderer.Textures().LoadCount(), 2u);
+    EXPECT_EQ(renderer.TotalDrawCalls(), 18u);
+    EXPECT_EQ(renderer.FramesDrawn(), 3u);
+}
+
+TEST(TextureCacheLoading, AFailedPictureIsReportedOnceAndNotRetried) {
+    int loads = 0;
+    TextureCache cache("/art", [&](const std::string& full, Vec2Int size) -> std::unique_ptr<Texture> {
+        ++loads;
+        if (full == "/art/missing.svg") {
+            return nullptr;
+        }
+        return std::make_unique<Texture>(size);
+    });
+    LogCapture log;
+    EXPECT_EQ(cache.Get("missing.svg", {128, 128}), nullptr);
+    EXPECT_EQ(cache.Get("missing.svg", {128, 128}), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Picture could not be loaded: missing.svg"), 1);
+    Texture* small = cache.Get("frog.svg", {64, 64});
+    Texture* large = cache.Get("frog.svg", {128, 128});
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small, large);
+    EXPECT_EQ(small->PixelSize(), (Vec2Int{64, 64}));
+    EXPECT_EQ(cache.Get("frog.svg", {64, 64}), small);
+    EXPECT_EQ(loads, 3);
+}
+
+TEST(SpriteRendererLayers, UnknownSortingLayerFallsBackToDefault) {
+    Scene scene;
+    auto& r = scene.CreateObject("x").AddComponent<SpriteRenderer>();
+    LogCapture log;
+    r.SetSortingLayer("Editing");
+    EXPECT_EQ(r.SortingLayerIndex(), 5);
+    r.SetSortingLayer("Nowhere");
+    EXPECT_EQ(r.SortingLayerName(), "Default");
+    EXPECT_EQ(r.SortingLayerIndex(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Nowhere"));
+}
