@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+
+namespace Mirewick::World {
+class SceneSetup;
+class RuntimeTimerController;
+}  // namespace Mirewick::World
+
+namespace Mirewick {
+
+class LoadingController;
+
+/// Assembles the one game scene and runs it, with a window or headless.
+///
+/// A headless run waits for the server time (frames paced to the wall clock so that retries keep
+/// their real interval), completes start-up, then runs `--seconds` of game time in fixed frames
+/// of 1/60 s as fast as the machine allows (`--realtime` paces them). At exit it prints a one-line
+/// JSON summary of the game's state as the last line of standard output.
+class GameApp {
+public:
+    explicit GameApp(Engine::Settings settings);
+    ~GameApp();
+
+    /// Runs until the player quits, the script ends or the time is up; returns the exit code.
+    int Run();
+
+    /// The state summary printed at exit.
+    std::string SummaryJson() const;
+
+    Engine::Scene& GetScene() { return *_scene; }
+    bool IsGameReady() const;
+    /// Asks the loop to end after the current frame.
+    void Quit(int exitCode = 0);
+
+private:
+    void BuildScene();
+    int RunHeadless();
+
+    Engine::Settings _settings;
+    std::unique_ptr<Engine::Scene> _scene;
+    World::SceneSetup* _sceneSetup = nullptr;
+    World::RuntimeTimerController* _timer = nullptr;
+    LoadingController* _loading = nullptr;
+    bool _quit = false;
+    int _exitCode = 0;
+};
+
+}  // namespace Mirewick

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Channel.h"
+#include "engine/Component.h"
+
+namespace Mirewick::World {
+
+class RuntimeTimerController;
+
+/// Owns the start-up of the one game scene.
+///
+/// On creation it prepares the static services: the save store is read into memory and the event
+/// lists are created afresh. It must be the first component of the scene whose creation step
+/// runs: the scene assembly adds it first, inside the same build as every other component, and a
+/// build runs creation steps in the order components were added (see `Engine::Scene`), so no
+/// subscription made on creation is lost to the re-created lists.
+///
+/// On its first frame it runs the start-up routine: loading screen, clock, a wait with no
+/// time-out for the first server time, every manager's `Initialize` in a fixed order, the player
+/// data last (loading it raises the channels the others have just joined), the path-finding scan,
+/// then game-ready.
+class SceneSetup : public Engine::Component {
+public:
+    struct References {
+        RuntimeTimerController* timerControl = nullptr;
+    };
+
+    SceneSetup() = default;
+    /// The managers it drives, set by the scene assembly before the first frame.
+    References& Refs() { return _refs; }
+
+    /// True once game-ready has been raised.
+    bool IsGameReady() const { return _gameReady; }
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+
+private:
+    Engine::Routine StartUp();
+
+    References _refs;
+    Engine::Subscription _editingModeRescan;
+    bool _gameReady = false;
+};
+
+}  // namespace Mirewick::World
