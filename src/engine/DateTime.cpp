@@ -1,5 +1,6 @@
 #include "engine/DateTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -42,12 +43,20 @@ bool Expect(std::string_view s, std::size_t& pos, char c) {
     return false;
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Text from files and the network may start with a UTF-8 byte-order mark and end with a newline.
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n' ||
-                          s.front() == '\xEF' || s.front() == '\xBB' || s.front() == '\xBF')) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (s.starts_with(kByteOrderMark)) {
+        s.remove_prefix(kByteOrderMark.size());
+    }
+    while (!s.empty() && IsBlank(s.front())) {
         s.remove_prefix(1);
     }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
+    while (!s.empty() && IsBlank(s.back())) {
         s.remove_suffix(1);
     }
     return s;
@@ -55,7 +64,9 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool DateTime::IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     const int leap = IsLeapYear(year) ? 1 : 0;
@@ -73,7 +84,9 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
     return DateTime(days * TICKS_PER_DAY + secs * TICKS_PER_SECOND);
 }
 
-DateTime DateTime::FromUnixSeconds(std::int64_t seconds) { return DateTime(UNIX_EPOCH_TICKS + seconds * TICKS_PER_SECOND); }
+DateTime DateTime::FromUnixSeconds(std::int64_t seconds) {
+    return DateTime(UNIX_EPOCH_TICKS + seconds * TICKS_PER_SECOND);
+}
 
 DateTime DateTime::FromUnixSeconds(double seconds) {
     return DateTime(UNIX_EPOCH_TICKS + std::int64_t(std::llround(seconds * double(TICKS_PER_SECOND))));
@@ -85,7 +98,9 @@ DateTime DateTime::SystemNow() {
     return DateTime(UNIX_EPOCH_TICKS + ticks);
 }
 
-double DateTime::ToUnixSeconds() const { return double(_ticks - UNIX_EPOCH_TICKS) / double(TICKS_PER_SECOND); }
+double DateTime::ToUnixSeconds() const {
+    return double(_ticks - UNIX_EPOCH_TICKS) / double(TICKS_PER_SECOND);
+}
 
 DateTime::Parts DateTime::Split() const {
     std::int64_t days = _ticks / TICKS_PER_DAY;
@@ -115,42 +130,67 @@ DateTime::Parts DateTime::Split() const {
     return {year, month, day, int(rem / 3600), int((rem / 60) % 60), int(rem % 60)};
 }
 
-int DateTime::Year() const { return Split().year; }
-int DateTime::Month() const { return Split().month; }
-int DateTime::Day() const { return Split().day; }
-int DateTime::Hour() const { return Split().hour; }
-int DateTime::Minute() const { return Split().minute; }
-int DateTime::Second() const { return Split().second; }
-int DateTime::DayOfWeek() const { return int((_ticks / TICKS_PER_DAY + 1) % 7); }  // 0001-01-01 was a Monday
-DateTime DateTime::Date() const { return DateTime(_ticks - _ticks % TICKS_PER_DAY); }
-
-DateTime DateTime::AddSeconds(double seconds) const {
-    const double t = double(_ticks) + seconds * double(TICKS_PER_SECOND);
-    if (t <= 0) {
-        return DateTime(0);
-    }
-    if (t >= double(MAX_TICKS)) {
-        return DateTime(MAX_TICKS);
-    }
-    // Whole seconds added exactly; rounding only the fraction keeps long sums precise.
-    const double whole = std::trunc(seconds);
-    return DateTime(_ticks + std::int64_t(whole) * TICKS_PER_SECOND +
-                    std::int64_t(std::llround((seconds - whole) * double(TICKS_PER_SECOND))));
+int DateTime::Year() const {
+    return Split().year;
+}
+int DateTime::Month() const {
+    return Split().month;
+}
+int DateTime::Day() const {
+    return Split().day;
+}
+int DateTime::Hour() const {
+    return Split().hour;
+}
+int DateTime::Minute() const {
+    return Split().minute;
+}
+int DateTime::Second() const {
+    return Split().second;
+}
+int DateTime::DayOfWeek() const {
+    return int((_ticks / TICKS_PER_DAY + 1) % 7);
+}  // 0001-01-01 was a Monday
+DateTime DateTime::Date() const {
+    return DateTime(_ticks - _ticks % TICKS_PER_DAY);
 }
 
-double DateTime::SecondsSince(DateTime other) const { return double(_ticks - other._ticks) / double(TICKS_PER_SECOND); }
+DateTime DateTime::AddSeconds(double seconds) const {
+    if (std::isnan(seconds)) {
+        return *this;
+    }
+    // Anything beyond the whole calendar lands on its first or last moment; below that the
+    // arithmetic stays in integers, so it cannot overflow and whole seconds are added exactly.
+    constexpr double kSpanSeconds = double(MAX_TICKS / TICKS_PER_SECOND) + 1.0;
+    if (seconds >= kSpanSeconds) {
+        return DateTime(MAX_TICKS);
+    }
+    if (seconds <= -kSpanSeconds) {
+        return DateTime(0);
+    }
+    const double whole = std::trunc(seconds);
+    const std::int64_t ticks = _ticks + std::int64_t(whole) * TICKS_PER_SECOND +
+                               std::int64_t(std::llround((seconds - whole) * double(TICKS_PER_SECOND)));
+    return DateTime(std::clamp<std::int64_t>(ticks, 0, MAX_TICKS));
+}
+
+double DateTime::SecondsSince(DateTime other) const {
+    return double(_ticks - other._ticks) / double(TICKS_PER_SECOND);
+}
 
 std::string DateTime::ToIsoText() const {
     const Parts p = Split();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second);
     return buf;
 }
 
 std::string DateTime::ToGeneralText() const {
     const Parts p = Split();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.month, p.day, p.year, p.hour, p.minute, p.second);
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.month, p.day, p.year, p.hour, p.minute,
+                  p.second);
     return buf;
 }
 
@@ -214,10 +254,11 @@ std::optional<DateTime> DateTime::ParseTicks(std::string_view text) {
         if (ch < '0' || ch > '9') {
             return std::nullopt;
         }
+        // Checked before each step so that nineteen nines cannot overflow the count.
+        if (v > (MAX_TICKS - (ch - '0')) / 10) {
+            return std::nullopt;
+        }
         v = v * 10 + (ch - '0');
-    }
-    if (v > MAX_TICKS) {
-        return std::nullopt;
     }
     return DateTime(v);
 }
