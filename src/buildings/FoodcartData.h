@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "buildings/TradeItemData.h"
+
+namespace Mirewick {
+
+/// The trade of one food-cart level: how often the offer changes and what may be offered. Saved
+/// trade state names an offer by its index in `ItemData`.
+struct FoodcartData {
+    std::int32_t BuildingLevel = 0;
+    std::int32_t RefreshCooldownInHours = 0;
+    std::vector<TradeItemData> ItemData;
+};
+
+}  // namespace Mirewick

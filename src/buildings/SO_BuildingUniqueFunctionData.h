@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Mirewick {
+
+class IUniqueFunctionBuilding;
+class SO_BuildingID;
+
+/// The special effect of a building variant while its buildings stand: the builder reports each
+/// building's arrival, each construction or upgrade and each destruction; the effect remembers
+/// which buildings it has switched on since the game started, so that a building returning from
+/// an upgrade or reload is told apart from a new one. That memory is per run and never saved.
+class SO_BuildingUniqueFunctionData {
+public:
+    virtual ~SO_BuildingUniqueFunctionData() = default;
+
+    /// The variant this effect belongs to (for reference; the effects do not read it).
+    const SO_BuildingID* BuildingID = nullptr;
+
+    /// A finished building is brought onto the map (load, construction or upgrade finished).
+    void SetBuilding(IUniqueFunctionBuilding& building);
+    /// A building loaded under construction, or an upgrade just confirmed (the level is already
+    /// the new one).
+    void SetConstructionBuilding(IUniqueFunctionBuilding& building);
+    /// The player destroyed the building.
+    void DestroyBuilding(IUniqueFunctionBuilding& building);
+
+    /// Unique IDs switched on since the game started; none before the first building arrives.
+    const std::optional<std::vector<std::string>>& MapBuildingsID() const { return mapBuildingsID; }
+
+    /// `isLastLevelActive`: the effect of this building had already been switched on this run.
+    virtual void ActiveUniqueFunctionEffect(IUniqueFunctionBuilding& building, bool isLastLevelActive) = 0;
+    /// `isEffectActive`: the effect was on before the building went under construction.
+    virtual void BuildingUnderConstruction(IUniqueFunctionBuilding& building, bool isEffectActive) = 0;
+    virtual void BuildingDestroyed(IUniqueFunctionBuilding& building) = 0;
+
+    static constexpr const char* MISSING_LEVEL_AMOUNT_MESSAGE = "Error Missing Effect Amount Level: ";
+
+protected:
+    /// Element `level` of a per-level table (element 0 stands for no level); a level outside
+    /// the table is logged and yields none, so a save that names a level the content lacks
+    /// cannot read past the table.
+    static std::optional<int> AmountAtLevel(const std::vector<int>& amountPerLevel, int level);
+
+    std::optional<std::vector<std::string>> mapBuildingsID;
+};
+
+}  // namespace Mirewick

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "buildings/SO_BuildingUniqueFunctionData.h"
+
+namespace Mirewick {
+
+/// A clock tower raises how much time away counts for offline income: while it stands (or is
+/// being built up to a level) the town's maximum idle time becomes its level's hours. The cap is
+/// not lowered when a tower goes; it holds until the next start.
+class SO_BuildingUniqueFunctionData_ClockTower : public SO_BuildingUniqueFunctionData {
+public:
+    /// Hours per level, indexed by level (element 0 is never read for a standing tower).
+    std::vector<int> _amountUpgradePerLevel;
+
+    void ActiveUniqueFunctionEffect(IUniqueFunctionBuilding& building, bool isLastLevelActive) override;
+    void BuildingUnderConstruction(IUniqueFunctionBuilding& building, bool isEffectActive) override;
+    void BuildingDestroyed(IUniqueFunctionBuilding& building) override;
+
+private:
+    void RaiseIdleCap(int level) const;
+};
+
+}  // namespace Mirewick
