@@ -104,6 +104,9 @@ void Input::NotifyResume() {
 }
 
 void Input::NotifyQuit() {
+    if (_quitRequested) {
+        return;  // the window closing and the system's quit come together
+    }
     _quitRequested = true;
     OnQuit.Invoke();
 }

@@ -61,7 +61,8 @@ public:
     /// The app went to the background or was minimised; raised once per change.
     void NotifyPause();
     void NotifyResume();
-    /// The player or the system asked the app to close; `QuitRequested()` stays true after.
+    /// The player or the system asked the app to close; raised once, `QuitRequested()` stays
+    /// true after.
     void NotifyQuit();
 
     // Queries.

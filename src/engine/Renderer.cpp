@@ -211,7 +211,7 @@ Camera2D* FindActiveCamera(Scene& scene) {
     return c.camera;
 }
 
-RenderStats RenderScene(Scene& scene, Renderer& renderer) {
+RenderStats RenderScene(Scene& scene, Renderer& renderer, Vec2Int screenSize) {
     RenderStats stats;
     Collected c;
     for (const auto& root : scene.Roots()) {
@@ -224,6 +224,9 @@ RenderStats RenderScene(Scene& scene, Renderer& renderer) {
         return stats;
     }
     stats.hadCamera = true;
+    if (screenSize.x > 0 && screenSize.y > 0) {
+        c.camera->SetPixelViewport({0.0f, 0.0f, float(screenSize.x), float(screenSize.y)});
+    }
     const CameraView view = CameraView::Of(*c.camera);
     const Rect world = view.WorldView();
     std::sort(c.items.begin(), c.items.end(), [](const Item& a, const Item& b) {

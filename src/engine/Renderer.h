@@ -124,8 +124,9 @@ struct RenderStats {
 /// thing lower on screen stands in front: the usual top-down rule), then the scene tree's order.
 /// A sprite sorts at its object's position, not at its offset picture; a tile layer sorts as one
 /// unit at its object's position. Sprites and cells entirely outside the view are skipped.
-/// Without a camera only the overlays are drawn.
-RenderStats RenderScene(Scene& scene, Renderer& renderer);
+/// Without a camera only the overlays are drawn. With a `screenSize`, the camera's viewport is
+/// first set to cover that whole screen.
+RenderStats RenderScene(Scene& scene, Renderer& renderer, Vec2Int screenSize = {0, 0});
 
 /// The active camera `RenderScene` would use, or null.
 Camera2D* FindActiveCamera(Scene& scene);
