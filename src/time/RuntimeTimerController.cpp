@@ -1,0 +1,141 @@
+#include "time/RuntimeTimerController.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/ILoadingController.h"
+#include "core/StaticEventsManager.h"
+#include "core/StaticInterface.h"
+#include "engine/Log.h"
+
+namespace Mirewick::World {
+
+RuntimeTimerController::RuntimeTimerController(std::string serverBaseUrl)
+    : _serverBaseUrl(std::move(serverBaseUrl)) {}
+
+void RuntimeTimerController::OnCreate() {
+    isTimeSyncron = false;
+    StaticInterface::RuntimeTimerController = this;
+}
+
+void RuntimeTimerController::OnDestroy() {
+    isTimeSyncron = false;
+    if (StaticInterface::RuntimeTimerController == this) {
+        StaticInterface::RuntimeTimerController = nullptr;
+    }
+}
+
+void RuntimeTimerController::Initialize() {
+    // A second start-up must not leave an earlier fetch running against a getter replaced below.
+    StopAllRoutines();
+
+    isInitializeData = false;
+    isSetupReady = false;
+
+    _onSetData = StaticEventsManager::SetTimeControllerData.Subscribe(
+        [this](Engine::DateTime lastSaved, int maxIdleHours) { StoreData(lastSaved, maxIdleHours); });
+    _onAFK = StaticEventsManager::OnPlayerAFK.Subscribe([this] { isTimeSyncron = false; });
+    _onBackFromAFK = StaticEventsManager::OnPlayerBackFromAFK.Subscribe([this] { OnBackFromAFK(); });
+    _onAddRuntimeSecond = StaticEventsManager::AddRuntimeSecond.Subscribe(
+        [this](int seconds) { totalRuntimeSeconds += seconds; });
+
+    timerTime = 0.0f;
+    totalRuntimeSeconds = 0;
+    worldTimeGetter = std::make_unique<WorldTimeGetter>(_serverBaseUrl, _requestTimeoutSeconds);
+    loadingController = StaticInterface::LoadingController;
+    _waitRefreshConnection = Engine::WaitSeconds{double(REFRESH_CONECTION_AWAIT)};
+    _initialized = true;
+
+    StartRoutine(GetPlayerStartLoginDate());
+}
+
+void RuntimeTimerController::OnUpdate(float dt) {
+    if (!_initialized) {
+        return;
+    }
+    timerTime += dt;
+    if (timerTime >= float(UPDATE_RUNTIME_TIMER)) {
+        totalRuntimeSeconds += UPDATE_RUNTIME_TIMER;
+        StaticEventsManager::OnOneSecondRuntime.Invoke(totalRuntimeSeconds);
+        timerTime -= float(UPDATE_RUNTIME_TIMER);
+    }
+}
+
+Engine::DateTime RuntimeTimerController::CurrentTime_DateTime() const {
+    return playerStartLoginDate.AddSeconds(double(totalRuntimeSeconds));
+}
+
+void RuntimeTimerController::StoreData(Engine::DateTime lastSaved, int maxIdleHours) {
+    lastPlayerLoginBefore = lastSaved;
+    maxIdleTimeInHours = maxIdleHours;
+    isInitializeData = true;
+}
+
+void RuntimeTimerController::OnBackFromAFK() {
+    if (!isSetupReady) {
+        // The first fetch is still under way and will bring a fresh time by itself; measuring
+        // the time away needs a start time to measure from.
+        Engine::Log::Debug("Back from the background before the first server time; no resync needed");
+        return;
+    }
+    StartRoutine(GettingPlayerAFKTime());
+}
+
+Engine::Routine RuntimeTimerController::GetPlayerStartLoginDate() {
+    if (loadingController) {
+        loadingController->ShowingLoading();
+    }
+    isTimeSyncron = false;
+    stringCurrentServerTime.clear();
+
+    co_await GetTimeFromServer();
+
+    // The getter only hands over answers that read as a date-time.
+    playerStartLoginDate = worldTimeGetter->CurrentDate.value_or(Engine::DateTime{});
+    isSetupReady = true;
+    isTimeSyncron = true;
+    if (loadingController) {
+        loadingController->CloseLoading();
+    }
+}
+
+Engine::Routine RuntimeTimerController::GetTimeFromServer() {
+    // Tries until an answer arrives: start-up cannot go on without a trusted time.
+    while (true) {
+        co_await worldTimeGetter->GetServerTime();
+        if (!worldTimeGetter->TxtCurrentDateFormat.empty()) {
+            break;
+        }
+        co_await _waitRefreshConnection;
+        if (StaticEventsManager::ShowConnectionFailedPrompt) {
+            StaticEventsManager::ShowConnectionFailedPrompt(true);
+        }
+    }
+    if (StaticEventsManager::ShowConnectionFailedPrompt) {
+        StaticEventsManager::ShowConnectionFailedPrompt(false);
+    }
+    stringCurrentServerTime = worldTimeGetter->TxtCurrentDateFormat;
+}
+
+Engine::Routine RuntimeTimerController::GettingPlayerAFKTime() {
+    if (loadingController) {
+        loadingController->ShowingLoading();
+    }
+    isTimeSyncron = false;
+    stringCurrentServerTime.clear();
+
+    co_await GetTimeFromServer();
+
+    const Engine::DateTime serverNow = worldTimeGetter->CurrentDate.value_or(playerStartLoginDate);
+    // Whole seconds, rounded down; kept within the count's range however far the clocks drift.
+    const double seconds = std::floor(serverNow.SecondsSince(playerStartLoginDate));
+    constexpr double kMax = double(std::numeric_limits<std::int32_t>::max());
+    constexpr double kMin = double(std::numeric_limits<std::int32_t>::min());
+    totalRuntimeSeconds = std::int32_t(std::clamp(seconds, kMin, kMax));
+    isTimeSyncron = true;
+    if (loadingController) {
+        loadingController->CloseLoading();
+    }
+}
+
+}  // namespace Mirewick::World
