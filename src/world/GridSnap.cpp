@@ -1,0 +1,89 @@
+#include "world/GridSnap.h"
+
+#include "core/StaticInterface.h"
+#include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
+#include "world/IBaseGround.h"
+#include "world/IMapInGridSystem.h"
+
+namespace Mirewick::World {
+
+GridSnap& GridSnap::Create(Engine::SceneObject& owner, Engine::Vec2Int offset, const Engine::Sprite& marker,
+                           ColorTable colors) {
+    Engine::SceneObject& child = owner.CreateChild("GridSnap");
+    // One cell is one world unit, so the cell offset is the local offset.
+    child.SetLocalPosition({float(offset.x), float(offset.y), 0.0f});
+    auto& sr = child.AddComponent<Engine::SpriteRenderer>(marker);
+    sr.SetSortingLayer("Grid");
+    return child.AddComponent<GridSnap>(offset, &sr, colors);
+}
+
+void GridSnap::OnCreate() {
+    if (!_sr) {
+        _sr = Object().GetComponent<Engine::SpriteRenderer>();
+    }
+}
+
+void GridSnap::SetColor(GridPlacementState state) {
+    if (_sr) {
+        _sr->SetColor(ColorOf(state));
+    }
+}
+
+IBaseGround* GridSnap::LookUp(Engine::Vec2Int pivotGridPos) const {
+    IMapInGridSystem* grid = StaticInterface::MapInGridSystem;
+    return grid ? grid->GetGridBaseByMatrix(pivotGridPos + _gridOffsetFromMain) : nullptr;
+}
+
+void GridSnap::SetActiveGrid(bool state) {
+    SetColor(GridPlacementState::Normal);
+    Object().SetActive(state);
+}
+
+void GridSnap::CheckingGridSnap(Engine::Vec2Int pivotGridPos) {
+    currentBase = LookUp(pivotGridPos);
+    SetColor(CheckingIsAvailabePlacement() ? GridPlacementState::Allowed : GridPlacementState::Danger);
+}
+
+void GridSnap::SetNoGrid() {
+    currentBase = nullptr;
+    SetColor(GridPlacementState::Danger);
+}
+
+bool GridSnap::CheckingIsAvailabePlacement() const {
+    return currentBase && currentBase->IsAvailable();
+}
+
+void GridSnap::SnapObject() {
+    if (currentBase) {
+        currentBase->SetAvailableState(false);
+    }
+}
+
+void GridSnap::SnapObject(Engine::Vec2Int pivotGridPos) {
+    currentBase = LookUp(pivotGridPos);
+    SnapObject();
+}
+
+void GridSnap::CancelPlacement() {
+    if (!currentBase) {
+        return;
+    }
+    currentBase->SetAvailableState(true);
+    currentBase->SetMapObject(nullptr);
+    currentBase = nullptr;
+}
+
+void GridSnap::SetSpriteLayer(const std::string& layerName) {
+    if (_sr) {
+        _sr->SetSortingLayer(layerName);
+    }
+}
+
+void GridSnap::ModifySprite(const Engine::Sprite& sprite) {
+    if (_sr) {
+        _sr->SetSprite(sprite);
+    }
+}
+
+}  // namespace Mirewick::World
