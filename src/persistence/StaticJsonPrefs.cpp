@@ -1,0 +1,481 @@
+#include "persistence/StaticJsonPrefs.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/AppFolders.h"
+#include "engine/Log.h"
+#include "persistence/SaveFolder.h"
+#include "persistence/StaticCipherText.h"
+
+namespace Mirewick {
+
+namespace {
+
+constexpr std::string_view MAP_NAMES[3] = {"string", "integer", "float"};
+
+std::size_t Index(StaticJsonPrefs::FileKind kind) {
+    return static_cast<std::size_t>(kind);
+}
+
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool AcceptKey(const std::string& key, std::string_view operation) {
+    if (IsUtf8(key)) {
+        return true;
+    }
+    Engine::Log::Error(std::string(operation) + " refused a save key that is not UTF-8 text");
+    return false;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out.push_back('"');
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            continue;
+        }
+        out.append(text.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out.push_back(HEX[c >> 4]);
+                out.push_back(HEX[c & 15]);
+        }
+    }
+    out.append(text.data() + run, text.size() - run);
+    out.push_back('"');
+}
+
+void AppendValue(std::string& out, const std::string& value) {
+    AppendEscaped(out, value);
+}
+
+void AppendValue(std::string& out, std::int32_t value) {
+    char buffer[16];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
+void AppendValue(std::string& out, float value) {
+    // The float widened to double is exact, and the shortest text of that double reads back to
+    // it in any JSON reader, so the 32-bit value survives even readers that parse into doubles.
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value)).ptr;
+    out.append(buffer, end);
+    // Whole numbers get a fraction so they read back as floats: "-0" would come back as +0.
+    if (std::string_view(buffer, static_cast<std::size_t>(end - buffer)).find_first_of(".e") ==
+        std::string_view::npos) {
+        out += ".0";
+    }
+}
+
+template <class T>
+std::string Serialize(const StaticJsonPrefs::JsonPrefs<T>& record) {
+    std::string out;
+    out.reserve(record.DataKeys.size() * 64 + 32);
+    out += R"({"DataKeys":[)";
+    for (std::size_t i = 0; i < record.DataKeys.size(); ++i) {
+        if (i > 0) {
+            out.push_back(',');
+        }
+        AppendEscaped(out, record.DataKeys[i]);
+    }
+    out += R"(],"DataValues":[)";
+    for (std::size_t i = 0; i < record.DataValues.size(); ++i) {
+        if (i > 0) {
+            out.push_back(',');
+        }
+        AppendValue(out, record.DataValues[i]);
+    }
+    out += "]}";
+    return out;
+}
+
+// Reading one value of a record; none when the element has the wrong type.
+std::optional<std::string> ReadValue(const nlohmann::json& v, std::string*) {
+    if (!v.is_string()) {
+        return std::nullopt;
+    }
+    return v.get<std::string>();
+}
+
+std::optional<std::int32_t> ReadValue(const nlohmann::json& v, std::int32_t*) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<std::int32_t>(u);
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<std::int32_t>(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<float> ReadValue(const nlohmann::json& v, float*) {
+    if (!v.is_number()) {
+        return std::nullopt;
+    }
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<float>(d);
+}
+
+/// Parses the decrypted text of a file into a record; none with `error` set when it is not one.
+template <class T>
+std::optional<StaticJsonPrefs::JsonPrefs<T>> ParseRecord(const std::string& text, std::string& error) {
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        error = "the content is not JSON";
+        return std::nullopt;
+    }
+    if (!root.is_object() || !root.contains("DataKeys") || !root.contains("DataValues") ||
+        !root["DataKeys"].is_array() || !root["DataValues"].is_array()) {
+        error = "the content is not a record of DataKeys and DataValues";
+        return std::nullopt;
+    }
+    const auto& keys = root["DataKeys"];
+    const auto& values = root["DataValues"];
+    if (keys.size() != values.size()) {
+        error = "the record has " + std::to_string(keys.size()) + " keys but " +
+                std::to_string(values.size()) + " values";
+        return std::nullopt;
+    }
+    StaticJsonPrefs::JsonPrefs<T> record;
+    record.DataKeys.reserve(keys.size());
+    record.DataValues.reserve(values.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!keys[i].is_string()) {
+            error = "key " + std::to_string(i) + " is not text";
+            return std::nullopt;
+        }
+        auto value = ReadValue(values[i], static_cast<T*>(nullptr));
+        if (!value) {
+            error = "the value of \"" + keys[i].get<std::string>() + "\" has the wrong type or range";
+            return std::nullopt;
+        }
+        record.DataKeys.push_back(keys[i].get<std::string>());
+        record.DataValues.push_back(std::move(*value));
+    }
+    return record;
+}
+
+}  // namespace
+
+void StaticJsonPrefs::Configure(std::string folder, std::string password) {
+    dataFolder = std::move(folder);
+    cipherPassword = std::move(password);
+    cachePrefsString.clear();
+    cachePrefsInt.clear();
+    cachePrefsFloat.clear();
+    isProcessSaving = false;
+    waitedSeconds = 0.0;
+    waitStartsNextFrame = false;
+    writeBlocked = {};
+}
+
+std::string StaticJsonPrefs::FilePath(FileKind kind) {
+    static constexpr std::string_view NAMES[3] = {FILE_STR_NAME, FILE_INT_NAME, FILE_FLOAT_NAME};
+    if (dataFolder.empty()) {
+        dataFolder = Engine::AppFolders::DataDir();
+    }
+    return dataFolder + std::string(NAMES[Index(kind)]);
+}
+
+template <class T>
+std::optional<StaticJsonPrefs::JsonPrefs<T>> StaticJsonPrefs::LoadJsonData(FileKind kind,
+                                                                           DamagedFiles damaged,
+                                                                           FileLoadResult& result) {
+    result.kind = kind;
+    result.path = FilePath(kind);
+    const SaveFolder::ReadResult file = SaveFolder::Read(result.path);
+    if (file.state == SaveFolder::ReadResult::State::Missing) {
+        result.state = FileLoadResult::State::Missing;
+        return JsonPrefs<T>{};
+    }
+
+    std::string error = file.error;
+    std::optional<JsonPrefs<T>> record;
+    if (file.state == SaveFolder::ReadResult::State::Read) {
+        auto plain = StaticCipherText::Decrypt(file.text, cipherPassword);
+        if (!plain) {
+            error = "cannot decrypt (" + plain.Error() + ")";
+        } else {
+            record = ParseRecord<T>(plain.Text(), error);
+        }
+    }
+    if (record) {
+        result.state = FileLoadResult::State::Loaded;
+        return record;
+    }
+
+    result.error = error;
+    writeBlocked[Index(kind)] = true;
+    result.state = FileLoadResult::State::Damaged;
+    std::string message = "Save file " + result.path + " is damaged: " + error + ".";
+    if (damaged == DamagedFiles::MoveAside) {
+        std::string moveError;
+        if (auto movedTo = SaveFolder::MoveAside(result.path, moveError)) {
+            writeBlocked[Index(kind)] = false;
+            result.state = FileLoadResult::State::MovedAside;
+            result.movedTo = *movedTo;
+            message += " It was kept as " + *movedTo + ";";
+        } else {
+            message += " It could not be kept aside (" + moveError + ") and will not be written over;";
+        }
+        message += " the " + std::string(MAP_NAMES[Index(kind)]) + " values start empty.";
+    }
+    Engine::Log::Error(message);
+    return std::nullopt;
+}
+
+template <class T>
+std::unordered_map<std::string, T> StaticJsonPrefs::CacheJsonPrefs(const JsonPrefs<T>& record) {
+    std::unordered_map<std::string, T> map;
+    map.reserve(record.DataKeys.size());
+    for (std::size_t i = 0; i < record.DataKeys.size(); ++i) {
+        // A key listed twice (never written so) keeps its last value.
+        map.insert_or_assign(record.DataKeys[i], record.DataValues[i]);
+    }
+    return map;
+}
+
+template <class T>
+StaticJsonPrefs::JsonPrefs<T> StaticJsonPrefs::SetJsonPrefs(const std::unordered_map<std::string, T>& map) {
+    JsonPrefs<T> record;
+    tempSize = map.size();
+    record.DataKeys.reserve(tempSize);
+    record.DataValues.reserve(tempSize);
+    for (const auto& [key, value] : map) {
+        record.DataKeys.push_back(key);
+        record.DataValues.push_back(value);
+    }
+    return record;
+}
+
+std::array<StaticJsonPrefs::FileLoadResult, 3> StaticJsonPrefs::InitializeData(DamagedFiles damaged) {
+    std::array<FileLoadResult, 3> results;
+    writeBlocked = {};
+    auto strings = LoadJsonData<std::string>(FileKind::String, damaged, results[0]);
+    cachePrefsString = strings ? CacheJsonPrefs(*strings) : decltype(cachePrefsString){};
+    auto ints = LoadJsonData<std::int32_t>(FileKind::Int, damaged, results[1]);
+    cachePrefsInt = ints ? CacheJsonPrefs(*ints) : decltype(cachePrefsInt){};
+    auto floats = LoadJsonData<float>(FileKind::Float, damaged, results[2]);
+    cachePrefsFloat = floats ? CacheJsonPrefs(*floats) : decltype(cachePrefsFloat){};
+    return results;
+}
+
+void StaticJsonPrefs::SetString(const std::string& key, const std::string& value) {
+    if (!AcceptKey(key, "SetString")) {
+        return;
+    }
+    if (!IsUtf8(value)) {
+        Engine::Log::Error("SetString refused a value for \"" + key + "\" that is not UTF-8 text");
+        return;
+    }
+    cachePrefsString.insert_or_assign(key, value);
+}
+
+void StaticJsonPrefs::SetInt(const std::string& key, std::int32_t value) {
+    if (AcceptKey(key, "SetInt")) {
+        cachePrefsInt.insert_or_assign(key, value);
+    }
+}
+
+void StaticJsonPrefs::SetFloat(const std::string& key, float value) {
+    if (!AcceptKey(key, "SetFloat")) {
+        return;
+    }
+    if (!std::isfinite(value)) {
+        Engine::Log::Error("SetFloat refused a value for \"" + key + "\" that is not a finite number");
+        return;
+    }
+    cachePrefsFloat.insert_or_assign(key, value);
+}
+
+std::string StaticJsonPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    auto it = cachePrefsString.find(key);
+    return it == cachePrefsString.end() ? defaultValue : it->second;
+}
+
+std::int32_t StaticJsonPrefs::GetInt(const std::string& key, std::int32_t defaultValue) {
+    auto it = cachePrefsInt.find(key);
+    return it == cachePrefsInt.end() ? defaultValue : it->second;
+}
+
+float StaticJsonPrefs::GetFloat(const std::string& key, float defaultValue) {
+    auto it = cachePrefsFloat.find(key);
+    return it == cachePrefsFloat.end() ? defaultValue : it->second;
+}
+
+bool StaticJsonPrefs::HasKey(const std::string& key) {
+    return cachePrefsString.count(key) != 0 || cachePrefsInt.count(key) != 0 ||
+           cachePrefsFloat.count(key) != 0;
+}
+
+void StaticJsonPrefs::DeleteKey(const std::string& key) {
+    cachePrefsString.erase(key);
+    cachePrefsInt.erase(key);
+    cachePrefsFloat.erase(key);
+}
+
+void StaticJsonPrefs::SaveCachedData() {
+    if (isProcessSaving) {
+        return;
+    }
+    isProcessSaving = true;
+    waitedSeconds = 0.0;
+    waitStartsNextFrame = true;
+}
+
+void StaticJsonPrefs::Tick(double deltaSeconds) {
+    if (!isProcessSaving) {
+        return;
+    }
+    if (waitStartsNextFrame) {
+        // The frame that made the request may already have been under way; like a stepped wait,
+        // the delay counts from the next frame, so the write never comes early.
+        waitStartsNextFrame = false;
+        return;
+    }
+    waitedSeconds += deltaSeconds;
+    // A hair of slack absorbs the rounding of frame times summed in floating point.
+    if (waitedSeconds * 1000.0 + 1e-6 >= SAVING_CACHE_DATA_DELAY) {
+        SavingFile();
+    }
+}
+
+bool StaticJsonPrefs::FlushCachedData() {
+    return SavingFile();
+}
+
+bool StaticJsonPrefs::SavingFile() {
+    const bool ok = WriteFiles();
+    // Cleared on failure too, so that the next request tries again.
+    isProcessSaving = false;
+    waitedSeconds = 0.0;
+    waitStartsNextFrame = false;
+    return ok;
+}
+
+std::string StaticJsonPrefs::SerializeStrings(const std::unordered_map<std::string, std::string>& map) {
+    return Serialize(SetJsonPrefs(map));
+}
+
+std::string StaticJsonPrefs::SerializeInts(const std::unordered_map<std::string, std::int32_t>& map) {
+    return Serialize(SetJsonPrefs(map));
+}
+
+std::string StaticJsonPrefs::SerializeFloats(const std::unordered_map<std::string, float>& map) {
+    return Serialize(SetJsonPrefs(map));
+}
+
+bool StaticJsonPrefs::WriteFiles() {
+    const std::string texts[3] = {SerializeStrings(cachePrefsString), SerializeInts(cachePrefsInt),
+                                  SerializeFloats(cachePrefsFloat)};
+    std::vector<SaveFolder::PendingFile> files;
+    bool complete = true;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto kind = static_cast<FileKind>(i);
+        if (writeBlocked[i]) {
+            Engine::Log::Error("Not saving " + FilePath(kind) +
+                               ": the damaged file there could not be kept aside and is left as it is");
+            complete = false;
+            continue;
+        }
+        auto encrypted = StaticCipherText::Encrypt(texts[i], cipherPassword);
+        if (!encrypted) {
+            Engine::Log::Error("Saving failed: cannot encrypt " + FilePath(kind) + " (" + encrypted.Error() +
+                               "); the files on disk are unchanged");
+            return false;
+        }
+        files.push_back({FilePath(kind), std::move(encrypted).Text()});
+    }
+    if (files.empty()) {
+        return false;
+    }
+    if (!SaveFolder::EnsureFolder(dataFolder)) {
+        Engine::Log::Error("Saving failed: cannot create the data folder " + dataFolder);
+        return false;
+    }
+    if (auto error = SaveFolder::ReplaceAll(files)) {
+        Engine::Log::Error("Saving failed: " + *error);
+        return false;
+    }
+    return complete;
+}
+
+}  // namespace Mirewick

@@ -1,0 +1,102 @@
+#pragma once
+
+// Small fixtures shared by the save tests: a fresh save folder per test and raw access to the
+// files in it.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "persistence/StaticCipherText.h"
+#include "persistence/StaticJsonPrefs.h"
+
+namespace Mirewick::SaveTestSupport {
+
+inline constexpr const char* PASSWORD = "Hq3Lp";
+
+/// A new empty folder under the system temp folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mirewick-save-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        _path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return _path; }
+    std::string File(const std::string& name) const { return _path + "/" + name; }
+
+    /// Names of everything in the folder, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(_path)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string _path;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+/// The decrypted JSON text of a save file (empty when it cannot be decrypted).
+inline std::string DecryptFile(const std::string& path, const std::string& password = PASSWORD) {
+    auto plain = StaticCipherText::Decrypt(ReadBytes(path), password);
+    return plain ? plain.Text() : std::string();
+}
+
+inline std::string EncryptText(const std::string& text, const std::string& password = PASSWORD) {
+    return StaticCipherText::Encrypt(text, password).Text();
+}
+
+inline ino_t Inode(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+/// Points the store at a fresh folder for every test and resets it afterwards.
+class StoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Restart(); }
+    void TearDown() override { StaticJsonPrefs::Configure("", PASSWORD); }
+
+    /// What the next start of the game sees: the store reloads from the folder.
+    std::array<StaticJsonPrefs::FileLoadResult, 3> Restart(
+        StaticJsonPrefs::DamagedFiles damaged = StaticJsonPrefs::DamagedFiles::MoveAside) {
+        StaticJsonPrefs::Configure(folder.Path(), PASSWORD);
+        return StaticJsonPrefs::InitializeData(damaged);
+    }
+
+    TempFolder folder;
+};
+
+}  // namespace Mirewick::SaveTestSupport
