@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/ExitGameListener.h"
+#include "core/PlayerDataEvents.h"
+#include "core/SO_ID.h"
+#include "core/StaticEventsManager.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "persistence/StaticJsonPrefs.h"
+
+using namespace Mirewick;
+using Mirewick::World::ExitGameListener;
+using Mirewick::World::PlayerDataEvents;
+
+namespace {
+
+struct ExitGameFixture : ::testing::Test {
+    ExitGameFixture() {
+        StaticEventsManager::Initialize();
+        scene.SetService<Engine::Input>(&input);
+        promptUi = &scene.CreateObject("ExitPrompt");
+        listener = &scene.CreateObject("ExitGameListener")
+                        .AddComponent<ExitGameListener>(promptUi, &sfxOpen, &sfxClose);
+        listener->SetFlushSaveStore([this] {
+            calls.push_back("flush");
+            return true;
+        });
+        listener->SetQuitApplication([this] { calls.push_back("quit"); });
+        PlayerDataEvents::SaveAllData = [this] { calls.push_back("save"); };
+
+        panelSub = StaticEventsManager::OnPanelActiveStateChange.Subscribe(
+            [this](bool s) { panelRaises.push_back(s); });
+        soundSub = StaticEventsManager::PlaySoundEffect.Subscribe(
+            [this](const SO_ID* id) { sounds.push_back(id->ID); });
+    }
+    ~ExitGameFixture() override { PlayerDataEvents::SaveAllData = nullptr; }
+
+    void Frame(bool back = false) {
+        input.BeginFrame();
+        if (back) {
+            input.PressBack();
+        }
+        driver.Advance(1);
+    }
+
+    Engine::Scene scene;
+    Engine::FixedStepDriver driver{scene};
+    Engine::Input input;
+    SO_ID sfxOpen{"Sfx_Open"};
+    SO_ID sfxClose{"Sfx_Close"};
+    Engine::SceneObject* promptUi = nullptr;
+    ExitGameListener* listener = nullptr;
+    std::vector<std::string> calls;
+    std::vector<bool> panelRaises;
+    std::vector<std::string> sounds;
+    Engine::Subscription panelSub;
+    Engine::Subscription soundSub;
+};
+
+struct BusyChannel {
+    std::string name;
+    Engine::EventList<bool>* channel;
+};
+
+struct ExitBusyTest : ExitGameFixture, ::testing::WithParamInterface<BusyChannel> {};
+
+}  // namespace
+
+TEST_P(ExitBusyTest, BackKeyDoesNothingWhileBusy) {
+    listener->Initialize();
+    GetParam().channel->Invoke(true);
+    Frame(true);
+    EXPECT_FALSE(promptUi->IsActiveSelf());
+    EXPECT_TRUE(sounds.empty());
+
+    GetParam().channel->Invoke(false);
+    Frame(true);
+    EXPECT_TRUE(promptUi->IsActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachBusyChannel, ExitBusyTest,
+    ::testing::Values(BusyChannel{"PanelOpen", &StaticEventsManager::OnPanelActiveStateChange},
+                      BusyChannel{"Editing", &StaticEventsManager::OnEditingModeStateChanged},
+                      BusyChannel{"DrawingPonds", &StaticEventsManager::OnLandscapingMode}),
+    [](const ::testing::TestParamInfo<BusyChannel>& info) { return info.param.name; });
+
+TEST_F(ExitGameFixture, BackKeyShowsThePromptAsAnOpenPanel) {
+    listener->Initialize();
+    EXPECT_FALSE(promptUi->IsActiveSelf());
+    Frame(true);
+    EXPECT_TRUE(promptUi->IsActiveSelf());
+    EXPECT_TRUE(listener->IsPromptShowing());
+    EXPECT_EQ(panelRaises, (std::vector<bool>{true}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Sfx_Open"}));
+}
+
+TEST_F(ExitGameFixture, SecondBackPressDoesNothingWhileThePromptIsOpen) {
+    listener->Initialize();
+    Frame(true);
+    Frame();
+    Frame(true);
+    EXPECT_EQ(panelRaises, (std::vector<bool>{true}));
+    EXPECT_EQ(sounds.size(), 1u);
+}
+
+TEST_F(ExitGameFixture, OnlyTheFrameOfThePressCounts) {
+    listener->Initialize();
+    input.BeginFrame();
+    input.PressBack();
+    input.BeginFrame();  // the press belonged to an earlier frame
+    driver.Advance(1);
+    EXPECT_FALSE(promptUi->IsActiveSelf());
+}
+
+TEST_F(ExitGameFixture, CancellingHidesThePromptAndFreesTheBackKey) {
+    listener->Initialize();
+    Frame(true);
+    listener->SetActivePrompt(false);
+    EXPECT_FALSE(promptUi->IsActiveSelf());
+    EXPECT_EQ(panelRaises, (std::vector<bool>{true, false}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Sfx_Open", "Sfx_Close"}));
+
+    Frame(true);
+    EXPECT_TRUE(promptUi->IsActiveSelf());
+}
+
+TEST_F(ExitGameFixture, BackKeyIsIgnoredUntilInitialized) {
+    Frame(true);
+    EXPECT_FALSE(promptUi->IsActiveSelf());
+    EXPECT_TRUE(panelRaises.empty());
+}
+
+TEST_F(ExitGameFixture, ConfirmSavesThenWritesTheFilesThenQuits) {
+    listener->Initialize();
+    Frame(true);
+    listener->SaveAndExit();
+    EXPECT_EQ(calls, (std::vector<std::string>{"save", "flush", "quit"}));
+}
+
+TEST_F(ExitGameFixture, StillQuitsWhenThereIsNoPlayerDataOrTheWriteFails) {
+    PlayerDataEvents::SaveAllData = nullptr;
+    listener->SetFlushSaveStore([this] {
+        calls.push_back("flush");
+        return false;
+    });
+    Engine::LogCapture log;
+    listener->SaveAndExit();
+    EXPECT_EQ(calls, (std::vector<std::string>{"flush", "quit"}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "could not all be written"));
+}
+
+TEST_F(ExitGameFixture, PurchaseMadeJustBeforeQuittingIsOnDiskWhenTheAppEnds) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "mirewick-exit-save";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    StaticJsonPrefs::Configure(folder.string(), "Hq3Lp");
+    StaticJsonPrefs::InitializeData();
+
+    listener->SetFlushSaveStore({});  // the store's own write
+    PlayerDataEvents::SaveAllData = [] {
+        StaticJsonPrefs::SetInt("Player_Pebbles_Data_Key", 4200);
+        StaticJsonPrefs::SaveCachedData();  // would only be written a second later
+    };
+    bool filesOnDiskAtQuit = false;
+    listener->SetQuitApplication([&] {
+        filesOnDiskAtQuit =
+            std::filesystem::exists(StaticJsonPrefs::FilePath(StaticJsonPrefs::FileKind::Int));
+    });
+    listener->SaveAndExit();
+    EXPECT_TRUE(filesOnDiskAtQuit);
+    EXPECT_FALSE(StaticJsonPrefs::IsProcessSaving());
+
+    StaticJsonPrefs::Configure(folder.string(), "Hq3Lp");  // the next start
+    StaticJsonPrefs::InitializeData();
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pebbles_Data_Key"), 4200);
+    StaticJsonPrefs::Configure("", "Hq3Lp");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ExitGameFixture, AppPauseAndResumeBecomeAwayChannels) {
+    std::vector<std::string> away;
+    auto afk = StaticEventsManager::OnPlayerAFK.Subscribe([&] { away.push_back("afk"); });
+    auto back = StaticEventsManager::OnPlayerBackFromAFK.Subscribe([&] { away.push_back("back"); });
+    input.NotifyPause();
+    input.NotifyResume();
+    EXPECT_EQ(away, (std::vector<std::string>{"afk", "back"}));
+}
+
+TEST_F(ExitGameFixture, LeavesTheAppNotificationsWhenDestroyed) {
+    listener->Object().Destroy();
+    driver.Advance(1);
+    EXPECT_FALSE(input.OnPause.HasListeners());
+    EXPECT_FALSE(input.OnResume.HasListeners());
+}
