@@ -99,6 +99,13 @@ Engine::Routine RuntimeTimerController::GetPlayerStartLoginDate() {
     }
 }
 
+// The pause runs as a nested routine of its own: right after a nested routine ends, the
+// scheduler's record of the awaiting routine still names the finished one until the next nested
+// await replaces it, so a plain wait at this point would be looked up through a freed frame.
+Engine::Routine RuntimeTimerController::RefreshConnectionPause() {
+    co_await _waitRefreshConnection;
+}
+
 Engine::Routine RuntimeTimerController::GetTimeFromServer() {
     // Tries until an answer arrives: start-up cannot go on without a trusted time.
     while (true) {
@@ -106,7 +113,7 @@ Engine::Routine RuntimeTimerController::GetTimeFromServer() {
         if (!worldTimeGetter->TxtCurrentDateFormat.empty()) {
             break;
         }
-        co_await _waitRefreshConnection;
+        co_await RefreshConnectionPause();
         if (StaticEventsManager::ShowConnectionFailedPrompt) {
             StaticEventsManager::ShowConnectionFailedPrompt(true);
         }

@@ -70,6 +70,7 @@ protected:
 private:
     Engine::Routine GetPlayerStartLoginDate();
     Engine::Routine GetTimeFromServer();
+    Engine::Routine RefreshConnectionPause();
     Engine::Routine GettingPlayerAFKTime();
     void StoreData(Engine::DateTime lastSaved, int maxIdleHours);
     void OnBackFromAFK();
