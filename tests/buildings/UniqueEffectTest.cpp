@@ -27,10 +27,10 @@ public:
     FakeBuilding(std::string uniqueID, int level, Vec2Int cell = {3, 4})
         : uniqueID(std::move(uniqueID)), level(level), cell(cell) {}
 
-    int LevelBuilding() override { return level; }
-    Vec2Int MatrixPosition() override { return cell; }
-    const std::string& BuildingUniqueID() override { return uniqueID; }
-    std::optional<Vec2> CellWorldPosition(Vec2Int c) override {
+    int LevelBuilding() const override { return level; }
+    Vec2Int MatrixPosition() const override { return cell; }
+    const std::string& BuildingUniqueID() const override { return uniqueID; }
+    std::optional<Vec2> CellWorldPosition(Vec2Int c) const override {
         if (!playable) {
             return std::nullopt;
         }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "buildings/IdleIncomeData.h"
+#include "buildings/VisitorTemplateData.h"
+#include "core/ContentNode.h"
+
+namespace Mirewick {
+
+class ContentLoadContext;
+
+/// Readers for the records that building and decoration content share.
+namespace BuildingContentReaders {
+
+/// A required visit-income object. When income is active every setting is required and must
+/// make sense (a visit takes time, at least one slot); the collection unit must be at least 1
+/// in any case, since collecting with 0 would never end.
+IdleIncomeData ReadIdleIncome(const ContentNode& parent, const std::string& key);
+
+/// An optional array of `{ "FrogSprite": "frogs/…", "LocalPosition": [x, y] }`.
+std::vector<VisitorTemplateData> ReadVisitorTemplates(const ContentNode& parent, const std::string& key,
+                                                      ContentLoadContext& context);
+
+/// An optional array of picture paths.
+std::vector<std::string> ReadPictures(const ContentNode& parent, const std::string& key,
+                                      ContentLoadContext& context);
+
+/// Reports at `at` when an active income has fewer `what` than visitor slots.
+void CheckPerSlot(const ContentNode& at, const IdleIncomeData& income, std::size_t count,
+                  const std::string& what);
+
+}  // namespace BuildingContentReaders
+}  // namespace Mirewick
