@@ -186,6 +186,42 @@ TEST(TextureCacheLoading, AFailedPictureIsReportedOnceAndNotRetried) {
     EXPECT_EQ(loads, 3);
 }
 
+TEST(TextureCacheLoading, ClosestSizeAndEvictionKeepTheNewest) {
+    TextureCache cache("", [](const std::string&, Vec2Int size) { return std::make_unique<Texture>(size); });
+    EXPECT_EQ(cache.Closest("a.svg", {10, 10}), nullptr);  // never loads
+    Texture* small = cache.Get("a.svg", {64, 64});
+    cache.NextFrame();
+    Texture* large = cache.Get("a.svg", {128, 128});
+    EXPECT_EQ(cache.Closest("a.svg", {70, 70}), small);
+    EXPECT_EQ(cache.Closest("a.svg", {120, 120}), large);
+    EXPECT_EQ(cache.LoadCount(), 2u);
+
+    for (int i = 0; i < 10; ++i) {
+        cache.NextFrame();
+        cache.Get("a.svg", {128, 128});
+    }
+    EXPECT_EQ(cache.EvictUnused(5), 1u);
+    EXPECT_FALSE(cache.Contains("a.svg", {64, 64}));
+    for (int i = 0; i < 10; ++i) {
+        cache.NextFrame();
+    }
+    EXPECT_EQ(cache.EvictUnused(5), 0u);  // the last size of a picture stays
+    EXPECT_EQ(cache.Size(), 1u);
+}
+
+TEST(TextureCacheLoading, AMissingPictureIsNotTriedAgainAtAnotherSize) {
+    int loads = 0;
+    TextureCache cache("", [&](const std::string&, Vec2Int) -> std::unique_ptr<Texture> {
+        ++loads;
+        return nullptr;
+    });
+    LogCapture log;
+    cache.Get("gone.svg", {10, 10});
+    cache.Get("gone.svg", {20, 20});
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(cache.IsMissing("gone.svg"));
+}
+
 TEST(SpriteRendererLayers, UnknownSortingLayerFallsBackToDefault) {
     Scene scene;
     auto& r = scene.CreateObject("x").AddComponent<SpriteRenderer>();

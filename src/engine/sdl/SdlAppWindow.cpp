@@ -13,14 +13,6 @@
 namespace Engine {
 
 namespace {
-constexpr int REFERENCE_HEIGHT = 960;  // the layout height the art is drawn for
-
-/// Raster scale for an output height: at least 1, in half steps.
-float RasterScaleFor(int outputHeight) {
-    const float ratio = float(outputHeight) / float(REFERENCE_HEIGHT);
-    return std::max(1.0f, std::ceil(ratio * 2.0f - 0.01f) / 2.0f);
-}
-
 void InitImages() {
     // PNG support is only needed for screenshots and PNG art; SVG needs no start-up.
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
@@ -92,7 +84,6 @@ std::unique_ptr<SdlAppWindow> SdlAppWindow::Create(Vec2Int size, const std::stri
     InitImages();
     w->_renderer = std::make_unique<SdlRenderer>(w->_sdlRenderer, assetsDir);
     w->UpdateSizes();
-    w->_renderer->SetRasterScale(RasterScaleFor(w->ScreenSize().y));
     Log::Debug("Window open: " + w->Describe());
     return w;
 }
@@ -171,7 +162,8 @@ std::unique_ptr<SdlOffscreenWindow> SdlOffscreenWindow::Create(Vec2Int size, con
                                                                std::string& error) {
     std::unique_ptr<SdlOffscreenWindow> w(new SdlOffscreenWindow());
     w->_size = size;
-    w->_surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    // The software renderer's own pixel order: it blends fastest into it.
+    w->_surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!w->_surface) {
         error = std::string("Cannot make an offscreen picture: ") + SDL_GetError();
         return nullptr;
@@ -183,7 +175,6 @@ std::unique_ptr<SdlOffscreenWindow> SdlOffscreenWindow::Create(Vec2Int size, con
     }
     InitImages();
     w->_renderer = std::make_unique<SdlRenderer>(w->_sdlRenderer, assetsDir);
-    w->_renderer->SetRasterScale(RasterScaleFor(size.y));
     return w;
 }
 

@@ -17,8 +17,7 @@ namespace Engine {
 /// The game's SDL window (see `AppWindow` for how the main loop uses it).
 ///
 /// The window is resizable and high-density aware: everything is drawn at the drawable size,
-/// and input positions are given in the same pixels. Pictures are rasterised at a scale that
-/// keeps them sharp for the screen's size against the 540 × 960 layout the art is made for.
+/// and input positions are given in the same pixels.
 class SdlAppWindow : public AppWindow {
 public:
     /// Opens the window; null with the reason in `error` (no display, no renderer).

@@ -79,6 +79,11 @@ Vec2Int SdlRenderer::OutputSize() const {
 }
 
 void SdlRenderer::BeginFrame(const CameraView& view) {
+    const float ppu = view.PixelsPerUnit();
+    const bool zoomHeld =
+        _lastPixelsPerUnit > 0.0f && std::abs(ppu - _lastPixelsPerUnit) <= _lastPixelsPerUnit * 1e-4f;
+    _stableFrames = zoomHeld ? std::min(_stableFrames + 1, SETTLE_FRAMES) : 0;
+    _lastPixelsPerUnit = ppu;
     _view = view;
     _frameDraws = 0;
     const Color c = view.background;
@@ -89,19 +94,37 @@ void SdlRenderer::BeginFrame(const CameraView& view) {
 
 void SdlRenderer::EndFrame() {
     _lastFrameDraws = _frameDraws;
+    _textures.NextFrame();
+    // Sizes left behind by earlier zoom levels go after ten seconds or so.
+    static constexpr std::uint64_t EVICT_EVERY = 120, UNUSED_FRAMES = 600;
+    if (++_framesSinceEviction >= EVICT_EVERY) {
+        _framesSinceEviction = 0;
+        _textures.EvictUnused(UNUSED_FRAMES);
+    }
 }
 
-SdlTexture* SdlRenderer::Resolve(const Sprite& sprite) {
+SdlTexture* SdlRenderer::Resolve(const Sprite& sprite, Vec2 screenSize) {
     if (!sprite.IsValid()) {
         return nullptr;
     }
-    const Vec2Int size{int(std::lround(float(sprite.pixelSize.x) * _rasterScale)),
-                       int(std::lround(float(sprite.pixelSize.y) * _rasterScale))};
-    return static_cast<SdlTexture*>(_textures.Get(sprite.path, size));
+    if (!EndsWith(sprite.path, ".svg")) {
+        return static_cast<SdlTexture*>(_textures.Get(sprite.path, sprite.pixelSize));
+    }
+    auto side = [](float v) { return std::clamp(int(std::lround(v)), 1, MAX_RASTER_SIZE); };
+    const Vec2Int wanted{side(screenSize.x), side(screenSize.y)};
+    if (_stableFrames < SETTLE_FRAMES) {
+        if (Texture* near = _textures.Closest(sprite.path, wanted)) {
+            return static_cast<SdlTexture*>(near);
+        }
+    }
+    return static_cast<SdlTexture*>(_textures.Get(sprite.path, wanted));
 }
 
 SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
-    SdlTexture* t = Resolve(sprite);
+    if (!sprite.IsValid()) {
+        return nullptr;
+    }
+    auto* t = static_cast<SdlTexture*>(_textures.Get(sprite.path, sprite.pixelSize));
     return t ? t->Native() : nullptr;
 }
 
@@ -111,11 +134,21 @@ void SdlRenderer::Tint(SdlTexture& texture, Color color) {
 }
 
 void SdlRenderer::Copy(SdlTexture& texture, const ScreenQuad& q) {
-    const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
     const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (q.angle == 0.0f && flip == 0) {
-        SDL_RenderCopyF(_renderer, texture.Native(), nullptr, &dst);
+    if (q.angle == 0.0f) {
+        // Whole pixels with rounded edges: neighbouring tiles meet without seams, and a picture
+        // rasterised at its size on screen is copied without scaling.
+        const int left = int(std::lround(q.cx - q.w * 0.5f)), right = int(std::lround(q.cx + q.w * 0.5f));
+        const int top = int(std::lround(q.cy - q.h * 0.5f)), bottom = int(std::lround(q.cy + q.h * 0.5f));
+        const SDL_Rect dst{left, top, right - left, bottom - top};
+        if (flip == 0) {
+            SDL_RenderCopy(_renderer, texture.Native(), nullptr, &dst);
+        } else {
+            SDL_RenderCopyEx(_renderer, texture.Native(), nullptr, &dst, 0.0, nullptr,
+                             SDL_RendererFlip(flip));
+        }
     } else {
+        const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
         SDL_RenderCopyExF(_renderer, texture.Native(), nullptr, &dst, q.angle, nullptr,
                           SDL_RendererFlip(flip));
     }
@@ -183,30 +216,38 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
     if (!draw.sprite) {
         return;
     }
-    SdlTexture* texture = Resolve(*draw.sprite);
-    if (!texture) {
-        return;
-    }
     const float ppu = _view.PixelsPerUnit();
     const Vec2 centre = _view.WorldToScreen(draw.center);
     const ScreenQuad quad{centre.x,       centre.y,   draw.size.x * ppu, draw.size.y * ppu,
                           -draw.rotation, draw.flipX, draw.flipY};
+    const bool sliced = draw.mode == SpriteDrawMode::Sliced && !draw.sprite->borders.IsZero();
+    // A sliced picture is rasterised at its border density; a simple one at its size on screen.
+    const Vec2 borderScale = draw.unitsPerPixel * ppu;
+    const Vec2 rasterSize = sliced ? Vec2{float(draw.sprite->pixelSize.x) * borderScale.x,
+                                          float(draw.sprite->pixelSize.y) * borderScale.y}
+                                   : Vec2{quad.w, quad.h};
+    SdlTexture* texture = Resolve(*draw.sprite, rasterSize);
+    if (!texture) {
+        return;
+    }
     Tint(*texture, draw.color);
-    if (draw.mode == SpriteDrawMode::Sliced && !draw.sprite->borders.IsZero()) {
-        CopySliced(*texture, *draw.sprite, quad, draw.unitsPerPixel * ppu);
+    if (sliced) {
+        CopySliced(*texture, *draw.sprite, quad, borderScale);
     } else {
         Copy(*texture, quad);
     }
 }
 
 void SdlRenderer::DrawScreenSprite(const Sprite& sprite, Rect r, Color color) {
-    SdlTexture* texture = Resolve(sprite);
+    const bool sliced = !sprite.borders.IsZero();
+    SdlTexture* texture =
+        Resolve(sprite, sliced ? Vec2{float(sprite.pixelSize.x), float(sprite.pixelSize.y)} : Vec2{r.w, r.h});
     if (!texture) {
         return;
     }
     Tint(*texture, color);
     const ScreenQuad quad{r.x + r.w * 0.5f, r.y + r.h * 0.5f, r.w, r.h, 0.0f, false, false};
-    if (!sprite.borders.IsZero()) {
+    if (sliced) {
         CopySliced(*texture, sprite, quad, {1.0f, 1.0f});
     } else {
         Copy(*texture, quad);

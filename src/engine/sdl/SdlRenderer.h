@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Renderer.h"
@@ -23,9 +24,12 @@ private:
 /// Draws the world with an SDL renderer: a window's hardware or software renderer, or a
 /// software renderer on a memory surface (offscreen screenshots and benchmarks).
 ///
-/// Pictures come through its texture cache: SVG files are rasterised once at their sprite's
-/// pixel size times `RasterScale()` (raised on high-density screens so they stay sharp), PNG
-/// files are loaded as they are. Sprites are drawn with tint, flips and rotation; sliced
+/// Pictures come through its texture cache. SVG files are rasterised at the pixel size they
+/// cover on screen, so they stay sharp at every zoom and are copied without scaling (which is
+/// what makes the software renderer fast enough). While the zoom is changing, the nearest size
+/// already made is stretched instead; once it has held for `SETTLE_FRAMES` frames, pictures are
+/// rasterised afresh at the new size, and sizes unused for a while are dropped. PNG files are
+/// loaded once at their own size. Sprites are drawn with tint, flips and rotation; sliced
 /// sprites keep their borders at the picture's own pixel density.
 ///
 /// For the interface: `Native()` is the SDL renderer, for drawing text and anything else
@@ -47,11 +51,13 @@ public:
     TextureCache& Textures() override { return _textures; }
 
     SDL_Renderer* Native() const { return _renderer; }
-    /// The SDL texture of a picture at its sprite's size (loaded on first use), or null.
-    SDL_Texture* TextureOf(const Sprite& sprite);
+    /// Frames the zoom must hold before pictures are rasterised at a new size.
+    static constexpr int SETTLE_FRAMES = 6;
+    /// Largest side of a rasterised picture.
+    static constexpr int MAX_RASTER_SIZE = 2048;
 
-    float RasterScale() const { return _rasterScale; }
-    void SetRasterScale(float scale) { _rasterScale = scale > 0.0f ? scale : 1.0f; }
+    /// The SDL texture of a picture at its sprite's own pixel size (loaded on first use), or null.
+    SDL_Texture* TextureOf(const Sprite& sprite);
     /// Pixel size of the output (window drawable or surface).
     Vec2Int OutputSize() const;
     std::size_t DrawCallsLastFrame() const { return _lastFrameDraws; }
@@ -62,7 +68,8 @@ private:
         float cx, cy, w, h, angle;
         bool flipX, flipY;
     };
-    SdlTexture* Resolve(const Sprite& sprite);
+    /// The texture to draw `sprite` with when it covers `screenSize` pixels.
+    SdlTexture* Resolve(const Sprite& sprite, Vec2 screenSize);
     void Copy(SdlTexture& texture, const ScreenQuad& quad);
     /// Nine patches; `borderScale` is screen pixels per picture pixel of the borders.
     void CopySliced(SdlTexture& texture, const Sprite& sprite, const ScreenQuad& quad, Vec2 borderScale);
@@ -71,7 +78,9 @@ private:
     SDL_Renderer* _renderer;
     TextureCache _textures;
     CameraView _view{};
-    float _rasterScale = 1.0f;
+    float _lastPixelsPerUnit = 0.0f;
+    int _stableFrames = 0;
+    std::uint64_t _framesSinceEviction = 0;
     std::size_t _frameDraws = 0;
     std::size_t _lastFrameDraws = 0;
 };

@@ -71,8 +71,11 @@ struct OffscreenFixture : ::testing::Test {
 
     Rgba Pixel(int x, int y) {
         SDL_Surface* s = window->Surface();
-        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
+        const Uint32 value =
+            *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(value, s->format, &r, &g, &b, &a);
+        return {r, g, b, a};
     }
     void Draw() {
         window->Present(scene);
@@ -132,15 +135,35 @@ TEST_F(OffscreenFixture, SlicedSpritesKeepTheirBorders) {
     EXPECT_LT(Pixel(170, 100).r, 15);
 }
 
-TEST_F(OffscreenFixture, PicturesAreRasterisedOnceAtTheirSpriteSize) {
+TEST_F(OffscreenFixture, PicturesAreRasterisedOnceAtTheirSizeOnScreen) {
     for (int i = 0; i < 4; ++i) {
-        Add("red.svg", {float(i) * 0.1f, 0, 0});
+        Add("red.svg", {float(i) * 0.1f, 0, 0});  // one unit: 100 px on screen
     }
     Draw();
     Draw();
     TextureCache& cache = window->GetRenderer().Textures();
     EXPECT_EQ(cache.LoadCount(), 1u);
-    EXPECT_TRUE(cache.Contains("red.svg", {128, 128}));
+    EXPECT_TRUE(cache.Contains("red.svg", {100, 100}));
+}
+
+TEST_F(OffscreenFixture, WhileZoomingTheNearestSizeIsStretchedUntilTheZoomHolds) {
+    Add("red.svg", {0, 0, 0});
+    for (int i = 0; i <= SdlRenderer::SETTLE_FRAMES; ++i) {
+        Draw();
+    }
+    TextureCache& cache = window->GetRenderer().Textures();
+    ASSERT_EQ(cache.LoadCount(), 1u);
+    for (int step = 1; step <= 5; ++step) {  // a pinch: the size changes every frame
+        camera->SetOrthographicSize(1.0f + 0.05f * float(step));
+        Draw();
+    }
+    EXPECT_EQ(cache.LoadCount(), 1u);
+    EXPECT_GT(Pixel(100, 100).r, 240);  // still drawn, stretched
+    for (int i = 0; i < SdlRenderer::SETTLE_FRAMES; ++i) {
+        Draw();
+    }
+    EXPECT_EQ(cache.LoadCount(), 2u);
+    EXPECT_TRUE(cache.Contains("red.svg", {80, 80}));  // 200 px over 2.5 units
 }
 
 TEST_F(OffscreenFixture, ATileLayerDrawsItsCellsThroughTheRuleTile) {
