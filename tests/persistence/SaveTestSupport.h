@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "core/StaticInterface.h"
 #include "persistence/StaticCipherText.h"
 #include "persistence/StaticJsonPrefs.h"
+#include "time/IRuntimeTimerController.h"
 
 namespace Mirewick::SaveTestSupport {
 
@@ -97,6 +99,27 @@ protected:
     }
 
     TempFolder folder;
+};
+
+/// A clock standing still at a chosen time, registered as the game clock while it lives.
+class FixedClock : public IRuntimeTimerController {
+public:
+    explicit FixedClock(Engine::DateTime now) : _now(now) { StaticInterface::RuntimeTimerController = this; }
+    ~FixedClock() override { StaticInterface::RuntimeTimerController = nullptr; }
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+
+    void Set(Engine::DateTime now) { _now = now; }
+
+    bool IsInitializeData() const override { return true; }
+    bool IsTimeSyncron() const override { return true; }
+    Engine::DateTime CurrentTime_DateTime() const override { return _now; }
+    std::int32_t CurrentRuntime_Second() const override { return 0; }
+    std::int32_t MaxIdleTimeInSecond() const override { return 8 * 3600; }
+    Engine::DateTime LastPlayerLoginBefore() const override { return _now; }
+
+private:
+    Engine::DateTime _now;
 };
 
 }  // namespace Mirewick::SaveTestSupport

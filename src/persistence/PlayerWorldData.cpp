@@ -1,0 +1,295 @@
+#include "persistence/PlayerWorldData.h"
+
+#include "core/GameTime.h"
+#include "core/StaticIDMaker.h"
+#include "engine/Log.h"
+#include "persistence/SaveKey.h"
+#include "persistence/StaticJsonPrefs.h"
+
+namespace Mirewick {
+
+using World::ExpandMapData;
+using World::PlayerBuildingData;
+using World::PlayerDecorationData;
+using World::PlayerPondData;
+
+namespace {
+
+using Prefs = StaticJsonPrefs;
+
+std::string Key(const char* pattern, std::size_t index) {
+    return SaveKey::Format(pattern, {static_cast<std::int64_t>(index)});
+}
+
+std::string TileKey(const char* pattern, std::size_t pond, std::size_t tile) {
+    return SaveKey::Format(pattern, {static_cast<std::int64_t>(pond), static_cast<std::int64_t>(tile)});
+}
+
+/// The tick count stored under `key`, or none when it is absent or empty. A text that is not a
+/// tick count is not something this game writes; it is logged and counts as absent, so the
+/// field falls back to its default like a missing key.
+std::optional<std::int64_t> ReadTicks(const std::string& key) {
+    const std::string text = Prefs::GetString(key, "");
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    auto ticks = SaveKey::ParseTicks(text);
+    if (!ticks) {
+        Engine::Log::Error("Saved date under \"" + key + "\" is not a tick count (\"" + text +
+                           "\"); using the default instead");
+    }
+    return ticks;
+}
+
+std::int32_t Flag(bool value) {
+    return value ? 1 : 0;
+}
+
+}  // namespace
+
+PlayerWorldData::PlayerWorldData(const std::vector<ExpandMapData>& mapDatas)
+    : PlayerTownName(Prefs::GetString(STR_TOWN_NAME_DATA_KEY, "")) {
+    MapDatas.reserve(mapDatas.size());
+    for (const ExpandMapData& region : mapDatas) {
+        MapDatas.push_back(std::make_shared<ExpandMapData>(region));
+    }
+}
+
+std::string PlayerWorldData::ExpandMapKey(const ExpandMapData& region) {
+    return SaveKey::Format(INT_EXPAND_MAP_DATA_KEY_INDEXES,
+                           {region.StartMatrixIndex.x, region.StartMatrixIndex.y, region.EndMatrixIndex.x,
+                            region.EndMatrixIndex.y});
+}
+
+void PlayerWorldData::LoadData() {
+    LoadData(GameTime::Now());
+}
+
+void PlayerWorldData::LoadData(Engine::DateTime now) {
+    const std::int64_t nowTicks = now.Ticks();
+
+    for (const RegionPtr& region : MapDatas) {
+        // Only ever opens a region: one the data marks open stays open whatever was stored.
+        if (Prefs::GetInt(ExpandMapKey(*region), 0) == 1) {
+            region->IsUnlocked = true;
+        }
+    }
+
+    AllPlayerPonds.clear();
+    const std::int32_t pondCount = Prefs::GetInt(INT_POND_COUNT_DATA_KEY, 0);
+    for (std::int32_t i = 0; i < pondCount; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const std::string variant =
+            Prefs::GetString(Key(STR_POND_TILE_VARIANT_ID_DATA_KEY_INDEXES, index), "");
+        const std::int32_t size = Prefs::GetInt(Key(INT_POND_SIZE_DATA_KEY_INDEXES, index), 0);
+        std::vector<std::int32_t> xs;
+        std::vector<std::int32_t> ys;
+        for (std::int32_t k = 0; k < size; ++k) {
+            const auto tile = static_cast<std::size_t>(k);
+            xs.push_back(
+                Prefs::GetInt(TileKey(INT_POND_TILE_POSITION_X_DATA_KEY_INDEXES_COUNTABLE, index, tile), 0));
+            ys.push_back(
+                Prefs::GetInt(TileKey(INT_POND_TILE_POSITION_Y_DATA_KEY_INDEXES_COUNTABLE, index, tile), 0));
+        }
+        const std::int32_t frogs = Prefs::GetInt(Key(INT_POND_FROG_SPAWNED_COUNT_DATA_KEY_INDEXES, index), 0);
+        const std::int64_t modified =
+            ReadTicks(Key(STR_POND_LAST_MODIFY_DATE_DATA_KEY_INDEXES, index)).value_or(nowTicks);
+        AllPlayerPonds.push_back(
+            std::make_shared<PlayerPondData>(variant, std::move(xs), std::move(ys), frogs, modified));
+    }
+
+    AllBuildings.clear();
+    const std::int32_t buildingCount = Prefs::GetInt(INT_BUILDING_COUNT_DATA_KEY, 0);
+    for (std::int32_t i = 0; i < buildingCount; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        auto record = std::make_shared<PlayerBuildingData>();
+        record->BuildingUniqueID = Prefs::GetString(Key(STR_BUILDING_UNIQUE_ID_DATA_KEY_INDEXES, index), "");
+        record->BuildingVariantID =
+            Prefs::GetString(Key(STR_BUILDING_VARIANT_ID_DATA_KEY_INDEXES, index), "");
+        record->LevelBuilding = Prefs::GetInt(Key(INT_BUILDING_UPGRADE_LEVEL_DATA_KEY_INDEXES, index), 1);
+        record->MatrixPositionX =
+            Prefs::GetInt(Key(INT_BUILDING_MATRIX_POSITION_X_DATA_KEY_INDEXES, index), 0);
+        record->MatrixPositionY =
+            Prefs::GetInt(Key(INT_BUILDING_MATRIX_POSITION_Y_DATA_KEY_INDEXES, index), 0);
+        record->BuildDate =
+            ReadTicks(Key(STR_BUILDING_BUILD_DATE_DATA_KEY_INDEXES, index)).value_or(nowTicks);
+        record->FinishConstructionDate =
+            ReadTicks(Key(STR_BUILDING_FINISH_CONSTRUCTION_DATE_DATA_KEY_INDEXES, index))
+                .value_or(record->BuildDate);
+        record->IncomeNotClaimedYet =
+            Prefs::GetFloat(Key(FLOAT_BUILDING_INCOME_NOT_CLAIMED_DATA_KEY_INDEXES, index), 0.0f);
+        record->LastCraftingItem =
+            Prefs::GetString(Key(STR_BUILDING_CRAFTING_LAST_PROCESS_ITEM_DATA_KEY_INDEXES, index), "");
+        record->LastCraftingItemAmount =
+            Prefs::GetInt(Key(INT_BUILDING_CRAFTING_LAST_PROCESS_ITEM_AMOUNT_DATA_KEY_INDEXES, index), 0);
+        record->LastCraftingFinishTimeLeft =
+            ReadTicks(Key(STR_BUILDING_CRAFTING_LAST_PROCESS_FINISH_TIME_LEFT_DATA_KEY_INDEXES, index))
+                .value_or(0);
+        record->IsDeleted = Prefs::GetInt(Key(INT_BUILDING_DELETED_STATE_DATA_KEY_INDEXES, index), 0) == 1;
+        AllBuildings.push_back(std::move(record));
+    }
+
+    AllDecorations.clear();
+    const std::int32_t decorationCount = Prefs::GetInt(INT_DECORATION_COUNT_DATA_KEY, 0);
+    for (std::int32_t i = 0; i < decorationCount; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        auto record = std::make_shared<PlayerDecorationData>();
+        record->DecorationUniqueID =
+            Prefs::GetString(Key(STR_DECORATION_UNIQUE_ID_DATA_KEY_INDEXES, index), "");
+        record->DecorationVariantID =
+            Prefs::GetString(Key(STR_DECORATION_VARIANT_ID_DATA_KEY_INDEXES, index), "");
+        record->MatrixPositionX =
+            Prefs::GetInt(Key(INT_DECORATION_MATRIX_POSITION_X_DATA_KEY_INDEXES, index), 0);
+        record->MatrixPositionY =
+            Prefs::GetInt(Key(INT_DECORATION_MATRIX_POSITION_Y_DATA_KEY_INDEXES, index), 0);
+        record->IsDeleted = Prefs::GetInt(Key(INT_DECORATION_DELETED_STATE_DATA_KEY_INDEXES, index), 0) == 1;
+        AllDecorations.push_back(std::move(record));
+    }
+}
+
+void PlayerWorldData::SaveTownName(const std::string& townName) {
+    PlayerTownName = townName;
+    Prefs::SetString(STR_TOWN_NAME_DATA_KEY, townName);
+}
+
+void PlayerWorldData::SaveExpandData() {
+    for (const RegionPtr& region : MapDatas) {
+        Prefs::SetInt(ExpandMapKey(*region), Flag(region->IsUnlocked));
+    }
+}
+
+void PlayerWorldData::WritePond(std::size_t index, const PlayerPondData& pond) const {
+    Prefs::SetString(Key(STR_POND_TILE_VARIANT_ID_DATA_KEY_INDEXES, index), pond.VariantsID);
+    Prefs::SetInt(Key(INT_POND_SIZE_DATA_KEY_INDEXES, index), pond.PondSize);
+    const std::size_t tiles = std::min<std::size_t>(static_cast<std::size_t>(std::max(pond.PondSize, 0)),
+                                                    pond.TilesPositionX.size());
+    for (std::size_t k = 0; k < tiles; ++k) {
+        Prefs::SetInt(TileKey(INT_POND_TILE_POSITION_X_DATA_KEY_INDEXES_COUNTABLE, index, k),
+                      pond.TilesPositionX[k]);
+        Prefs::SetInt(TileKey(INT_POND_TILE_POSITION_Y_DATA_KEY_INDEXES_COUNTABLE, index, k),
+                      pond.TilesPositionY[k]);
+    }
+    Prefs::SetString(Key(STR_POND_LAST_MODIFY_DATE_DATA_KEY_INDEXES, index),
+                     SaveKey::TicksText(pond.LastModifyDate));
+    Prefs::SetInt(Key(INT_POND_FROG_SPAWNED_COUNT_DATA_KEY_INDEXES, index), pond.FrogSpawnedCount);
+}
+
+void PlayerWorldData::SavePondData() {
+    Prefs::SetInt(INT_POND_COUNT_DATA_KEY, static_cast<std::int32_t>(AllPlayerPonds.size()));
+    for (std::size_t i = 0; i < AllPlayerPonds.size(); ++i) {
+        WritePond(i, *AllPlayerPonds[i]);
+    }
+}
+
+void PlayerWorldData::WriteBuilding(std::size_t index, const PlayerBuildingData& record) const {
+    Prefs::SetString(Key(STR_BUILDING_UNIQUE_ID_DATA_KEY_INDEXES, index), record.BuildingUniqueID);
+    Prefs::SetString(Key(STR_BUILDING_VARIANT_ID_DATA_KEY_INDEXES, index), record.BuildingVariantID);
+    Prefs::SetInt(Key(INT_BUILDING_UPGRADE_LEVEL_DATA_KEY_INDEXES, index), record.LevelBuilding);
+    Prefs::SetInt(Key(INT_BUILDING_MATRIX_POSITION_X_DATA_KEY_INDEXES, index), record.MatrixPositionX);
+    Prefs::SetInt(Key(INT_BUILDING_MATRIX_POSITION_Y_DATA_KEY_INDEXES, index), record.MatrixPositionY);
+    Prefs::SetString(Key(STR_BUILDING_BUILD_DATE_DATA_KEY_INDEXES, index),
+                     SaveKey::TicksText(record.BuildDate));
+    Prefs::SetString(Key(STR_BUILDING_FINISH_CONSTRUCTION_DATE_DATA_KEY_INDEXES, index),
+                     SaveKey::TicksText(record.FinishConstructionDate));
+    Prefs::SetFloat(Key(FLOAT_BUILDING_INCOME_NOT_CLAIMED_DATA_KEY_INDEXES, index),
+                    record.IncomeNotClaimedYet);
+    Prefs::SetString(Key(STR_BUILDING_CRAFTING_LAST_PROCESS_ITEM_DATA_KEY_INDEXES, index),
+                     record.LastCraftingItem);
+    Prefs::SetInt(Key(INT_BUILDING_CRAFTING_LAST_PROCESS_ITEM_AMOUNT_DATA_KEY_INDEXES, index),
+                  record.LastCraftingItemAmount);
+    Prefs::SetString(Key(STR_BUILDING_CRAFTING_LAST_PROCESS_FINISH_TIME_LEFT_DATA_KEY_INDEXES, index),
+                     SaveKey::TicksText(record.LastCraftingFinishTimeLeft));
+    Prefs::SetInt(Key(INT_BUILDING_DELETED_STATE_DATA_KEY_INDEXES, index), Flag(record.IsDeleted));
+}
+
+void PlayerWorldData::SaveBuildingData(const PlayerBuildingData& record) {
+    for (std::size_t i = 0; i < AllBuildings.size(); ++i) {
+        const PlayerBuildingData& stored = *AllBuildings[i];
+        if (!stored.SamePlacement(record)) {
+            continue;
+        }
+        if (!stored.IsDeleted) {
+            Prefs::SetInt(INT_BUILDING_COUNT_DATA_KEY, static_cast<std::int32_t>(AllBuildings.size()));
+            WriteBuilding(i, stored);
+            return;
+        }
+        if (record.IsDeleted) {
+            Prefs::SetInt(Key(INT_BUILDING_DELETED_STATE_DATA_KEY_INDEXES, i), 1);
+            return;
+        }
+    }
+}
+
+void PlayerWorldData::SaveBuildingData() {
+    Prefs::SetInt(INT_BUILDING_COUNT_DATA_KEY, static_cast<std::int32_t>(AllBuildings.size()));
+    for (std::size_t i = 0; i < AllBuildings.size(); ++i) {
+        WriteBuilding(i, *AllBuildings[i]);
+    }
+}
+
+void PlayerWorldData::WriteDecoration(std::size_t index, const PlayerDecorationData& record) const {
+    Prefs::SetString(Key(STR_DECORATION_UNIQUE_ID_DATA_KEY_INDEXES, index), record.DecorationUniqueID);
+    Prefs::SetString(Key(STR_DECORATION_VARIANT_ID_DATA_KEY_INDEXES, index), record.DecorationVariantID);
+    Prefs::SetInt(Key(INT_DECORATION_MATRIX_POSITION_X_DATA_KEY_INDEXES, index), record.MatrixPositionX);
+    Prefs::SetInt(Key(INT_DECORATION_MATRIX_POSITION_Y_DATA_KEY_INDEXES, index), record.MatrixPositionY);
+    Prefs::SetInt(Key(INT_DECORATION_DELETED_STATE_DATA_KEY_INDEXES, index), Flag(record.IsDeleted));
+}
+
+void PlayerWorldData::SaveDecorationData(const PlayerDecorationData& record) {
+    for (std::size_t i = 0; i < AllDecorations.size(); ++i) {
+        const PlayerDecorationData& stored = *AllDecorations[i];
+        if (!stored.SamePlacement(record)) {
+            continue;
+        }
+        if (!stored.IsDeleted) {
+            Prefs::SetInt(INT_DECORATION_COUNT_DATA_KEY, static_cast<std::int32_t>(AllDecorations.size()));
+            WriteDecoration(i, stored);
+            return;
+        }
+        if (record.IsDeleted) {
+            Prefs::SetInt(Key(INT_DECORATION_DELETED_STATE_DATA_KEY_INDEXES, i), 1);
+            return;
+        }
+    }
+}
+
+void PlayerWorldData::SaveDecorationData() {
+    Prefs::SetInt(INT_DECORATION_COUNT_DATA_KEY, static_cast<std::int32_t>(AllDecorations.size()));
+    for (std::size_t i = 0; i < AllDecorations.size(); ++i) {
+        WriteDecoration(i, *AllDecorations[i]);
+    }
+}
+
+void PlayerWorldData::AddingBuilding(const BuildingPtr& record) {
+    record->BuildingUniqueID = StaticIDMaker::CreateID(record->BuildingVariantID);
+    AllBuildings.push_back(record);
+}
+
+void PlayerWorldData::AddingDecoration(const DecorationPtr& record) {
+    record->DecorationUniqueID = StaticIDMaker::CreateID(record->DecorationVariantID);
+    AllDecorations.push_back(record);
+}
+
+PlayerWorldData::PondPtr PlayerWorldData::AddingPond(const PondPtr& record) {
+    for (const PondPtr& pond : AllPlayerPonds) {
+        if (pond->VariantsID == record->VariantsID) {
+            pond->AppendTiles(*record);
+            return pond;
+        }
+    }
+    AllPlayerPonds.push_back(record);
+    return record;
+}
+
+std::vector<PlayerWorldData::PondPtr> PlayerWorldData::RemovingPondTiles(
+    const std::vector<Engine::Vec2Int>& cells) {
+    std::vector<PondPtr> changed;
+    for (const PondPtr& pond : AllPlayerPonds) {
+        if (pond->RemoveTiles(cells) > 0) {
+            changed.push_back(pond);
+        }
+    }
+    return changed;
+}
+
+}  // namespace Mirewick
