@@ -3,6 +3,7 @@
 #include "core/StaticEventsManager.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/UiButton.h"
 
 using Mirewick::StaticEventsManager;
 
@@ -11,6 +12,12 @@ void ConnectionProblemPrompt::OnCreate() {
         _ui->SetActive(false);
     }
     StaticEventsManager::ShowConnectionFailedPrompt = PromptEntry{this};
+    if (_retryButton) {
+        _retrySubscription = _retryButton->OnClick.Subscribe([this] { Retry(); });
+    }
+    if (_quitButton) {
+        _quitSubscription = _quitButton->OnClick.Subscribe([this] { QuitGame(); });
+    }
 }
 
 void ConnectionProblemPrompt::OnDestroy() {

@@ -4,9 +4,12 @@
 
 #include "engine/Component.h"
 
+#include "engine/Channel.h"
+
 namespace Engine {
 class SceneObject;
-}
+class UiButton;
+}  // namespace Engine
 
 /// The panel the game clock shows while it cannot reach the server time. Start-up cannot go on
 /// without that time, so the prompt offers only two ways forward: retry (the clock keeps trying
@@ -20,7 +23,9 @@ public:
     using QuitApplication = std::function<void()>;
 
     ConnectionProblemPrompt() = default;
-    explicit ConnectionProblemPrompt(Engine::SceneObject* ui) : _ui(ui) {}
+    ConnectionProblemPrompt(Engine::SceneObject* ui, Engine::UiButton* retryButton,
+                            Engine::UiButton* quitButton)
+        : _ui(ui), _retryButton(retryButton), _quitButton(quitButton) {}
 
     /// How the app ends; the scene assembly provides it.
     void SetQuitApplication(QuitApplication quit) { _quitApplication = std::move(quit); }
@@ -47,6 +52,10 @@ private:
     };
 
     Engine::SceneObject* _ui = nullptr;
+    Engine::UiButton* _retryButton = nullptr;
+    Engine::UiButton* _quitButton = nullptr;
+    Engine::Subscription _retrySubscription;
+    Engine::Subscription _quitSubscription;
     bool _promptShowing = false;
     QuitApplication _quitApplication;
 };

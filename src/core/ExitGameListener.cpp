@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/UiButton.h"
 #include "persistence/StaticJsonPrefs.h"
 
 namespace Mirewick::World {
@@ -48,6 +49,16 @@ void ExitGameListener::Initialize() {
         [this](bool state) { isPanelActive = state; });
     _landscapingSubscription =
         StaticEventsManager::OnLandscapingMode.Subscribe([this](bool state) { isLandscapingMode = state; });
+
+    _buttonSubscriptions.clear();
+    if (_confirmExitButton) {
+        _buttonSubscriptions.push_back(_confirmExitButton->OnClick.Subscribe([this] { SaveAndExit(); }));
+    }
+    for (Engine::UiButton* cancel : _cancelExitButtons) {
+        if (cancel) {
+            _buttonSubscriptions.push_back(cancel->OnClick.Subscribe([this] { SetActivePrompt(false); }));
+        }
+    }
     _initialized = true;
 }
 

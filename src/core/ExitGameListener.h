@@ -5,9 +5,12 @@
 #include "engine/Channel.h"
 #include "engine/Component.h"
 
+#include <vector>
+
 namespace Engine {
 class Input;
 class SceneObject;
+class UiButton;
 }  // namespace Engine
 
 namespace Mirewick {
@@ -38,13 +41,18 @@ public:
     ExitGameListener(Engine::SceneObject* ui, const SO_ID* sfxOnOpenUI, const SO_ID* sfxOnCloseUI)
         : _ui(ui), _sfxOnOpenUI(sfxOnOpenUI), _sfxOnCloseUI(sfxOnCloseUI) {}
 
+    /// The confirm button and every way to dismiss the prompt; wired by `Initialize`.
+    void SetButtons(Engine::UiButton* confirmExitButton, std::vector<Engine::UiButton*> cancelExitButtons) {
+        _confirmExitButton = confirmExitButton;
+        _cancelExitButtons = std::move(cancelExitButtons);
+    }
     /// The store's own synchronous write unless replaced.
     void SetFlushSaveStore(FlushSaveStore flush) { _flushSaveStore = std::move(flush); }
     /// How the app ends; the scene assembly provides it.
     void SetQuitApplication(QuitApplication quit) { _quitApplication = std::move(quit); }
 
-    /// Joins the editing, panel and landscaping channels. The back key is ignored until then:
-    /// the prompt's buttons would not work before the save is loaded.
+    /// Joins the editing, panel and landscaping channels and wires the buttons. The back key is ignored until
+    /// then: the prompt's buttons would not work before the save is loaded.
     void Initialize();
 
     /// Shows or hides the exit prompt.
@@ -66,6 +74,8 @@ private:
     Engine::Input* GetInput() const;
 
     Engine::SceneObject* _ui = nullptr;
+    Engine::UiButton* _confirmExitButton = nullptr;
+    std::vector<Engine::UiButton*> _cancelExitButtons;
     const SO_ID* _sfxOnOpenUI = nullptr;
     const SO_ID* _sfxOnCloseUI = nullptr;
     bool isEditingMode = false;
@@ -79,6 +89,7 @@ private:
     Engine::Subscription _editingSubscription;
     Engine::Subscription _panelSubscription;
     Engine::Subscription _landscapingSubscription;
+    std::vector<Engine::Subscription> _buttonSubscriptions;
     Engine::Subscription _pauseSubscription;
     Engine::Subscription _resumeSubscription;
 };

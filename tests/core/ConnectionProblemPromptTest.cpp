@@ -6,6 +6,7 @@
 #include "core/LoadingController.h"
 #include "core/StaticEventsManager.h"
 #include "engine/Scene.h"
+#include "engine/ui/UiButton.h"
 
 using namespace Mirewick;
 
@@ -17,8 +18,10 @@ struct ConnectionPromptFixture : ::testing::Test {
         loadingUi = &scene.CreateObject("UILoading");
         loading = &scene.CreateObject("Loading").AddComponent<LoadingController>(loadingUi);
         promptUi = &scene.CreateObject("ConnectionPrompt");
-        prompt =
-            &scene.CreateObject("ConnectionProblemPrompt").AddComponent<ConnectionProblemPrompt>(promptUi);
+        retry = &promptUi->CreateChild("Retry").AddComponent<Engine::UiButton>();
+        quit = &promptUi->CreateChild("Quit").AddComponent<Engine::UiButton>();
+        prompt = &scene.CreateObject("ConnectionProblemPrompt")
+                      .AddComponent<ConnectionProblemPrompt>(promptUi, retry, quit);
         prompt->SetQuitApplication([this] { ++quits; });
         panelSub = StaticEventsManager::OnPanelActiveStateChange.Subscribe(
             [this](bool s) { panelRaises.push_back(s); });
@@ -29,6 +32,8 @@ struct ConnectionPromptFixture : ::testing::Test {
     Engine::SceneObject* loadingUi = nullptr;
     LoadingController* loading = nullptr;
     Engine::SceneObject* promptUi = nullptr;
+    Engine::UiButton* retry = nullptr;
+    Engine::UiButton* quit = nullptr;
     ConnectionProblemPrompt* prompt = nullptr;
     int quits = 0;
     std::vector<bool> panelRaises;
@@ -50,7 +55,7 @@ TEST_F(ConnectionPromptFixture, TheClockShowsAndHidesItThroughTheInstalledHandle
 
 TEST_F(ConnectionPromptFixture, RetryOnlyHidesThePrompt) {
     StaticEventsManager::ShowConnectionFailedPrompt(true);
-    prompt->Retry();
+    ASSERT_TRUE(retry->Click());
     EXPECT_FALSE(promptUi->IsActiveSelf());
     EXPECT_EQ(quits, 0);
     StaticEventsManager::ShowConnectionFailedPrompt(true);  // the next failed attempt
@@ -61,7 +66,7 @@ TEST_F(ConnectionPromptFixture, QuitEndsTheAppWhileStillOnTheLoadingScreen) {
     loading->ShowingLoading();
     StaticEventsManager::ShowConnectionFailedPrompt(true);
     ASSERT_TRUE(loadingUi->IsActiveSelf());
-    prompt->QuitGame();
+    ASSERT_TRUE(quit->Click());
     EXPECT_EQ(quits, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ui/UiButton.h"
 #include "persistence/StaticJsonPrefs.h"
 
 using namespace Mirewick;
@@ -24,8 +25,12 @@ struct ExitGameFixture : ::testing::Test {
         StaticEventsManager::Initialize();
         scene.SetService<Engine::Input>(&input);
         promptUi = &scene.CreateObject("ExitPrompt");
+        confirm = &promptUi->CreateChild("ConfirmExit").AddComponent<Engine::UiButton>();
+        cancelNo = &promptUi->CreateChild("CancelExit").AddComponent<Engine::UiButton>();
+        cancelClose = &promptUi->CreateChild("CloseExit").AddComponent<Engine::UiButton>();
         listener = &scene.CreateObject("ExitGameListener")
                         .AddComponent<ExitGameListener>(promptUi, &sfxOpen, &sfxClose);
+        listener->SetButtons(confirm, {cancelNo, cancelClose});
         listener->SetFlushSaveStore([this] {
             calls.push_back("flush");
             return true;
@@ -54,6 +59,9 @@ struct ExitGameFixture : ::testing::Test {
     SO_ID sfxOpen{"Sfx_Open"};
     SO_ID sfxClose{"Sfx_Close"};
     Engine::SceneObject* promptUi = nullptr;
+    Engine::UiButton* confirm = nullptr;
+    Engine::UiButton* cancelNo = nullptr;
+    Engine::UiButton* cancelClose = nullptr;
     ExitGameListener* listener = nullptr;
     std::vector<std::string> calls;
     std::vector<bool> panelRaises;
@@ -118,16 +126,19 @@ TEST_F(ExitGameFixture, OnlyTheFrameOfThePressCounts) {
     EXPECT_FALSE(promptUi->IsActiveSelf());
 }
 
-TEST_F(ExitGameFixture, CancellingHidesThePromptAndFreesTheBackKey) {
+TEST_F(ExitGameFixture, EveryCancelButtonHidesThePromptAndFreesTheBackKey) {
     listener->Initialize();
-    Frame(true);
-    listener->SetActivePrompt(false);
-    EXPECT_FALSE(promptUi->IsActiveSelf());
-    EXPECT_EQ(panelRaises, (std::vector<bool>{true, false}));
-    EXPECT_EQ(sounds, (std::vector<std::string>{"Sfx_Open", "Sfx_Close"}));
-
-    Frame(true);
-    EXPECT_TRUE(promptUi->IsActiveSelf());
+    for (Engine::UiButton* cancel : {cancelNo, cancelClose}) {
+        panelRaises.clear();
+        sounds.clear();
+        Frame(true);
+        ASSERT_TRUE(cancel->Click()) << cancel->WidgetName();
+        EXPECT_FALSE(promptUi->IsActiveSelf());
+        EXPECT_EQ(panelRaises, (std::vector<bool>{true, false}));
+        EXPECT_EQ(sounds, (std::vector<std::string>{"Sfx_Open", "Sfx_Close"}));
+        Frame();
+    }
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(ExitGameFixture, BackKeyIsIgnoredUntilInitialized) {
@@ -139,7 +150,7 @@ TEST_F(ExitGameFixture, BackKeyIsIgnoredUntilInitialized) {
 TEST_F(ExitGameFixture, ConfirmSavesThenWritesTheFilesThenQuits) {
     listener->Initialize();
     Frame(true);
-    listener->SaveAndExit();
+    ASSERT_TRUE(confirm->Click());
     EXPECT_EQ(calls, (std::vector<std::string>{"save", "flush", "quit"}));
 }
 
