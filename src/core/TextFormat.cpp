@@ -1,0 +1,72 @@
+#include "core/TextFormat.h"
+
+#include <cmath>
+
+namespace Mirewick {
+
+namespace {
+
+std::int64_t WholeSeconds(double seconds) {
+    if (!(seconds > 0.0)) {
+        return 0;  // over, or not a number
+    }
+    constexpr double LIMIT = 9.0e15;  // far beyond any timer, still exact as an integer
+    return static_cast<std::int64_t>(std::floor(seconds < LIMIT ? seconds : LIMIT));
+}
+
+}  // namespace
+
+std::string TextFormat::PadTwoDigits(std::int64_t value) {
+    std::string text = std::to_string(value);
+    if (value >= 0 && value < MAX_ZERO_HELPER) {
+        text.insert(0, ZERO_STR);
+    }
+    return text;
+}
+
+TextFormat::TwoUnits TextFormat::SplitTwoUnits(double seconds) {
+    const std::int64_t left = WholeSeconds(seconds);
+    std::int64_t larger = MINUTES_TO_SECOND;
+    std::int64_t smaller = 1;
+    TwoUnits parts;
+    if (left > DAY_TO_SECOND) {
+        larger = DAY_TO_SECOND;
+        smaller = HOURS_TO_SECOND;
+        parts.bigUnit = " d";
+        parts.smallUnit = " h";
+    } else if (left > HOURS_TO_SECOND) {
+        larger = HOURS_TO_SECOND;
+        smaller = MINUTES_TO_SECOND;
+        parts.bigUnit = " h";
+        parts.smallUnit = " m";
+    }
+    parts.big = left / larger;
+    parts.small = (left - larger * parts.big) / smaller;
+    return parts;
+}
+
+std::string TextFormat::TwoUnitDuration(double seconds, bool withUnitLetters) {
+    const TwoUnits parts = SplitTwoUnits(seconds);
+    std::string text = PadTwoDigits(parts.big);
+    if (withUnitLetters) {
+        text += parts.bigUnit;
+    }
+    text += " : ";
+    text += PadTwoDigits(parts.small);
+    if (withUnitLetters) {
+        text += parts.smallUnit;
+    }
+    return text;
+}
+
+std::string TextFormat::CompactDuration(double seconds) {
+    const std::int64_t left = WholeSeconds(seconds);
+    if (left >= HOURS_TO_SECOND) {
+        const std::int64_t totalMinutes = left / MINUTES_TO_SECOND;
+        const std::int64_t hours = totalMinutes / 60;
+        return std::to_string(hours) + "h:" + std::to_string(totalMinutes - hours * 60) + "m";
+    }
+    return std::to_string(left / MINUTES_TO_SECOND) + "m:" + std::to_string(left % MINUTES_TO_SECOND) + "s";
+}
+
+}  // namespace Mirewick
