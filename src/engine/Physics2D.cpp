@@ -1,6 +1,8 @@
 #include "engine/Physics2D.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "engine/BoxCollider2D.h"
 #include "engine/Scene.h"
@@ -95,6 +97,78 @@ std::vector<BoxCollider2D*> Physics2D::OverlapPointAll(Vec2 worldPoint, LayerMas
     out.reserve(hits.size());
     for (const auto& h : hits) {
         out.push_back(h.second);
+    }
+    return out;
+}
+
+std::vector<BoxCollider2D*> Physics2D::OverlapPointBatch(const std::vector<Vec2>& worldPoints,
+                                                         LayerMask mask) const {
+    struct Candidate {
+        BoxCollider2D* collider;
+        float z;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<Rect> bounds;
+    float sizeSum = 0.0f;
+    for (BoxCollider2D* c : _colliders) {
+        if (mask.Contains(c->Object().Layer())) {
+            candidates.push_back({c, c->Object().WorldPosition().z});
+            bounds.push_back(c->WorldBounds());
+            sizeSum += std::max(bounds.back().w, bounds.back().h);
+        }
+    }
+    std::vector<BoxCollider2D*> out(worldPoints.size(), nullptr);
+    if (candidates.empty()) {
+        return out;
+    }
+    // Buckets about the size of an average collider; colliders spanning many buckets are
+    // checked for every point instead.
+    const float bucket = std::max(sizeSum / float(candidates.size()), 1e-3f);
+    auto key = [bucket](float x, float y) {
+        return Vec2Int{std::int32_t(std::floor(x / bucket)), std::int32_t(std::floor(y / bucket))};
+    };
+    static constexpr long long MAX_BUCKETS_PER_COLLIDER = 64;
+    std::unordered_map<Vec2Int, std::vector<std::size_t>, Vec2IntHash> grid;
+    std::vector<std::size_t> large;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        // Padded a little: the exact test may accept a point on an edge that rounding put
+        // just outside the bounds.
+        const Rect& b = bounds[i];
+        const float pad = bucket * 1e-3f;
+        const Vec2Int lo = key(b.x - pad, b.y - pad), hi = key(b.x + b.w + pad, b.y + b.h + pad);
+        const long long span = (long long)(hi.x - lo.x + 1) * (long long)(hi.y - lo.y + 1);
+        if (span > MAX_BUCKETS_PER_COLLIDER) {
+            large.push_back(i);
+            continue;
+        }
+        for (std::int32_t x = lo.x; x <= hi.x; ++x) {
+            for (std::int32_t y = lo.y; y <= hi.y; ++y) {
+                grid[{x, y}].push_back(i);
+            }
+        }
+    }
+    for (std::size_t p = 0; p < worldPoints.size(); ++p) {
+        const Vec2 point = worldPoints[p];
+        const Candidate* best = nullptr;
+        auto consider = [&](std::size_t i) {
+            const Candidate& c = candidates[i];
+            if (!c.collider->ContainsWorldPoint(point)) {
+                return;
+            }
+            if (!best || HitsBefore(c.z, c.collider->_joinOrder, best->z, best->collider->_joinOrder)) {
+                best = &c;
+            }
+        };
+        auto it = grid.find(key(point.x, point.y));
+        if (it != grid.end()) {
+            for (std::size_t i : it->second) {
+                consider(i);
+            }
+        }
+        for (std::size_t i : large) {
+            consider(i);
+        }
+        out[p] = best ? best->collider : nullptr;
     }
     return out;
 }

@@ -41,14 +41,19 @@ private:
 /// world z, since the camera looks from negative z — and among equal z the one that joined
 /// first (colliders join when enabled). `OverlapPoint` returns the first of that order.
 ///
-/// Queries test every registered collider against the point; colliders are not indexed, so
-/// positions can change at any moment without telling anyone.
+/// Single queries test every registered collider against the point; colliders are not indexed,
+/// so positions can change at any moment without telling anyone. For many points at once (a
+/// scan over the whole grid) use `OverlapPointBatch`, which indexes the colliders for the one
+/// call and costs about as much as a few single queries.
 class Physics2D : public Component {
 public:
     /// The first collider containing the point on a layer of the mask, or null.
     BoxCollider2D* OverlapPoint(Vec2 worldPoint, LayerMask mask = LayerMask::All()) const;
     /// Every collider containing the point on a layer of the mask, in hit order.
     std::vector<BoxCollider2D*> OverlapPointAll(Vec2 worldPoint, LayerMask mask = LayerMask::All()) const;
+    /// `OverlapPoint` for each point, in the same order; the answers are those of single queries.
+    std::vector<BoxCollider2D*> OverlapPointBatch(const std::vector<Vec2>& worldPoints,
+                                                  LayerMask mask = LayerMask::All()) const;
     std::size_t ColliderCount() const { return _colliders.size(); }
 
 protected:

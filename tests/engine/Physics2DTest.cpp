@@ -106,3 +106,38 @@ TEST(LayerMaskBits, OutOfRangeLayersBelongToNoMask) {
     EXPECT_FALSE(LayerMask::Of({0, 7}).Contains(6));
     EXPECT_EQ(LayerMask::Of({0, 7}).bits, 0x81u);
 }
+
+TEST_F(PhysicsFixture, BatchQueriesAnswerLikeSingleOnes) {
+    // A grid of cells on two layers under a moved, scaled parent, a large cover over part of
+    // it nearer the viewer, and a turned marker.
+    SceneObject& parent = scene.CreateObject("ParentGrid");
+    parent.SetLocalPosition({-3.5f, 2.0f, 0});
+    parent.SetLocalScale({0.5f, 0.5f, 1});
+    for (int x = 0; x < 12; ++x) {
+        for (int y = 0; y < 12; ++y) {
+            SceneObject& o = scene.CreateObject("cell", &parent);
+            o.SetLocalPosition({float(x) + 0.5f, float(y) + 0.5f, 0});
+            o.SetLayer((x * 7 + y * 3) % 4 == 0 ? 7 : 0);
+            o.AddComponent<BoxCollider2D>();
+        }
+    }
+    Cell("cover", {-1, 4, -1}, 7, {3, 2});
+    Cell("marker", {0, 3, 0}, 0, {0.3f, 0.3f}).Object().SetLocalRotation(45);
+
+    std::vector<Vec2> points;
+    for (float x = -4.0f; x < 3.0f; x += 0.37f) {
+        for (float y = 1.5f; y < 8.5f; y += 0.41f) {
+            points.push_back({x, y});
+        }
+    }
+    for (LayerMask mask : {LayerMask::All(), LayerMask::Of({0}), LayerMask::Of({7}), LayerMask::None()}) {
+        const std::vector<BoxCollider2D*> batch = physics.OverlapPointBatch(points, mask);
+        ASSERT_EQ(batch.size(), points.size());
+        int hits = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(batch[i], physics.OverlapPoint(points[i], mask)) << points[i].x << ", " << points[i].y;
+            hits += batch[i] != nullptr;
+        }
+        EXPECT_EQ(hits > 0, mask.bits != 0);
+    }
+}
