@@ -10,11 +10,13 @@
 //     Engine::Input input;
 //     scene.SetService<Engine::Input>(&input);
 //     scene.SetService<Engine::Renderer>(&window->GetRenderer());
-//     ... build the scene ...
+//     scene.CreateObject("Physics").AddComponent<Engine::Physics2D>();  // taps query cells
+//     ... build the scene (a Camera2D with the CameraController, the listener…) ...
 //     window->FitCameras(scene);                      // cameras take the screen's pixel size
+//     scene.SetDrawHook([&] { window->Present(scene); });  // drawn inside the frame, so
+//                                                     // end-of-frame routines run after it
 //     while (window->PumpEvents(input)) {             // false once quit was asked for
 //         scene.Step(window->NextFrameDelta());
-//         window->Present(scene);
 //     }
 //     if (!settings.screenshot.empty()) window->Screenshot(scene, settings.screenshot);
 //
