@@ -1,0 +1,53 @@
+#include "tutorial/PlayerTutorialData.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/SO_ID.h"
+#include "engine/Log.h"
+#include "persistence/StaticJsonPrefs.h"
+
+namespace Mirewick {
+
+std::string PlayerTutorialData::KeyOf(const SO_ID& tutorialID) {
+    std::string key = INT_TUTORIAL_STATE_DATA_KEY_ID;
+    return key.replace(key.find("{0}"), 3, tutorialID.ID);
+}
+
+PlayerTutorialData::PlayerTutorialData(const std::vector<const SO_ID*>& tutorialIDs) {
+    for (const SO_ID* id : tutorialIDs) {
+        if (!id) {
+            continue;
+        }
+        tutorialSaves.push_back({id, StaticJsonPrefs::GetInt(KeyOf(*id), FALSE_STATE) == TRUE_STATE});
+    }
+}
+
+TutorialSaveData* PlayerTutorialData::GetTutorialData(const SO_ID* tutorialID) {
+    auto it =
+        std::find_if(tutorialSaves.begin(), tutorialSaves.end(),
+                     [tutorialID](const TutorialSaveData& d) { return d.TutorialID->CompareID(tutorialID); });
+    if (it == tutorialSaves.end()) {
+        Engine::Log::Error(std::string(MISSING_TUTORIAL_DATA_MESSAGE) +
+                           (tutorialID ? tutorialID->ID : "null"));
+        return nullptr;
+    }
+    return &*it;
+}
+
+void PlayerTutorialData::SaveTutorial(const SO_ID* tutorialID) {
+    TutorialSaveData* data = GetTutorialData(tutorialID);
+    if (!data) {
+        return;
+    }
+    StaticJsonPrefs::SetInt(KeyOf(*data->TutorialID), TRUE_STATE);
+    StaticJsonPrefs::SaveCachedData();
+    data->IsSaved = true;
+}
+
+bool PlayerTutorialData::IsTutorialSaved(const SO_ID* tutorialID) {
+    TutorialSaveData* data = GetTutorialData(tutorialID);
+    return data && data->IsSaved;
+}
+
+}  // namespace Mirewick

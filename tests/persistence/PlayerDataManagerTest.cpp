@@ -1,0 +1,780 @@
+#include "persistence/PlayerDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "buildings/BuildingUniqueFunctionEffectAction.h"
+#include "core/PlayerDataEvents.h"
+#include "core/SO_ID.h"
+#include "core/StaticEventsManager.h"
+#include "core/StaticInterface.h"
+#include "engine/Log.h"
+#include "persistence/PlayerWallet.h"
+#include "persistence/SO_PlayerItemData.h"
+#include "persistence/SaveTestSupport.h"
+#include "ponds/MapPond.h"
+#include "ponds/SO_PondID.h"
+#include "time/IRuntimeTimerController.h"
+#include "world/GridTestSupport.h"
+#include "world/IMapObjectBuilderLoader.h"
+#include "world/MapBuilding.h"
+#include "world/MapDecoration.h"
+#include "world/SO_BuildingID.h"
+#include "world/SO_ExpandMapStaticData.h"
+
+namespace Mirewick {
+namespace {
+
+using Engine::DateTime;
+using Engine::Vec2Int;
+using World::PlayerBuildingData;
+using World::PlayerDataEvents;
+using World::PlayerDecorationData;
+using World::PlayerPondData;
+using Events = StaticEventsManager;
+using MapObjectId = World::IMapObject::MapObjectId;
+
+const DateTime NOW = *DateTime::FromParts(2024, 6, 1, 12, 0, 0);
+const DateTime LAST_VISIT = *DateTime::FromParts(2024, 5, 31, 20, 30, 15);
+
+class FakeClock : public IRuntimeTimerController {
+public:
+    DateTime now = NOW;
+    bool IsInitializeData() const override { return true; }
+    bool IsTimeSyncron() const override { return true; }
+    DateTime CurrentTime_DateTime() const override { return now; }
+    std::int32_t CurrentRuntime_Second() const override { return 0; }
+    std::int32_t MaxIdleTimeInSecond() const override { return 8 * 3600; }
+    DateTime LastPlayerLoginBefore() const override { return LAST_VISIT; }
+};
+
+/// A building as loaded from its record; operating once its construction is over.
+class FakeBuilding : public World::MapBuilding {
+public:
+    const SO_BuildingID* variant = nullptr;
+    std::string uniqueID;
+    Vec2Int cell;
+    std::vector<Vec2Int> footprint;
+    bool active = false;
+    bool crafting = false;
+    float income = 0;
+    std::optional<PlayerItemTransmissionData> craftingJob;
+    std::int64_t craftingFinish = 0;
+
+    const SO_BuildingID* BuildingVariantID() const override { return variant; }
+    const std::string& BuildingUniqueID() const override { return uniqueID; }
+    Vec2Int MatrixPosition() const override { return cell; }
+    bool IsActiveAndOperation() override { return active; }
+    float GetIncomeNotClaimedYet() override { return income; }
+    std::optional<PlayerItemTransmissionData> GetCurrentCrafting() override { return craftingJob; }
+    std::int64_t GetFinishCraftingTime() override { return craftingJob ? craftingFinish : 0; }
+    bool IsCraftingBuilding() override { return crafting; }
+    std::vector<Vec2Int> GetGridsPosition() override { return footprint; }
+    void OnPlayerClick() override {}
+    void SetPanelInfo(World::PanelObjectInfo*) override {}
+    bool IsFasilityBuilding() override { return false; }
+    void DeactiveSceneObject() override { active = false; }
+};
+
+class FakeDecoration : public World::MapDecoration {
+public:
+    std::string uniqueID;
+    std::vector<Vec2Int> GetGridsPosition() override { return {}; }
+    void OnPlayerClick() override {}
+    void SetPanelInfo(World::PanelObjectInfo*) override {}
+    bool IsFasilityBuilding() override { return false; }
+    void DeactiveSceneObject() override {}
+};
+
+class FakePond : public World::MapPond {
+public:
+    const SO_PondID* variant = nullptr;
+    std::vector<Vec2Int> tiles;
+    int frogs = 0;
+    const SO_PondID* PondVariantID() const override { return variant; }
+    int FrogSpawnedCount() const override { return frogs; }
+    std::vector<Vec2Int> GetGridsPosition() override { return tiles; }
+    void OnPlayerClick() override {}
+    void SetPanelInfo(World::PanelObjectInfo*) override {}
+    void DeactiveSceneObject() override {}
+};
+
+/// The authored identities the tests use.
+struct Content {
+    SO_ID ftue{"FTUE"};
+    SO_ID craftTutorial{"BuildingCraft"};
+    SO_ID picnicTutorial{"PicnicMat"};
+    SO_BuildingID cafe{"Cafe", "Cafe"};
+    SO_BuildingID bakery{"Bakery", "Bakery"};
+    SO_BuildingID guestCenter{"GuestCenter", "Guest Centre"};
+    SO_BuildingID clockTower{"ClockTower", "Clock Tower"};
+    SO_PondID clear{"clear", "Clear Pond"};
+    SO_PondID lily{"lily", "Lily Pond"};
+    SO_PlayerItemData bread;
+    SO_ExpandMapStaticData land;
+
+    Content() {
+        bread.Item_ID = "Bread";
+        World::ExpandMapData open{true, false, {0, 0}, {8, 8}};
+        World::ExpandMapData locked{false, false, {8, 0}, {12, 8}};
+        land.ExpandMapDefaultDatas = {open, locked};
+    }
+};
+
+/// Rebuilds objects from records the way the map object builder does, as far as the save layer
+/// can tell: every call is noted, unknown variants and deleted records give nothing.
+class FakeBuilder : public World::IMapObjectBuilderLoader {
+public:
+    FakeBuilder(Engine::Scene& scene, Content& content) : _scene(scene), _content(content) {}
+
+    std::vector<std::string> calls;
+    std::vector<FakePond*> ponds;
+
+    World::MapBuilding* LoadObject(const PlayerBuildingData& d) override {
+        calls.push_back("building:" + d.BuildingUniqueID);
+        const SO_BuildingID* variant = Variant(d.BuildingVariantID);
+        if (d.IsDeleted || !variant) {
+            return nullptr;
+        }
+        auto& b = _scene.CreateObject(d.BuildingUniqueID).AddComponent<FakeBuilding>();
+        b.variant = variant;
+        b.uniqueID = d.BuildingUniqueID;
+        b.cell = d.MatrixPosition();
+        b.footprint = {b.cell, b.cell + Vec2Int{1, 0}};
+        b.active = d.FinishConstructionDate <
+                   StaticInterface::RuntimeTimerController->CurrentTime_DateTime().Ticks();
+        b.crafting = variant == &_content.bakery;
+        b.income = d.IncomeNotClaimedYet;
+        if (variant == &_content.clockTower && b.active) {
+            BuildingUniqueFunctionEffectAction::SetClockTowerEffect(12);
+        }
+        return &b;
+    }
+    World::MapDecoration* LoadObject(const PlayerDecorationData& d) override {
+        calls.push_back("decoration:" + d.DecorationUniqueID);
+        if (d.IsDeleted || d.DecorationVariantID == "Unknown") {
+            return nullptr;
+        }
+        auto& o = _scene.CreateObject(d.DecorationUniqueID).AddComponent<FakeDecoration>();
+        o.uniqueID = d.DecorationUniqueID;
+        return &o;
+    }
+    World::MapPond* LoadObject(const PlayerPondData& d) override {
+        calls.push_back("pond:" + d.VariantsID);
+        const SO_PondID* variant = d.VariantsID == "clear"  ? &_content.clear
+                                   : d.VariantsID == "lily" ? &_content.lily
+                                                            : nullptr;
+        if (!variant) {
+            return nullptr;
+        }
+        _ponds.push_back(std::make_unique<FakePond>());
+        FakePond* pond = _ponds.back().get();
+        pond->variant = variant;
+        pond->tiles = d.Tiles();
+        pond->frogs = d.FrogSpawnedCount;
+        ponds.push_back(pond);
+        return pond;
+    }
+    void UpdatePlayerPond(World::MapPond* pond, const PlayerPondData& d, bool spawnNewFrog) override {
+        calls.push_back(std::string("update:") + d.VariantsID + (spawnNewFrog ? ":added" : ":removed"));
+        auto* fake = static_cast<FakePond*>(pond);
+        fake->tiles = d.Tiles();
+        fake->frogs = std::min<int>(fake->frogs, d.PondSize);
+    }
+
+private:
+    const SO_BuildingID* Variant(const std::string& id) const {
+        for (const SO_BuildingID* v :
+             {&_content.cafe, &_content.bakery, &_content.guestCenter, &_content.clockTower}) {
+            if (v->ID == id) {
+                return v;
+            }
+        }
+        return nullptr;
+    }
+
+    Engine::Scene& _scene;
+    Content& _content;
+    std::vector<std::unique_ptr<FakePond>> _ponds;
+};
+
+/// One start of the game: a fresh scene with the grid, the builder and the data manager, and a
+/// log of what the data manager announced.
+struct GameRun {
+    GridTest::GridScene world;
+    FakeBuilder builder;
+    PlayerDataManager* manager = nullptr;
+    std::vector<std::string> announced;
+    std::vector<std::pair<DateTime, int>> clockData;
+    std::vector<Engine::Subscription> listening;
+
+    GameRun(Content& content, bool skipTutorial) : builder(world.scene, content) {
+        Listen();
+        manager = &world.scene.CreateObject("PlayerData").AddComponent<PlayerDataManager>();
+        auto& refs = manager->Refs();
+        refs.objectBuilder = &builder;
+        refs.ftueTutorialID = &content.ftue;
+        refs.buildingCraftTutorialID = &content.craftTutorial;
+        refs.buildingPicnicMatTutorialID = &content.picnicTutorial;
+        refs.picnicMatBuildingID = &content.guestCenter;
+        refs.TutorialsID = {&content.ftue, &content.craftTutorial, &content.picnicTutorial};
+        refs.expandMapsStaticData = &content.land;
+        refs.skipTutorial = skipTutorial;
+        manager->Initialize();
+    }
+
+    void Listen() {
+        auto note = [this](std::string what) { announced.push_back(std::move(what)); };
+        listening.push_back(Events::OnPlayerPebblesInitialize.Subscribe(
+            [note](int v) { note("PebblesInitialize:" + std::to_string(v)); }));
+        listening.push_back(Events::OnPlayerShinyPebblesInitialize.Subscribe(
+            [note](int v) { note("ShinyPebblesInitialize:" + std::to_string(v)); }));
+        listening.push_back(Events::OnExpandMapDataLoaded.Subscribe(
+            [note](const auto& regions) { note("ExpandMapDataLoaded:" + std::to_string(regions.size())); }));
+        listening.push_back(Events::SetTimeControllerData.Subscribe([this, note](DateTime date, int hours) {
+            clockData.push_back({date, hours});
+            note("SetTimeControllerData");
+        }));
+        listening.push_back(Events::SetWorldName.Subscribe(
+            [note](const std::string& name) { note("SetWorldName:" + name); }));
+        listening.push_back(Events::SetFTUE.Subscribe([note] { note("SetFTUE"); }));
+        listening.push_back(Events::OnPondLoaded.Subscribe(
+            [note](const auto& ponds) { note("PondLoaded:" + std::to_string(ponds.size())); }));
+        listening.push_back(Events::OnBuildingLoaded.Subscribe(
+            [note](const auto& buildings) { note("BuildingLoaded:" + std::to_string(buildings.size())); }));
+        listening.push_back(
+            Events::OnPondBuilded.Subscribe([note](World::MapPond*) { note("PondBuilded"); }));
+        listening.push_back(Events::OnBuildingBuilded.Subscribe([note](World::MapBuilding* b) {
+            note("BuildingBuilded");
+            (void)b;
+        }));
+        listening.push_back(Events::TriggerTutorial.Subscribe([note](const SO_ID* id, int stage) {
+            note("TriggerTutorial:" + id->ID + ":" + std::to_string(stage));
+        }));
+    }
+};
+
+struct PlayerDataManagerTest : SaveTestSupport::StoreFixture {
+    FakeClock clock;
+    Content content;
+    std::unique_ptr<GameRun> run;
+
+    void SetUp() override {
+        StoreFixture::SetUp();
+        StaticInterface::RuntimeTimerController = &clock;
+    }
+    void TearDown() override {
+        run.reset();
+        BuildingUniqueFunctionEffectAction::Clear();
+        StaticInterface::RuntimeTimerController = nullptr;
+        StoreFixture::TearDown();
+    }
+
+    /// Starts the game; `fromDisk` first writes the store and reads it back as a new run would.
+    GameRun& Start(bool skipTutorial = false, bool fromDisk = true) {
+        run.reset();
+        if (fromDisk) {
+            EXPECT_TRUE(StaticJsonPrefs::FlushCachedData());
+            Restart();
+        }
+        run = std::make_unique<GameRun>(content, skipTutorial);
+        return *run;
+    }
+
+    std::vector<std::string> Announced(std::initializer_list<std::string> only) const {
+        std::vector<std::string> picked;
+        for (const std::string& a : run->announced) {
+            for (const std::string& prefix : only) {
+                if (a.rfind(prefix, 0) == 0) {
+                    picked.push_back(a);
+                }
+            }
+        }
+        return picked;
+    }
+
+    static std::shared_ptr<PlayerBuildingData> Building(const std::string& variant, Vec2Int cell,
+                                                        DateTime finish, int level = 1) {
+        return std::make_shared<PlayerBuildingData>(variant, level, cell, (finish.AddSeconds(-60)).Ticks(),
+                                                    finish.Ticks(), 0.0f, "", 0, 0, false);
+    }
+    static std::shared_ptr<PlayerPondData> Pond(const std::string& variant, std::vector<Vec2Int> tiles) {
+        std::vector<std::int32_t> xs, ys;
+        for (Vec2Int t : tiles) {
+            xs.push_back(t.x);
+            ys.push_back(t.y);
+        }
+        return std::make_shared<PlayerPondData>(variant, xs, ys, 0, NOW.Ticks());
+    }
+    static int Count(const std::vector<DataPlayerBuildingRuntimeData>& counts, const std::string& id) {
+        for (const auto& c : counts) {
+            if (c.BuildingID == id) {
+                return c.Count;
+            }
+        }
+        return -1;  // no entry at all
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Starting
+
+TEST_F(PlayerDataManagerTest, FirstStartIsANewGameWithStartingBalances) {
+    GameRun& r = Start();
+
+    EXPECT_EQ(r.announced,
+              (std::vector<std::string>{"PebblesInitialize:5000", "ShinyPebblesInitialize:50",
+                                        "ExpandMapDataLoaded:2", "SetTimeControllerData", "SetFTUE"}));
+    ASSERT_EQ(r.clockData.size(), 1u);
+    EXPECT_EQ(r.clockData[0].first, NOW) << "no time away on a first start";
+    EXPECT_EQ(r.clockData[0].second, 8);
+    EXPECT_EQ(PlayerWallet::PlayerPebbles(), 5000);
+    EXPECT_EQ(PlayerWallet::PlayerShinyPebbles(), 50);
+    EXPECT_TRUE(r.manager->IsPlayerDataInitialize());
+    EXPECT_TRUE(r.builder.calls.empty());
+    EXPECT_EQ(StaticJsonPrefs::GetString("Player_Town_Name", "unset"), "");
+    EXPECT_EQ(r.manager->PlayerSavingCount(), 0);
+
+    // The grid was built from the expansion regions, the locked one included.
+    EXPECT_EQ(r.world.grid->Width(), 12);
+    EXPECT_EQ(r.world.grid->Height(), 8);
+    EXPECT_NE(r.world.Cell({11, 7}), nullptr);
+}
+
+TEST_F(PlayerDataManagerTest, SkippingTheTutorialMarksItDoneAndTheNextStartLoads) {
+    GameRun& first = Start(/*skipTutorial=*/true);
+    EXPECT_TRUE(Announced({"SetFTUE"}).empty());
+    EXPECT_TRUE(PlayerDataEvents::IsTutorialSaved(&content.ftue));
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Tutorial_State_Data_Key_ID:FTUE"), 1);
+    EXPECT_EQ(first.announced.front(), "PebblesInitialize:5000");
+    Events::OnPlayerPebblesUpdate.Invoke(0);  // any change is saved with the balances
+
+    GameRun& second = Start();
+    EXPECT_TRUE(Announced({"SetFTUE"}).empty());
+    EXPECT_EQ(Announced({"SetWorldName"}), std::vector<std::string>{"SetWorldName:"});
+    EXPECT_EQ(second.announced.front(), "PebblesInitialize:5000");
+}
+
+TEST_F(PlayerDataManagerTest, QuittingInsideTheFirstTimeTutorialStartsOver) {
+    Start();
+    auto cafe = Building("Cafe", {1, 1}, NOW.AddSeconds(-10));
+    Events::OnBuildingPurchased.Invoke(cafe);
+    Events::OnChangeWorldName.Invoke("Bogwell");
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Building_Count_Data_Key"), 1);
+    EXPECT_EQ(StaticJsonPrefs::GetString("Player_Town_Name"), "Bogwell");
+
+    GameRun& again = Start();
+
+    EXPECT_EQ(Announced({"SetFTUE", "PebblesInitialize", "ShinyPebblesInitialize"}),
+              (std::vector<std::string>{"PebblesInitialize:5000", "ShinyPebblesInitialize:50", "SetFTUE"}));
+    EXPECT_TRUE(again.builder.calls.empty()) << "nothing of the unfinished visit is rebuilt";
+    EXPECT_EQ(again.manager->WorldData()->AllBuildings.size(), 0u);
+    EXPECT_EQ(StaticJsonPrefs::GetString("Player_Town_Name"), "") << "the new town starts unnamed";
+}
+
+/// A town saved by an earlier visit that finished the first-time tutorial.
+struct SavedTownTest : PlayerDataManagerTest {
+    std::shared_ptr<PlayerBuildingData> cafe, bakery, building, removed, unknown, centre, tower;
+
+    void SetUp() override {
+        PlayerDataManagerTest::SetUp();
+        PlayerWorldData town(content.land.ExpandMapDefaultDatas);
+        cafe = Building("Cafe", {0, 0}, NOW.AddSeconds(-3600));
+        bakery = Building("Bakery", {2, 0}, NOW.AddSeconds(-3600));
+        building = Building("Cafe", {4, 0}, NOW.AddSeconds(600));
+        removed = Building("Cafe", {6, 0}, NOW.AddSeconds(-3600));
+        removed->IsDeleted = true;
+        unknown = Building("Windmill", {0, 2}, NOW.AddSeconds(-3600));
+        centre = Building("GuestCenter", {2, 2}, NOW.AddSeconds(-3600));
+        tower = Building("ClockTower", {4, 2}, NOW.AddSeconds(-3600));
+        for (const auto& b : {cafe, bakery, building, removed, unknown, centre, tower}) {
+            town.AddingBuilding(b);
+        }
+        town.SaveBuildingData();
+        auto bench = std::make_shared<PlayerDecorationData>("Bench", Vec2Int{0, 4}, false);
+        auto gone = std::make_shared<PlayerDecorationData>("Bench", Vec2Int{1, 4}, true);
+        auto odd = std::make_shared<PlayerDecorationData>("Unknown", Vec2Int{2, 4}, false);
+        for (const auto& d : {bench, gone, odd}) {
+            town.AddingDecoration(d);
+        }
+        town.SaveDecorationData();
+        town.AddingPond(Pond("clear", {{0, 6}, {1, 6}}));
+        town.AddingPond(Pond("mud", {{3, 6}}));
+        town.AddingPond(Pond("lily", {{5, 6}}));
+        town.SavePondData();
+        town.SaveTownName("Bogwell");
+        StaticJsonPrefs::SetInt("Player_Tutorial_State_Data_Key_ID:FTUE", 1);
+        StaticJsonPrefs::SetInt("Player_Pebbles_Data_Key", 1234);
+        StaticJsonPrefs::SetInt("Player_Shiny_Pebbles_Data_Key", 7);
+        StaticJsonPrefs::SetInt("Is_Found_Player_Data_Key", 41);
+        StaticJsonPrefs::SetString("Player_Last_Saved_Time_Date_Data_Key", LAST_VISIT.ToGeneralText());
+    }
+};
+
+TEST_F(SavedTownTest, RebuildsTheTownAndAnnouncesItInOrder) {
+    GameRun& r = Start();
+
+    EXPECT_EQ(r.announced,
+              (std::vector<std::string>{"PebblesInitialize:1234", "ShinyPebblesInitialize:7",
+                                        "ExpandMapDataLoaded:2", "TriggerTutorial:BuildingCraft:0",
+                                        "TriggerTutorial:PicnicMat:0", "SetWorldName:Bogwell",
+                                        "SetTimeControllerData", "PondLoaded:3", "BuildingLoaded:7"}));
+    // Ponds first, then every building not removed, then every decoration not removed.
+    EXPECT_EQ(r.builder.calls,
+              (std::vector<std::string>{
+                  "pond:clear", "pond:mud", "pond:lily", "building:" + cafe->BuildingUniqueID,
+                  "building:" + bakery->BuildingUniqueID, "building:" + building->BuildingUniqueID,
+                  "building:" + unknown->BuildingUniqueID, "building:" + centre->BuildingUniqueID,
+                  "building:" + tower->BuildingUniqueID,
+                  "decoration:" + r.manager->WorldData()->AllDecorations[0]->DecorationUniqueID,
+                  "decoration:" + r.manager->WorldData()->AllDecorations[2]->DecorationUniqueID}));
+    // The last visit reaches the clock, with the idle limit the clock tower raised while loading.
+    ASSERT_EQ(r.clockData.size(), 1u);
+    EXPECT_EQ(r.clockData[0].first, LAST_VISIT);
+    EXPECT_EQ(r.clockData[0].second, 12);
+    EXPECT_EQ(r.manager->PlayerLastLoginDate(), LAST_VISIT);
+    EXPECT_EQ(r.manager->PlayerSavingCount(), 41);
+    EXPECT_EQ(PlayerWallet::PlayerPebbles(), 1234);
+    EXPECT_TRUE(r.manager->IsPlayerDataInitialize());
+}
+
+TEST_F(SavedTownTest, KeepsOnlyWhatCameBackAndCountsByVariant) {
+    GameRun& r = Start();
+
+    auto& ponds = r.manager->RuntimePonds();
+    ASSERT_EQ(ponds.size(), 2u);
+    EXPECT_EQ(ponds[0]->PondVariantID(), &content.clear);
+    EXPECT_EQ(ponds[1]->PondVariantID(), &content.lily);
+    EXPECT_EQ(r.world.grid->PondsInMap().size(), 3u) << "the pond array keeps a slot per saved pond";
+    EXPECT_EQ(r.world.grid->PondsInMap()[1], nullptr);
+
+    // Operating buildings only: the one under construction is owned but not in town.
+    auto& buildings = r.manager->RuntimeBuildings();
+    ASSERT_EQ(buildings.size(), 4u);
+    EXPECT_EQ(buildings[0]->BuildingUniqueID(), cafe->BuildingUniqueID);
+    const auto inData = PlayerDataEvents::GetDataPlayerBuildingInData();
+    const auto inWorld = PlayerDataEvents::GetDataPlayerBuildingInWorld();
+    EXPECT_EQ(Count(inData, "Cafe"), 2);
+    EXPECT_EQ(Count(inWorld, "Cafe"), 1);
+    EXPECT_EQ(Count(inData, "Windmill"), -1) << "an unbuildable record is not counted";
+    EXPECT_EQ(Count(inWorld, "Bakery"), 1);
+    EXPECT_EQ(r.manager->RuntimeDecorations().size(), 1u);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerDecorationInData(), "Bench"), 1);
+
+    // The grid recorded the operating buildings, slot by slot, and skipped the rest.
+    const auto& recorded = r.world.grid->BuildingsInMap();
+    EXPECT_EQ(recorded.size(), 4u);
+    EXPECT_EQ(r.world.Cell({0, 0})->GetMapObject(), buildings[0]);
+    EXPECT_EQ(r.world.Cell({4, 0})->GetMapObject(), nullptr) << "still under construction";
+}
+
+TEST_F(SavedTownTest, AnswersThePlayerDataQueries) {
+    GameRun& r = Start();
+    EXPECT_EQ(PlayerDataEvents::GetTownName(), "Bogwell");
+
+    World::MapBuilding* found = PlayerDataEvents::GetPlayerBuildingByID(&content.cafe);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->BuildingUniqueID(), cafe->BuildingUniqueID);
+    EXPECT_EQ(PlayerDataEvents::GetPlayerCraftBuilding()->BuildingUniqueID(), bakery->BuildingUniqueID);
+    EXPECT_EQ(PlayerDataEvents::GetSpesificBuildingByUniqueID(centre->BuildingUniqueID)->BuildingUniqueID(),
+              centre->BuildingUniqueID);
+    EXPECT_EQ(PlayerDataEvents::GetSpesificBuildingByUniqueID(building->BuildingUniqueID), nullptr)
+        << "a building under construction is not in the town yet";
+    EXPECT_EQ(PlayerDataEvents::GetPlayerPondByID(&content.lily), r.manager->RuntimePonds()[1]);
+    EXPECT_EQ(PlayerDataEvents::GetPlayerPondByID(nullptr), nullptr);
+    EXPECT_EQ(PlayerDataEvents::GetDataPlayerPondTileCountInData("clear"), 2);
+    EXPECT_EQ(PlayerDataEvents::GetDataPlayerPondTileCountInData("mud"), 1);
+    EXPECT_EQ(PlayerDataEvents::GetDataPlayerPondTileCountInData("none"), 0);
+
+    // A building that stops operating is not found by variant any more, but by unique ID.
+    static_cast<FakeBuilding*>(found)->active = false;
+    EXPECT_EQ(PlayerDataEvents::GetPlayerBuildingByID(&content.cafe), nullptr);
+    EXPECT_EQ(PlayerDataEvents::GetSpesificBuildingByUniqueID(cafe->BuildingUniqueID), found);
+}
+
+TEST_F(SavedTownTest, ConstructionFinishedShowsAndCountsTheBuilding) {
+    GameRun& r = Start();
+    std::vector<std::pair<Engine::Vec2, ParticleEffectObj::Particle_Effect_ID>> particles;
+    auto keep = Events::SpawnParticleEffect.Subscribe([&](Engine::Vec2 p, auto id) {
+        particles.push_back({p, id});
+    });
+    clock.now = NOW.AddSeconds(601);
+    const std::int64_t finish = NOW.AddSeconds(600).Ticks();
+
+    // A stale report (wrong cell) is ignored.
+    Events::OnConstructionFinished.Invoke(building->BuildingUniqueID, {5, 5}, finish);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInWorld(), "Cafe"), 1);
+
+    r.builder.calls.clear();
+    Events::OnConstructionFinished.Invoke(building->BuildingUniqueID, {4, 0}, finish);
+
+    EXPECT_EQ(r.manager->WorldData()->AllBuildings[2]->FinishConstructionDate, finish);
+    EXPECT_EQ(r.builder.calls, std::vector<std::string>{"building:" + building->BuildingUniqueID});
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInWorld(), "Cafe"), 2);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInData(), "Cafe"), 2)
+        << "owned since its purchase";
+    EXPECT_EQ(r.announced.back(), "BuildingBuilded");
+    ASSERT_EQ(particles.size(), 1u);
+    EXPECT_EQ(particles[0].first, r.world.Cell({4, 0})->GetWorldPosition());
+    EXPECT_EQ(particles[0].second, ParticleEffectObj::Particle_Effect_ID::ConstructionFinish);
+    EXPECT_EQ(StaticJsonPrefs::GetString("Player_Building_Finish_Construction_Date_Data_Key_IDX:2"),
+              std::to_string(finish));
+    EXPECT_EQ(r.manager->PlayerSavingCount(), 42);
+}
+
+TEST_F(SavedTownTest, SavingRequestsCountAndRememberTheTime) {
+    GameRun& r = Start();
+    clock.now = NOW.AddSeconds(125);
+    Events::OnPlayerPebblesUpdate.Invoke(1300);
+
+    EXPECT_EQ(r.manager->PlayerSavingCount(), 42);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Is_Found_Player_Data_Key"), 42);
+    EXPECT_EQ(StaticJsonPrefs::GetString("Player_Last_Saved_Time_Date_Data_Key"),
+              NOW.AddSeconds(125).ToGeneralText());
+    EXPECT_TRUE(StaticJsonPrefs::IsProcessSaving());
+
+    // The full save refreshes what the buildings hold right now.
+    auto* shop = static_cast<FakeBuilding*>(PlayerDataEvents::GetPlayerCraftBuilding());
+    shop->income = 37.5f;
+    shop->craftingJob = PlayerItemTransmissionData{&content.bread, 3};
+    shop->craftingFinish = NOW.AddSeconds(900).Ticks();
+    PlayerDataEvents::SaveAllData();
+
+    EXPECT_EQ(r.manager->PlayerSavingCount(), 43);
+    EXPECT_EQ(StaticJsonPrefs::GetFloat("Player_Building_Income_Not_Claimed_Data_Key_IDX:1"), 37.5f);
+    EXPECT_EQ(StaticJsonPrefs::GetString("Player_Building_Crafting_Last_Process_Item_Data_Key_IDX:1"),
+              "Bread");
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Building_Crafting_Last_Process_Item_Amount_Data_Key_IDX:1"), 3);
+    EXPECT_EQ(
+        StaticJsonPrefs::GetString("Player_Building_Crafting_Last_Process_Finish_Time_Left_Data_Key_IDX:1"),
+        std::to_string(NOW.AddSeconds(900).Ticks()));
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pebbles_Data_Key"), 1234);
+
+    // The next start measures time away from the last save.
+    GameRun& next = Start();
+    EXPECT_EQ(next.manager->PlayerLastLoginDate(), NOW.AddSeconds(125));
+}
+
+TEST_F(SavedTownTest, CraftingAndIncomeUpdatesAreStoredAsTheyHappen) {
+    GameRun& r = Start();
+    const auto& record = *r.manager->WorldData()->AllBuildings[1];
+    auto* shop = static_cast<FakeBuilding*>(PlayerDataEvents::GetPlayerCraftBuilding());
+    shop->craftingJob = PlayerItemTransmissionData{&content.bread, 2};
+    shop->craftingFinish = 777;
+    shop->income = 9.0f;
+
+    Events::OnBuildingFunctionUpdate.Invoke(shop);
+    EXPECT_EQ(record.LastCraftingItem, "Bread");
+    EXPECT_EQ(record.LastCraftingItemAmount, 2);
+    EXPECT_EQ(record.LastCraftingFinishTimeLeft, 777);
+    EXPECT_EQ(record.IncomeNotClaimedYet, 0.0f) << "a crafting update leaves the income alone";
+    EXPECT_EQ(StaticJsonPrefs::GetString("Player_Building_Crafting_Last_Process_Item_Data_Key_IDX:1"),
+              "Bread");
+
+    Events::OnBuildingIncome.Invoke(shop);
+    EXPECT_EQ(StaticJsonPrefs::GetFloat("Player_Building_Income_Not_Claimed_Data_Key_IDX:1"), 9.0f);
+
+    shop->craftingJob.reset();
+    Events::OnBuildingFunctionUpdate.Invoke(shop);
+    EXPECT_EQ(StaticJsonPrefs::GetString("Player_Building_Crafting_Last_Process_Item_Data_Key_IDX:1"), "");
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Building_Crafting_Last_Process_Item_Amount_Data_Key_IDX:1"), 0);
+}
+
+TEST_F(SavedTownTest, UpgradeAndModificationReplaceTheStoredRecord) {
+    GameRun& r = Start();
+    auto upgraded = Building("Cafe", {0, 0}, NOW.AddSeconds(300), 2);
+    upgraded->BuildingUniqueID = cafe->BuildingUniqueID;
+    const std::int64_t originalBuildDate = cafe->BuildDate;
+
+    Events::OnInitializeUpgradeBuilding.Invoke(upgraded);
+
+    EXPECT_EQ(r.manager->WorldData()->AllBuildings[0], upgraded);
+    EXPECT_EQ(upgraded->BuildDate, originalBuildDate);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Building_Upgrade_Level_Data_Key_IDX:0"), 2);
+
+    // The guest centre hands in its own record, found by position alone.
+    auto renamed = std::make_shared<PlayerBuildingData>(*centre);
+    renamed->BuildingUniqueID = "GuestCenter-renamed";
+    PlayerDataEvents::OnBuildingDataModified(renamed);
+    EXPECT_EQ(r.manager->WorldData()->AllBuildings[5], renamed);
+    EXPECT_EQ(StaticJsonPrefs::GetString("Player_Building_Unique_ID_Data_Key_IDX:5"), "GuestCenter-renamed");
+
+    // Not finding the record still saves.
+    const int saves = r.manager->PlayerSavingCount();
+    auto stranger = Building("Cafe", {7, 7}, NOW);
+    PlayerDataEvents::OnBuildingDataModified(stranger);
+    Events::OnInitializeUpgradeBuilding.Invoke(stranger);
+    EXPECT_EQ(r.manager->PlayerSavingCount(), saves + 2);
+}
+
+TEST_F(SavedTownTest, BoughtRegionsStayUnlocked) {
+    GameRun& r = Start();
+    auto bought = std::make_shared<World::ExpandMapData>(content.land.ExpandMapDefaultDatas[1]);
+
+    Events::OnExpandMapPurchased.Invoke(bought);
+
+    EXPECT_TRUE(r.manager->WorldData()->MapDatas[1]->IsUnlocked);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Expand_Map_Data_Key_IDX:(StartPos=8,0),(EndPos=12,8)"), 1);
+    GameRun& next = Start();
+    EXPECT_TRUE(next.manager->WorldData()->MapDatas[1]->IsUnlocked);
+}
+
+TEST_F(PlayerDataManagerTest, NamingTheTownSavesAndAnnouncesIt) {
+    GameRun& r = Start();
+    Events::OnChangeWorldName.Invoke("Reedmoor");
+    EXPECT_EQ(r.announced.back(), "SetWorldName:Reedmoor");
+    EXPECT_EQ(StaticJsonPrefs::GetString("Player_Town_Name"), "Reedmoor");
+    EXPECT_EQ(PlayerDataEvents::GetTownName(), "Reedmoor");
+    EXPECT_EQ(r.manager->PlayerSavingCount(), 1);
+}
+
+TEST_F(PlayerDataManagerTest, AnUnreadableLastSaveCountsNoTimeAway) {
+    StaticJsonPrefs::SetString("Player_Last_Saved_Time_Date_Data_Key", "yesterday-ish");
+    Engine::LogCapture log;
+    GameRun& r = Start();
+    EXPECT_EQ(r.manager->PlayerLastLoginDate(), NOW);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "yesterday-ish"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Counting
+
+TEST_F(PlayerDataManagerTest, CountsNeverDisappear) {
+    GameRun& r = Start(/*skipTutorial=*/true);
+    auto first = Building("Cafe", {0, 0}, NOW.AddSeconds(60));
+    auto second = Building("Cafe", {3, 0}, NOW.AddSeconds(60));
+    Events::OnBuildingPurchased.Invoke(first);
+    Events::OnBuildingPurchased.Invoke(second);
+    EXPECT_FALSE(first->BuildingUniqueID.empty());
+    EXPECT_NE(first->BuildingUniqueID, second->BuildingUniqueID);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInData(), "Cafe"), 2);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInWorld(), "Cafe"), -1);
+    EXPECT_EQ(StaticJsonPrefs::GetString("Player_Building_Unique_ID_Data_Key_IDX:1"),
+              second->BuildingUniqueID);
+
+    // Removing one that never stood in the town lowers what is owned and nothing else.
+    Events::OnBuildingEdited.Invoke(second->BuildingUniqueID, {3, 0}, true, MapObjectId::Building);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInData(), "Cafe"), 1);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInWorld(), "Cafe"), -1);
+
+    clock.now = NOW.AddSeconds(61);
+    Events::OnConstructionFinished.Invoke(first->BuildingUniqueID, {0, 0}, NOW.AddSeconds(60).Ticks());
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInWorld(), "Cafe"), 1);
+
+    // Moving keeps the counts; removing lowers both, down to zero, and the entries stay.
+    Events::OnBuildingEdited.Invoke(first->BuildingUniqueID, {5, 5}, false, MapObjectId::Building);
+    EXPECT_EQ(first->MatrixPosition(), Vec2Int(5, 5));
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Building_Matrix_Position_X_Data_Key_IDX:0"), 5);
+    Events::OnBuildingEdited.Invoke(first->BuildingUniqueID, {5, 5}, true, MapObjectId::Building);
+    EXPECT_TRUE(first->IsDeleted);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Building_Deleted_State_Data_Key_IDX:0"), 1);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInWorld(), "Cafe"), 0);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInData(), "Cafe"), 0);
+    // A removed record is not found again.
+    const int saves = r.manager->PlayerSavingCount();
+    Events::OnBuildingEdited.Invoke(first->BuildingUniqueID, {5, 5}, true, MapObjectId::Building);
+    EXPECT_EQ(r.manager->PlayerSavingCount(), saves) << "no record, no save";
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInData(), "Cafe"), 0);
+
+    auto bench = std::make_shared<PlayerDecorationData>("Bench", Vec2Int{1, 1}, false);
+    Events::OnDecorationPurchased.Invoke(bench);
+    EXPECT_FALSE(bench->DecorationUniqueID.empty());
+    EXPECT_EQ(r.builder.calls.back(), "decoration:" + bench->DecorationUniqueID);
+    EXPECT_EQ(r.manager->RuntimeDecorations().size(), 1u);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerDecorationInData(), "Bench"), 1);
+    Events::OnBuildingEdited.Invoke(bench->DecorationUniqueID, {1, 1}, true, MapObjectId::Decoration);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerDecorationInData(), "Bench"), 0);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Decoration_Deleted_State_Data_Key_IDX:0"), 1);
+
+    // Other kinds are not the data manager's business.
+    auto third = Building("Cafe", {6, 6}, NOW);
+    Events::OnBuildingPurchased.Invoke(third);
+    Events::OnBuildingEdited.Invoke(third->BuildingUniqueID, {0, 0}, false, MapObjectId::Pond);
+    EXPECT_EQ(third->MatrixPosition(), Vec2Int(6, 6));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ponds
+
+TEST_F(PlayerDataManagerTest, BuyingMoreOfAPondVariantGrowsThePond) {
+    GameRun& r = Start(/*skipTutorial=*/true);
+    Events::OnPondPurchased.Invoke(Pond("clear", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+
+    EXPECT_EQ(r.builder.calls, std::vector<std::string>{"pond:clear"});
+    EXPECT_EQ(Announced({"PondBuilded"}).size(), 1u);
+    ASSERT_EQ(r.manager->RuntimePonds().size(), 1u);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Count_Data_Key"), 1);
+
+    Events::OnPondPurchased.Invoke(Pond("clear", {{0, 1}, {1, 1}, {2, 1}}));
+
+    EXPECT_EQ(r.builder.calls, (std::vector<std::string>{"pond:clear", "update:clear:added"}));
+    EXPECT_EQ(Announced({"PondBuilded"}).size(), 1u) << "the existing pond grows";
+    EXPECT_EQ(r.manager->RuntimePonds().size(), 1u);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Count_Data_Key"), 1);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Size_Data_Key_IDX:0"), 7);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Tile_Position_Y_Data_Key_IDX:0_Count:3"), 0);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Tile_Position_Y_Data_Key_IDX:0_Count:4"), 1);
+    EXPECT_EQ(PlayerDataEvents::GetDataPlayerPondTileCountInData("clear"), 7);
+
+    Events::OnPondPurchased.Invoke(Pond("lily", {{5, 5}}));
+    EXPECT_EQ(r.manager->RuntimePonds().size(), 2u);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Count_Data_Key"), 2);
+}
+
+TEST_F(PlayerDataManagerTest, RemovingPondTilesShrinksThePond) {
+    GameRun& r = Start(/*skipTutorial=*/true);
+    Events::OnPondPurchased.Invoke(Pond("clear", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+    Events::OnPondPurchased.Invoke(Pond("lily", {{5, 5}}));
+    r.builder.ponds[0]->frogs = 4;  // every summoned frog has come
+    r.builder.calls.clear();
+
+    Events::OnDeletedPond.Invoke({{1, 0}, {9, 9}});
+
+    EXPECT_EQ(r.builder.calls, std::vector<std::string>{"update:clear:removed"})
+        << "untouched ponds stay as they are";
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Size_Data_Key_IDX:0"), 3);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Tile_Position_X_Data_Key_IDX:0_Count:1"), 2);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Frog_Spawned_Count_Data_Key_IDX:0"), 3);
+
+    Events::OnDeletedPond.Invoke({{0, 0}, {2, 0}, {3, 0}});
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Count_Data_Key"), 2) << "an empty pond keeps its record";
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Size_Data_Key_IDX:0"), 0);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Frog_Spawned_Count_Data_Key_IDX:0"), 0);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Size_Data_Key_IDX:1"), 1);
+    EXPECT_EQ(PlayerDataEvents::GetDataPlayerPondTileCountInData("clear"), 0);
+}
+
+TEST_F(PlayerDataManagerTest, TutorialsAreMarkedThroughThePlayerDataChannels) {
+    Start();
+    EXPECT_FALSE(PlayerDataEvents::IsTutorialSaved(&content.craftTutorial));
+    PlayerDataEvents::SavePlayerTutorialData(&content.craftTutorial);
+    EXPECT_TRUE(PlayerDataEvents::IsTutorialSaved(&content.craftTutorial));
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Tutorial_State_Data_Key_ID:BuildingCraft"), 1);
+
+    // A finished crafting tutorial is not asked for again when a crafting building opens.
+    GameRun& r = Start(/*skipTutorial=*/true);
+    auto bakery = Building("Bakery", {0, 0}, NOW.AddSeconds(10));
+    Events::OnBuildingPurchased.Invoke(bakery);
+    clock.now = NOW.AddSeconds(11);
+    Events::OnConstructionFinished.Invoke(bakery->BuildingUniqueID, {0, 0}, NOW.AddSeconds(10).Ticks());
+    EXPECT_TRUE(Announced({"TriggerTutorial"}).empty());
+    EXPECT_EQ(r.manager->RuntimeBuildings().size(), 1u);
+}
+
+TEST_F(PlayerDataManagerTest, DestroyingTheManagerRemovesItsHandlers) {
+    Start();
+    ASSERT_TRUE(bool(PlayerDataEvents::GetTownName));
+    ASSERT_TRUE(bool(BuildingUniqueFunctionEffectAction::SetClockTowerEffect));
+    run.reset();
+    EXPECT_FALSE(bool(PlayerDataEvents::GetTownName));
+    EXPECT_FALSE(bool(PlayerDataEvents::SaveAllData));
+    EXPECT_FALSE(bool(BuildingUniqueFunctionEffectAction::SetClockTowerEffect));
+}
+
+}  // namespace
+}  // namespace Mirewick
