@@ -1,0 +1,76 @@
+#include "persistence/BackpackManager.h"
+
+#include "core/StaticEventsManager.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "persistence/StaticPlayerBackpack.h"
+
+namespace Mirewick::World {
+
+void BackpackManager::OnFirstFrame() {
+    StaticPlayerBackpack::GetPlayerItemsInBackpack =
+        [this]() -> const std::vector<PlayerItemTransmissionData>& { return _backpackData->ItemsData(); };
+    StaticPlayerBackpack::GetPlayerItemByID =
+        [this](const std::string& itemID) -> const PlayerItemTransmissionData* {
+        for (const PlayerItemTransmissionData& line : _backpackData->ItemsData()) {
+            if (line.ItemData->Item_ID == itemID) {
+                return &line;
+            }
+        }
+        return nullptr;
+    };
+    StaticPlayerBackpack::GetSOPlayerItemData =
+        [this](const std::string& itemID) -> const SO_PlayerItemData* {
+        if (_refs.itemDataStorage == nullptr) {
+            Engine::Log::Error(std::string(SO_PlayerItemDataStorage::MISSING_ITEM_DATA_MESSAGE) + itemID);
+            return nullptr;
+        }
+        return _refs.itemDataStorage->GetSOPlayerItemData(itemID);
+    };
+
+    static const std::vector<const SO_PlayerItemData*> NO_ITEMS;
+    _backpackData = std::make_shared<PlayerBackpackData>(
+        _refs.itemDataStorage ? _refs.itemDataStorage->AllPlayerItems : NO_ITEMS);
+    if (_refs.itemSlotPool != nullptr) {
+        _refs.itemSlotPool->InitializePool();
+    }
+    StaticPlayerBackpack::InitializeData(_backpackData);
+}
+
+void BackpackManager::OnDestroy() {
+    if (StaticPlayerBackpack::_backpackData == _backpackData) {
+        StaticPlayerBackpack::Release();
+    }
+}
+
+void BackpackManager::SetPanelState(bool state) {
+    if (state) {
+        if (_refs.animationPanel) {
+            _refs.animationPanel();
+        }
+        RefreshSlots();
+    }
+    StaticEventsManager::PlaySoundEffect.Invoke(state ? _refs.sfxOnOpenUI : _refs.sfxOnCloseUI);
+    StaticEventsManager::OnPanelActiveStateChange.Invoke(state);
+    if (_refs.ui != nullptr) {
+        _refs.ui->SetActive(state);
+    }
+}
+
+void BackpackManager::RefreshSlots() {
+    if (_refs.itemSlotPool == nullptr || !_backpackData) {
+        return;
+    }
+    _refs.itemSlotPool->ClearElement();
+    for (const PlayerItemTransmissionData& line : _backpackData->ItemsData()) {
+        if (line.Amount <= 0) {
+            continue;
+        }
+        IBackpackSlot& slot = _refs.itemSlotPool->GetFromPool();
+        slot.SetIcon(line.ItemData->ItemIcon);
+        slot.SetTitle(ITEM_AMOUNT_STRING + std::to_string(line.Amount));
+        slot.SetActive(true);
+    }
+}
+
+}  // namespace Mirewick::World
