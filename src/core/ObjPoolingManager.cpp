@@ -1,0 +1,87 @@
+#include "core/ObjPoolingManager.h"
+
+#include "core/StaticInterface.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+
+namespace Mirewick {
+
+void ObjPoolingManager::OnCreate() {
+    _pooledObject.clear();
+    StaticDependency::ObjectPoolingManager = this;
+    for (const ObjPoolingTemplate& entry : _templateList) {
+        // A later entry with the same name starts its queue afresh.
+        _pooledObject[entry.ObjName] = {};
+    }
+}
+
+void ObjPoolingManager::OnDestroy() {
+    if (StaticDependency::ObjectPoolingManager == this) {
+        StaticDependency::ObjectPoolingManager = nullptr;
+    }
+}
+
+Engine::SceneObject* ObjPoolingManager::GetPooledObject(const std::string& objName,
+                                                        Engine::SceneObject* parent, Engine::Vec3 position) {
+    Engine::SceneObject* object = GetPooledObject(objName, parent);
+    if (object != nullptr) {
+        object->SetWorldPosition(position);
+    }
+    return object;
+}
+
+Engine::SceneObject* ObjPoolingManager::GetPooledObject(const std::string& objName,
+                                                        Engine::SceneObject* parent) {
+    auto queue = _pooledObject.find(objName);
+    if (queue == _pooledObject.end()) {
+        Engine::Log::Error("Object pool has no pool named " + objName);
+        return nullptr;
+    }
+    // Parked objects that someone destroyed after all are dropped rather than handed out.
+    while (!queue->second.empty() && queue->second.front()->IsDestroyed()) {
+        queue->second.pop_front();
+    }
+    if (queue->second.empty()) {
+        for (const ObjPoolingTemplate& entry : _templateList) {
+            if (entry.ObjName == objName) {
+                if (!entry.ObjTemplate.IsValid()) {
+                    Engine::Log::Error("Object pool " + objName + " has no template to make objects from");
+                    return nullptr;
+                }
+                return &GetScene().Instantiate(entry.ObjTemplate, parent);
+            }
+        }
+        return nullptr;
+    }
+    Engine::SceneObject* object = queue->second.front();
+    queue->second.pop_front();
+    object->SetActive(true);
+    object->SetParent(parent);
+    return object;
+}
+
+void ObjPoolingManager::RestorePooledObject(const std::string& objName, Engine::SceneObject* pooledObject) {
+    if (pooledObject == nullptr) {
+        return;
+    }
+    auto queue = _pooledObject.find(objName);
+    if (queue == _pooledObject.end()) {
+        Engine::Log::Error("Object pool has no pool named " + objName + "; " + pooledObject->Name() +
+                           " is left as it is");
+        return;
+    }
+    pooledObject->SetActive(false);
+    if (_objPoolParent != nullptr) {
+        pooledObject->SetWorldPosition(_objPoolParent->WorldPosition());
+    }
+    pooledObject->SetParent(_objPoolParent);
+    queue->second.push_back(pooledObject);
+}
+
+std::size_t ObjPoolingManager::ParkedCount(const std::string& objName) const {
+    auto queue = _pooledObject.find(objName);
+    return queue == _pooledObject.end() ? 0 : queue->second.size();
+}
+
+}  // namespace Mirewick
