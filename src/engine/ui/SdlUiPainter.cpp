@@ -1,0 +1,263 @@
+#include "engine/ui/SdlUiPainter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/sdl/SdlRenderer.h"
+
+namespace Engine {
+
+namespace {
+Uint8 Channel(float v) {
+    return Uint8(Clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), 255};
+}
+
+/// Text sizes snap to these steps; the texture is stretched the rest of the way.
+int RasterSize(float size) {
+    const int px = std::max(1, int(std::lround(size)));
+    const int step = px < 32 ? 1 : (px < 96 ? 2 : 4);
+    return std::max(1, (px + step / 2) / step * step);
+}
+}  // namespace
+
+SdlUiPainter::SdlUiPainter(SdlRenderer& renderer, TtfTextEngine* text) : _renderer(renderer), _text(text) {}
+
+SdlUiPainter::~SdlUiPainter() {
+    for (auto& [key, t] : _texts) {
+        SDL_DestroyTexture(t.texture);
+    }
+    for (auto& [key, s] : _streams) {
+        SDL_DestroyTexture(s.texture);
+    }
+}
+
+UiTextEngine& SdlUiPainter::Text() {
+    return _text ? static_cast<UiTextEngine&>(*_text) : _approximate;
+}
+
+void SdlUiPainter::EndPaint() {
+    ++_frame;
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (_frame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _streams.begin(); it != _streams.end();) {
+        if (_frame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _streams.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlUiPainter::SetClip(std::optional<Rect> screen) {
+    SDL_Renderer* r = _renderer.Native();
+    if (!screen) {
+        SDL_RenderSetClipRect(r, nullptr);
+        return;
+    }
+    const int x0 = int(std::floor(screen->x));
+    const int y0 = int(std::floor(screen->y));
+    const int x1 = int(std::ceil(screen->x + screen->w));
+    const int y1 = int(std::ceil(screen->y + screen->h));
+    // An empty clip would mean "no clip" to SDL; a one-pixel clip off screen hides everything.
+    SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (rect.w == 0 || rect.h == 0) {
+        rect = {-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(r, &rect);
+}
+
+void SdlUiPainter::FillRect(Rect screen, Color color) {
+    SDL_Renderer* r = _renderer.Native();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    const SDL_FRect rect{screen.x, screen.y, screen.w, screen.h};
+    SDL_RenderFillRectF(r, &rect);
+}
+
+void SdlUiPainter::DrawImage(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale) {
+    SDL_Texture* texture = _renderer.TextureOf(sprite);
+    if (!texture) {
+        return;
+    }
+    SDL_Renderer* r = _renderer.Native();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(color.a));
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SliceBorders& b = sprite.borders;
+    if (!sliced || b.IsZero() || sprite.pixelSize.x <= 0 || sprite.pixelSize.y <= 0) {
+        const SDL_FRect dst{screen.x, screen.y, screen.w, screen.h};
+        SDL_RenderCopyF(r, texture, nullptr, &dst);
+        return;
+    }
+    const float sx = float(tw) / float(sprite.pixelSize.x);
+    const float sy = float(th) / float(sprite.pixelSize.y);
+    const float srcX[4] = {0.0f, float(b.left) * sx, float(tw) - float(b.right) * sx, float(tw)};
+    const float srcY[4] = {0.0f, float(b.top) * sy, float(th) - float(b.bottom) * sy, float(th)};
+    float dl = float(b.left) * borderScale;
+    float dr = float(b.right) * borderScale;
+    float dt = float(b.top) * borderScale;
+    float db = float(b.bottom) * borderScale;
+    // A rectangle smaller than its borders shrinks them together.
+    if (dl + dr > screen.w && dl + dr > 0.0f) {
+        const float k = screen.w / (dl + dr);
+        dl *= k;
+        dr *= k;
+    }
+    if (dt + db > screen.h && dt + db > 0.0f) {
+        const float k = screen.h / (dt + db);
+        dt *= k;
+        db *= k;
+    }
+    const float dstX[4] = {screen.x, screen.x + dl, screen.x + screen.w - dr, screen.x + screen.w};
+    const float dstY[4] = {screen.y, screen.y + dt, screen.y + screen.h - db, screen.y + screen.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect src{int(std::lround(srcX[col])), int(std::lround(srcY[row])),
+                               int(std::lround(srcX[col + 1] - srcX[col])),
+                               int(std::lround(srcY[row + 1] - srcY[row]))};
+            const SDL_FRect dst{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f) {
+                continue;
+            }
+            SDL_RenderCopyF(r, texture, &src, &dst);
+        }
+    }
+}
+
+SdlUiPainter::TextTexture* SdlUiPainter::TextTextureFor(std::string_view utf8, int rasterSize, bool bold,
+                                                        Color color, int outline, Color outlineColor) {
+    char prefix[160];
+    std::snprintf(prefix, sizeof prefix, "%d|%d|%02x%02x%02x|%d|%02x%02x%02x%02x|", rasterSize, bold ? 1 : 0,
+                  Channel(color.r), Channel(color.g), Channel(color.b), outline, Channel(outlineColor.r),
+                  Channel(outlineColor.g), Channel(outlineColor.b), Channel(outlineColor.a));
+    std::string key = prefix;
+    key.append(utf8);
+    auto it = _texts.find(key);
+    if (it != _texts.end()) {
+        it->second.lastUsed = _frame;
+        return &it->second;
+    }
+    TTF_Font* font = _text->Font(rasterSize, bold);
+    if (!font) {
+        return nullptr;
+    }
+    const std::string text(utf8);
+    SDL_Surface* body = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdl(color));
+    if (!body) {
+        return nullptr;
+    }
+    SDL_Surface* result = body;
+    if (outline > 0) {
+        TTF_SetFontOutline(font, outline);
+        SDL_Surface* ring = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdl(outlineColor));
+        TTF_SetFontOutline(font, 0);
+        if (ring) {
+            SDL_SetSurfaceAlphaMod(ring, Channel(outlineColor.a));
+            SDL_Surface* canvas =
+                SDL_CreateRGBSurfaceWithFormat(0, ring->w, ring->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (canvas) {
+                SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 0, 0, 0, 0));
+                SDL_SetSurfaceBlendMode(ring, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(ring, nullptr, canvas, nullptr);
+                SDL_Rect at{outline, outline, body->w, body->h};
+                SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(body, nullptr, canvas, &at);
+                SDL_FreeSurface(body);
+                result = canvas;
+            }
+            SDL_FreeSurface(ring);
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer.Native(), result);
+    TextTexture t;
+    t.w = result->w;
+    t.h = result->h;
+    SDL_FreeSurface(result);
+    if (!texture) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    t.texture = texture;
+    t.rasterSize = rasterSize;
+    t.lastUsed = _frame;
+    return &(_texts[key] = t);
+}
+
+void SdlUiPainter::DrawTextTexture(const TextTexture& t, Vec2 topLeft, float scale, float alpha,
+                                   int outline) {
+    SDL_SetTextureAlphaMod(t.texture, Channel(alpha));
+    const SDL_FRect dst{topLeft.x - float(outline) * scale, topLeft.y - float(outline) * scale,
+                        float(t.w) * scale, float(t.h) * scale};
+    SDL_RenderCopyF(_renderer.Native(), t.texture, nullptr, &dst);
+}
+
+void SdlUiPainter::DrawText(std::string_view utf8, Vec2 topLeft, const UiTextStyle& style) {
+    if (!_text || utf8.empty() || style.size <= 0.0f) {
+        return;
+    }
+    const int raster = RasterSize(style.size);
+    const float scale = style.size / float(raster);
+    if (style.shadowOffset.x != 0.0f || style.shadowOffset.y != 0.0f) {
+        if (TextTexture* shadow =
+                TextTextureFor(utf8, raster, style.bold, style.shadowColor, 0, Color::Clear())) {
+            DrawTextTexture(*shadow, topLeft + style.shadowOffset, scale, style.shadowColor.a, 0);
+        }
+    }
+    const int outline =
+        style.outlineWidth > 0.0f ? std::max(1, int(std::lround(style.outlineWidth / scale))) : 0;
+    if (TextTexture* t = TextTextureFor(utf8, raster, style.bold, style.color, outline, style.outlineColor)) {
+        DrawTextTexture(*t, topLeft, scale, style.color.a, outline);
+    }
+}
+
+void SdlUiPainter::DrawPixels(const PixelImage& image, Rect screen, Color tint) {
+    if (image.IsEmpty()) {
+        return;
+    }
+    SDL_Renderer* r = _renderer.Native();
+    Streamed& s = _streams[&image];
+    if (!s.texture || s.w != image.Width() || s.h != image.Height()) {
+        if (s.texture) {
+            SDL_DestroyTexture(s.texture);
+        }
+        s.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, image.Width(),
+                                      image.Height());
+        s.w = image.Width();
+        s.h = image.Height();
+        s.version = image.Version() - 1;
+        if (!s.texture) {
+            _streams.erase(&image);
+            return;
+        }
+        SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (s.version != image.Version()) {
+        SDL_UpdateTexture(s.texture, nullptr, image.Data().data(), image.Width() * 4);
+        s.version = image.Version();
+    }
+    s.lastUsed = _frame;
+    SDL_SetTextureColorMod(s.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(s.texture, Channel(tint.a));
+    const SDL_FRect dst{screen.x, screen.y, screen.w, screen.h};
+    SDL_RenderCopyF(r, s.texture, nullptr, &dst);
+}
+
+}  // namespace Engine
