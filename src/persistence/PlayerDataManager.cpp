@@ -408,6 +408,9 @@ void PlayerDataManager::OnInitializeUpgradeBuilding(const BuildingPtr& upgraded)
         if (!stored->IsDeleted && stored->SamePlacement(*upgraded)) {
             upgraded->BuildDate = stored->BuildDate;
             stored = upgraded;
+            // The building leaves the town for its construction site; finishing the upgrade
+            // counts it in again, so it must not be counted twice.
+            RemoveCount(runtimeDataBuildings, upgraded->BuildingVariantID);
             break;
         }
     }

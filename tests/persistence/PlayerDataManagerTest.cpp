@@ -596,6 +596,17 @@ TEST_F(SavedTownTest, UpgradeAndModificationReplaceTheStoredRecord) {
     EXPECT_EQ(r.manager->WorldData()->AllBuildings[0], upgraded);
     EXPECT_EQ(upgraded->BuildDate, originalBuildDate);
     EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Building_Upgrade_Level_Data_Key_IDX:0"), 2);
+    // While upgrading it stands in the town no more; when the upgrade is done it counts once.
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInWorld(), "Cafe"), 0);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInData(), "Cafe"), 2);
+    std::vector<ParticleEffectObj::Particle_Effect_ID> particles;
+    auto keep =
+        Events::SpawnParticleEffect.Subscribe([&](Engine::Vec2, auto id) { particles.push_back(id); });
+    clock.now = NOW.AddSeconds(301);
+    Events::OnConstructionFinished.Invoke(cafe->BuildingUniqueID, {0, 0}, NOW.AddSeconds(300).Ticks());
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInWorld(), "Cafe"), 1);
+    EXPECT_EQ(Count(PlayerDataEvents::GetDataPlayerBuildingInData(), "Cafe"), 2);
+    EXPECT_EQ(particles, std::vector{ParticleEffectObj::Particle_Effect_ID::BuildingUpgrade});
 
     // The guest centre hands in its own record, found by position alone.
     auto renamed = std::make_shared<PlayerBuildingData>(*centre);
