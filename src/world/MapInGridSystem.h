@@ -85,7 +85,7 @@ public:
     /// Lower-left corner of the regions' bounding rectangle.
     Engine::Vec2Int Origin() const { return {_originX, _originY}; }
     Engine::SceneObject* ParentGrid() const { return parentGrid; }
-    Engine::TileLayer* TileLayer() const { return _grid; }
+    Engine::TileLayer* GridTileLayer() const { return _grid; }
     const std::vector<MapPond*>& PondsInMap() const { return pondsInMap; }
     const std::vector<MapBuilding*>& BuildingsInMap() const { return buildingsInMap; }
 
