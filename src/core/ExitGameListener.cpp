@@ -77,6 +77,9 @@ bool ExitGameListener::IsPromptShowing() const {
 }
 
 void ExitGameListener::SetActivePrompt(bool state) {
+    if (state && _animationPanel) {
+        _animationPanel();
+    }
     if (const SO_ID* sfx = state ? _sfxOnOpenUI : _sfxOnCloseUI) {
         StaticEventsManager::PlaySoundEffect.Invoke(sfx);
     }

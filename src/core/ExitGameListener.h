@@ -46,6 +46,8 @@ public:
         _confirmExitButton = confirmExitButton;
         _cancelExitButtons = std::move(cancelExitButtons);
     }
+    /// Plays the panel's opening animation each time the prompt shows (`TweenAnimationPanel`).
+    void SetOpeningAnimation(std::function<void()> openPanel) { _animationPanel = std::move(openPanel); }
     /// The store's own synchronous write unless replaced.
     void SetFlushSaveStore(FlushSaveStore flush) { _flushSaveStore = std::move(flush); }
     /// How the app ends; the scene assembly provides it.
@@ -74,6 +76,7 @@ private:
     Engine::Input* GetInput() const;
 
     Engine::SceneObject* _ui = nullptr;
+    std::function<void()> _animationPanel;
     Engine::UiButton* _confirmExitButton = nullptr;
     std::vector<Engine::UiButton*> _cancelExitButtons;
     const SO_ID* _sfxOnOpenUI = nullptr;

@@ -148,6 +148,9 @@ void SkipTimePurchaseController::ShowPrompt(Engine::DateTime finishTime,
     }
 
     PlaySound(_sfxOnOpenUI);
+    if (_animationPanel) {
+        _animationPanel();
+    }
     _promptShowing = true;
     if (_promptUI) {
         _promptUI->SetActive(true);

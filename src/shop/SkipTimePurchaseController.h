@@ -55,6 +55,9 @@ public:
     SkipTimePurchaseController() = default;
     explicit SkipTimePurchaseController(const Authored& authored);
 
+    /// Plays the panel's opening animation each time the prompt shows (`TweenAnimationPanel`).
+    void SetOpeningAnimation(std::function<void()> openPanel) { _animationPanel = std::move(openPanel); }
+
     /// Minutes the player pays for a wait of this many ticks: every started minute, so exactly
     /// n minutes cost n + 1; none once the wait is over.
     static std::int32_t MinutesToPay(std::int64_t spanTicks);
@@ -82,6 +85,7 @@ private:
     static void PlaySound(const SO_ID* sfx);
 
     Engine::SceneObject* _promptUI = nullptr;
+    std::function<void()> _animationPanel;
     Engine::UiText* _timerText = nullptr;
     ListingObjUI* _shinyPebblesPriceTag = nullptr;
     Engine::UiButton* _confirmSkipButton = nullptr;

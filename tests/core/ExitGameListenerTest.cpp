@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BusyChannel>& info) { return info.param.name; });
 
 TEST_F(ExitGameFixture, BackKeyShowsThePromptAsAnOpenPanel) {
+    int animations = 0;
+    listener->SetOpeningAnimation([&] { ++animations; });
     listener->Initialize();
     EXPECT_FALSE(promptUi->IsActiveSelf());
     Frame(true);
@@ -106,6 +108,7 @@ TEST_F(ExitGameFixture, BackKeyShowsThePromptAsAnOpenPanel) {
     EXPECT_TRUE(listener->IsPromptShowing());
     EXPECT_EQ(panelRaises, (std::vector<bool>{true}));
     EXPECT_EQ(sounds, (std::vector<std::string>{"Sfx_Open"}));
+    EXPECT_EQ(animations, 1);
 }
 
 TEST_F(ExitGameFixture, SecondBackPressDoesNothingWhileThePromptIsOpen) {
