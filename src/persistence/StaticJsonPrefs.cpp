@@ -285,19 +285,21 @@ std::optional<StaticJsonPrefs::JsonPrefs<T>> StaticJsonPrefs::LoadJsonData(FileK
     result.error = error;
     writeBlocked[Index(kind)] = true;
     result.state = FileLoadResult::State::Damaged;
-    std::string message = "Save file " + result.path + " is damaged: " + error + ".";
-    if (damaged == DamagedFiles::MoveAside) {
-        std::string moveError;
-        if (auto movedTo = SaveFolder::MoveAside(result.path, moveError)) {
-            writeBlocked[Index(kind)] = false;
-            result.state = FileLoadResult::State::MovedAside;
-            result.movedTo = *movedTo;
-            message += " It was kept as " + *movedTo + ";";
-        } else {
-            message += " It could not be kept aside (" + moveError + ") and will not be written over;";
-        }
-        message += " the " + std::string(MAP_NAMES[Index(kind)]) + " values start empty.";
+    if (damaged == DamagedFiles::Refuse) {
+        // The caller asked for the report instead and tells the user itself.
+        return std::nullopt;
     }
+    std::string message = "Save file " + result.path + " is damaged: " + error + ".";
+    std::string moveError;
+    if (auto movedTo = SaveFolder::MoveAside(result.path, moveError)) {
+        writeBlocked[Index(kind)] = false;
+        result.state = FileLoadResult::State::MovedAside;
+        result.movedTo = *movedTo;
+        message += " It was kept as " + *movedTo + ";";
+    } else {
+        message += " It could not be kept aside (" + moveError + ") and will not be written over;";
+    }
+    message += " the " + std::string(MAP_NAMES[Index(kind)]) + " values start empty.";
     Engine::Log::Error(message);
     return std::nullopt;
 }
@@ -451,8 +453,7 @@ bool StaticJsonPrefs::WriteFiles() {
     for (std::size_t i = 0; i < 3; ++i) {
         const auto kind = static_cast<FileKind>(i);
         if (writeBlocked[i]) {
-            Engine::Log::Error("Not saving " + FilePath(kind) +
-                               ": the damaged file there could not be kept aside and is left as it is");
+            Engine::Log::Error("Not saving " + FilePath(kind) + ": the damaged file there is left untouched");
             complete = false;
             continue;
         }

@@ -71,7 +71,8 @@ public:
     enum class DamagedFiles {
         /// The game: keep it aside, start that map empty, go on.
         MoveAside,
-        /// Tools: leave it untouched and report it; the store then refuses to write that file.
+        /// Tools: leave it untouched and report it in the result only (nothing is logged); the
+        /// store then refuses to write that file.
         Refuse,
     };
 
