@@ -1,9 +1,11 @@
 // mirewick: the game. See `mirewick --help` and the README for the options.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "core/ContentCheck.h"
 #include "engine/AppFolders.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
     }
     if (settings.verbose) {
         Engine::Log::SetConsoleLevel(Engine::LogLevel::Debug);
+    }
+    if (settings.checkContent) {
+        return Mirewick::ContentCheck::Run(settings, std::cout, std::cerr);
     }
 
     settings.dataDir = Engine::AppFolders::DataDir(settings.dataDir);

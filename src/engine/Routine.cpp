@@ -61,7 +61,7 @@ std::suspend_always Routine::promise_type::await_transform(RoutineHandle h) {
 
 RoutineNestedAwaiter Routine::promise_type::await_transform(Routine&& nested) {
     waitKind = WaitKind::None;
-    return RoutineNestedAwaiter{std::move(nested)};
+    return RoutineNestedAwaiter{std::move(nested), nullptr};
 }
 
 RoutineScheduler::~RoutineScheduler() {

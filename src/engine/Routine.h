@@ -140,13 +140,19 @@ private:
 /// Runs a nested routine inside the awaiting one, to its end.
 struct RoutineNestedAwaiter {
     Routine routine;
+    Routine::Handle parent;
     bool await_ready() noexcept { return !routine._handle || routine._handle.done(); }
-    std::coroutine_handle<> await_suspend(Routine::Handle parent) noexcept {
+    std::coroutine_handle<> await_suspend(Routine::Handle awaiting) noexcept {
+        parent = awaiting;
         parent.promise().child = routine._handle;
         routine._handle.promise().parent = parent;
         return routine._handle;  // run the nested routine now
     }
     void await_resume() {
+        // The nested frame dies with this awaiter: the parent must stop pointing at it.
+        if (parent) {
+            parent.promise().child = nullptr;
+        }
         if (routine._handle) {
             routine._handle.promise().parent = nullptr;
             if (routine._handle.promise().exception) {

@@ -98,6 +98,27 @@ TEST_F(RoutineFixture, NestedRoutineRunsToItsEndInsideTheOuter) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer-start", "inner-start", "inner-end", "outer-end"}));
 }
 
+TEST_F(RoutineFixture, WaitAfterANestedRoutineEndsOnTime) {
+    auto inner = [&]() -> Routine { co_await WaitNextFrame{}; };
+    auto outer = [&]() -> Routine {
+        co_await inner();
+        log.push_back("inner-done");
+        co_await WaitSeconds{1.0};
+        log.push_back("waited");
+        co_await inner();
+        co_await WaitUntil{[] { return true; }};
+        log.push_back("again");
+    };
+    auto h = host.StartRoutine(outer());
+    driver.Advance(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner-done"}));
+    driver.Advance(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner-done", "waited"}));
+    driver.Advance(2);
+    EXPECT_EQ(log.back(), "again");
+    EXPECT_TRUE(h.IsDone());
+}
+
 TEST_F(RoutineFixture, WaitsForAnotherStartedRoutine) {
     auto other = host.StartRoutine(Seconds(log, 1.0));
     auto waiter = [&]() -> Routine {
