@@ -10,7 +10,7 @@
 namespace Mirewick {
 namespace {
 
-constexpr std::int64_t NOW = 638501040000000000;
+constexpr std::int64_t NOW = 638501616000000000;
 
 TEST(StaticIDMakerTest, IDsMadeAtTheSameTimeDifferInTheCounter) {
     SaveTestSupport::FixedClock clock{Engine::DateTime(NOW)};

@@ -20,7 +20,7 @@ using World::PlayerPondData;
 using Prefs = StaticJsonPrefs;
 
 // 2024-05-01 12:00:00.
-constexpr std::int64_t NOW = 638501040000000000;
+constexpr std::int64_t NOW = 638501616000000000;
 constexpr std::int64_t HOUR = 3600 * Engine::DateTime::TICKS_PER_SECOND;
 
 ExpandMapData Region(bool isDefault, bool unlocked, Engine::Vec2Int start, Engine::Vec2Int end) {
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDate{"FinishWithSpace", "Player_Building_Finish_Construction_Date_Data_Key_IDX:0", "12 34"},
         BadDate{"CraftingOverflow", "Player_Building_Crafting_Last_Process_Finish_Time_Left_Data_Key_IDX:0",
                 "99999999999999999999"},
-        BadDate{"PondPlusSign", "Player_Pond_Last_Modify_Date_Data_Key_IDX:0", "+638501040000000000"}),
+        BadDate{"PondPlusSign", "Player_Pond_Last_Modify_Date_Data_Key_IDX:0", "+638501616000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerWorldDataTest, ATownSurvivesARoundTripThroughTheFiles) {

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         Prefs::SetString("Player_Town_Name", "Reed \"End\"");
-        Prefs::SetString("Player_Building_Build_Date_Data_Key_IDX:0", "638501040000000000");
+        Prefs::SetString("Player_Building_Build_Date_Data_Key_IDX:0", "638501616000000000");
         Prefs::SetInt("Player_Pebbles_Data_Key", 5000);
         Prefs::SetInt("Shared_Key", -3);
         Prefs::SetFloat("Bgm_Volume_Data_Key", 0.1f);
@@ -91,7 +91,7 @@ TEST_F(SaveToolTest, DumpPrintsTheThreeMapsAsOneObject) {
     EXPECT_EQ(dump.size(), 3u);
     EXPECT_EQ(dump["strings"],
               nlohmann::json({{"Player_Town_Name", "Reed \"End\""},
-                              {"Player_Building_Build_Date_Data_Key_IDX:0", "638501040000000000"}}));
+                              {"Player_Building_Build_Date_Data_Key_IDX:0", "638501616000000000"}}));
     EXPECT_EQ(dump["ints"], nlohmann::json({{"Player_Pebbles_Data_Key", 5000}, {"Shared_Key", -3}}));
     ASSERT_EQ(dump["floats"].size(), 2u);
     EXPECT_EQ(dump["floats"]["Bgm_Volume_Data_Key"].get<float>(), 0.1f);
