@@ -1,53 +1,257 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/UiKit.h"
+#include "core/ConnectionProblemPrompt.h"
+#include "core/ContentCheck.h"
+#include "core/ContentDatabase.h"
+#include "core/ExitGameListener.h"
 #include "core/LoadingController.h"
+#include "core/PlayerInteruptCaseController.h"
 #include "core/SceneSetup.h"
+#include "core/StaticFrogManager.h"
+#include "engine/AppWindow.h"
+#include "engine/Camera2D.h"
 #include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "engine/Scene.h"
+#include "engine/TileLayer.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/ui/SdlUiPainter.h"
+#include "engine/ui/UiFonts.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
+#include "persistence/JsonPrefsSaveDriver.h"
+#include "persistence/PlayerBuildingData.h"
+#include "persistence/PlayerDataManager.h"
+#include "persistence/PlayerDecorationData.h"
+#include "persistence/PlayerPondData.h"
+#include "persistence/PlayerWallet.h"
+#include "persistence/PlayerWorldData.h"
+#include "persistence/SO_PlayerItemData.h"
+#include "persistence/StaticJsonPrefs.h"
+#include "persistence/StaticPlayerBackpack.h"
+#include "ponds/SO_PondsTilesStaticDatas.h"
 #include "time/RuntimeTimerController.h"
+#include "world/CameraController.h"
+#include "world/GridCellTemplates.h"
+#include "world/MapInGridSystem.h"
+#include "world/PlayerInputListener.h"
+#include "world/SO_ExpandMapStaticData.h"
 
 namespace Mirewick {
 
 namespace {
 
 constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+// Sort orders of the interface layers, bottom to top.
+constexpr int SORT_PROMPTS = 800;
+constexpr int SORT_LOADING = 900;
+constexpr int SORT_CONNECTION = 950;
 
 // Set by SIGINT/SIGTERM; the loop ends cleanly at the next frame.
 volatile std::sig_atomic_t g_stopRequested = 0;
 
 void OnStopSignal(int) { g_stopRequested = 1; }
 
-}  // namespace
+/// The town's extent in world units around the grid's centre, for the camera's bounds.
+struct TownExtent {
+    Engine::Vec2 min{-12, -12};
+    Engine::Vec2 max{12, 12};
+};
 
-GameApp::GameApp(Engine::Settings settings) : _settings(std::move(settings)), _scene(std::make_unique<Engine::Scene>()) {
-    BuildScene();
+TownExtent ExtentOf(const SO_ExpandMapStaticData& expansion) {
+    const auto& regions = expansion.ExpandMapDefaultDatas;
+    if (regions.empty()) {
+        return {};
+    }
+    Engine::Vec2Int lo = regions.front().StartMatrixIndex;
+    Engine::Vec2Int hi = regions.front().EndMatrixIndex;
+    for (const auto& r : regions) {
+        lo = {std::min({lo.x, r.StartMatrixIndex.x, r.EndMatrixIndex.x}),
+              std::min({lo.y, r.StartMatrixIndex.y, r.EndMatrixIndex.y})};
+        hi = {std::max({hi.x, r.StartMatrixIndex.x, r.EndMatrixIndex.x}),
+              std::max({hi.y, r.StartMatrixIndex.y, r.EndMatrixIndex.y})};
+    }
+    // The grid puts the centre cell of its bounding rectangle at the world origin; one border
+    // row of bushes lies around it.
+    const float w = float(hi.x - lo.x + 1);
+    const float h = float(hi.y - lo.y + 1);
+    return {{-w / 2.0f - 1.0f, -h / 2.0f - 1.0f}, {w / 2.0f + 1.0f, h / 2.0f + 1.0f}};
 }
 
-GameApp::~GameApp() = default;
+}  // namespace
+
+GameApp::GameApp(Engine::Settings settings) : _settings(std::move(settings)) {}
+
+GameApp::~GameApp() {
+    // The scene goes first: its widgets and managers still talk to the services below.
+    _uiDraw.Leave();
+    _scene.reset();
+    _ui.reset();
+    _painter.reset();
+    _window.reset();
+}
+
+bool GameApp::Start() {
+    ContentErrors errors;
+    _content = ContentDatabase::Load(ContentCheck::ContentDir(_settings), ContentCheck::AssetsDir(_settings), errors);
+    if (!_content) {
+        Engine::Log::Error("The game's content cannot be loaded:\n" + errors.Report());
+        return false;
+    }
+
+    std::string error;
+    _window = Engine::AppWindow::Create(_settings, _settings.headless, error);
+    if (!_window) {
+        Engine::Log::Error(error);
+        return false;
+    }
+
+    _scene = std::make_unique<Engine::Scene>();
+    _ui = std::make_unique<Engine::UiSystem>(*_scene);
+    _scene->SetService<Engine::Input>(&_input);
+    _scene->SetService<Engine::Renderer>(&_window->GetRenderer());
+    _scene->SetService<Engine::UiSystem>(_ui.get());
+    const Engine::Vec2Int screen = _window->ScreenSize();
+    _ui->SetScreenSize({float(screen.x), float(screen.y)});
+
+    if (auto* sdl = dynamic_cast<Engine::SdlRenderer*>(&_window->GetRenderer())) {
+        std::string fontError;
+        auto files = Engine::UiFontFiles::Locate(fontError);
+        if (!files) {
+            Engine::Log::Error(fontError);
+            return false;
+        }
+        auto ttf = Engine::TtfTextEngine::Create(*files, fontError);
+        if (!ttf) {
+            Engine::Log::Error(fontError);
+            return false;
+        }
+        _painter = std::make_unique<Engine::SdlUiPainter>(*sdl, ttf.get());
+        _ui->SetTextEngine(ttf.get());
+        _textEngine = std::move(ttf);
+    } else {
+        _painter = std::make_unique<Engine::RendererPainter>(_window->GetRenderer());
+    }
+    _uiDraw = _ui->AttachTo(_window->GetRenderer(), *_painter);
+
+    StaticJsonPrefs::Configure(_settings.dataDir, _settings.cipherPassword);
+    BuildScene();
+    _window->FitCameras(*_scene);
+    Engine::AppWindow* window = _window.get();
+    Engine::Scene* scene = _scene.get();
+    _scene->SetDrawHook([window, scene] { window->Present(*scene); });
+    return true;
+}
 
 void GameApp::BuildScene() {
     Engine::Scene& scene = *_scene;
     Engine::SceneBuildScope build(scene);
 
-    // Start-up is added first so its creation step (fresh event lists) precedes everyone else's.
+    // Start-up is added first so that its creation step (the save store read, fresh event lists)
+    // precedes every other component's.
     auto& root = scene.CreateObject("SceneSetup");
     _sceneSetup = &root.AddComponent<World::SceneSetup>();
+    World::SceneSetup::References& refs = _sceneSetup->Refs();
+
     auto& managers = scene.CreateObject("Managers");
+    managers.AddComponent<Engine::Physics2D>();
+    managers.AddComponent<JsonPrefsSaveDriver>();
+    managers.AddComponent<PlayerInteruptCaseController>();
 
-    auto& loadingUi = scene.CreateObject("UILoading");
-    _loading = &managers.AddComponent<LoadingController>(&loadingUi);
-
+    // The clock.
     auto& timerObject = managers.CreateChild("RuntimeTimerController");
     _timer = &timerObject.AddComponent<World::RuntimeTimerController>(_settings.timeUrl);
-
-    World::SceneSetup::References& refs = _sceneSetup->Refs();
     refs.timerControl = _timer;
+
+    // The world camera and the player's pointer on the town.
+    const TownExtent extent = ExtentOf(_content->Expansion());
+    auto& cameraObject = scene.CreateObject("WorldCamera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera2D>(7.0f);
+    camera.SetBackgroundColor({0.36f, 0.55f, 0.3f, 1.0f});
+    cameraObject.AddComponent<World::CameraController>(extent.min, extent.max, 3.0f, 14.0f);
+    refs.inputListener = &managers.CreateChild("PlayerInputListener").AddComponent<World::PlayerInputListener>();
+
+    // The town grid.
+    auto& gridObject = scene.CreateObject("MapInGridSystem");
+    auto& grid = gridObject.AddComponent<World::MapInGridSystem>();
+    auto& tiles = gridObject.CreateChild("Tiles").AddComponent<Engine::TileLayer>(Engine::Vec2{1, 1});
+    grid.SetTileLayer(&tiles);
+    grid.SetBaseGroundTemplate(World::GridCellTemplates::BaseGroundTemplate());
+    grid.SetBoundBaseGroundTemplate(World::GridCellTemplates::BoundBaseGroundTemplate());
+    grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
+    grid.SetPondTilesStaticData(&_content->Ponds());
+    refs.gridSystem = &grid;
+
+    // The player's saved state, loaded last.
+    auto& dataObject = managers.CreateChild("PlayerDataManager");
+    _playerData = &dataObject.AddComponent<PlayerDataManager>();
+    PlayerDataManager::References& dataRefs = _playerData->Refs();
+    dataRefs.expandMapsStaticData = &_content->Expansion();
+    dataRefs.skipTutorial = _settings.skipTutorial;
+    refs.playerData = _playerData;
+
+    // The interface.
+    auto& canvas = scene.CreateObject("Canvas");
+    BuildInterface(canvas);
+    refs.exitGameListener = managers.GetComponentInChildren<World::ExitGameListener>(true);
+}
+
+void GameApp::BuildInterface(Engine::SceneObject& canvas) {
+    using App::UiKit;
+    using Engine::UiAnchor;
+    using Engine::UiLayout;
+
+    // Loading screen: the splash with the game's name.
+    auto& loadingObject = canvas.CreateChild("_uiLoading");
+    auto& splash = loadingObject.AddComponent<Engine::UiImage>(Engine::Sprite("ui/loading_splash.svg", {1080, 1920}),
+                                                               UiLayout::FullScreen());
+    splash.SetSortOrder(SORT_LOADING);
+    auto& title = UiKit::Text(loadingObject, "_loadingTitle", "Mirewick", 150.0f,
+                              UiLayout::At(UiAnchor::Top, {0, 520}, {1000, 200}), true);
+    title.SetColor({1.0f, 0.97f, 0.88f, 1});
+    title.SetOutline(6.0f, {0.2f, 0.25f, 0.35f, 0.9f});
+    auto& subtitle = UiKit::Text(loadingObject, "_loadingText", "Waking the frogs…", 56.0f,
+                                 UiLayout::At(UiAnchor::Top, {0, 700}, {1000, 90}));
+    subtitle.SetColor({1.0f, 0.95f, 0.85f, 1});
+    subtitle.SetOutline(3.0f, {0.2f, 0.25f, 0.35f, 0.8f});
+    loadingObject.SetActive(false);
+    _loading = &canvas.AddComponent<LoadingController>(&loadingObject);
+
+    // The exit prompt on the back key.
+    auto exitPrompt = UiKit::MakePrompt(canvas, "_exitPrompt", "Leave the pond?",
+                                        "Your town is saved and the frogs will wait for you.", SORT_PROMPTS);
+    auto& confirm = UiKit::Button(*exitPrompt.panel, "_confirmExitButton", "Quit", UiKit::ButtonStyle::Red,
+                                  UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
+    auto& cancel = UiKit::Button(*exitPrompt.panel, "_cancelExitButton", "Stay", UiKit::ButtonStyle::Green,
+                                 UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
+    auto& exitObject = canvas.CreateChild("ExitGameListener");
+    auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(exitPrompt.root, _content->Sound("Panel_Open"),
+                                                                         _content->Sound("Panel_Close"));
+    exitListener.SetButtons(&confirm, {&cancel});
+    exitListener.SetQuitApplication([this] { Quit(0); });
+    // Found by the start-up through the managers' tree.
+    exitObject.SetParent(_scene->Find("Managers"), false);
+
+    // The connection prompt, shown by the clock while the time service cannot be reached.
+    auto connection = UiKit::MakePrompt(canvas, "_connectionPrompt", "No connection",
+                                        "The pond clock cannot reach its server. Trying again…", SORT_CONNECTION);
+    auto& retry = UiKit::Button(*connection.panel, "_retryButton", "Retry", UiKit::ButtonStyle::Blue,
+                                UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
+    auto& quit = UiKit::Button(*connection.panel, "_quitButton", "Quit", UiKit::ButtonStyle::Red,
+                               UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
+    auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
+    prompt.SetQuitApplication([this] { Quit(0); });
 }
 
 bool GameApp::IsGameReady() const { return _sceneSetup && _sceneSetup->IsGameReady(); }
@@ -57,9 +261,7 @@ void GameApp::Quit(int exitCode) {
     _exitCode = exitCode;
 }
 
-int GameApp::Run() { return RunHeadless(); }
-
-int GameApp::RunHeadless() {
+int GameApp::Run() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     using Clock = std::chrono::steady_clock;
@@ -70,6 +272,9 @@ int GameApp::RunHeadless() {
     const bool runForever = framesToRun < 0;
 
     while (!_quit && !g_stopRequested) {
+        if (!_window->PumpEvents(_input)) {
+            break;
+        }
         const bool ready = IsGameReady();
         if (ready && framesAfterReady < 0) {
             framesAfterReady = 0;
@@ -78,16 +283,25 @@ int GameApp::RunHeadless() {
         if (ready && !runForever && framesAfterReady >= framesToRun) {
             break;
         }
-        // Until the game is ready, real time matters (the server and its retry interval); after
-        // that, a timed run goes as fast as it can unless asked to keep pace.
-        if (!ready || _settings.realtime || runForever) {
+        float dt = FRAME_SECONDS;
+        if (!_settings.headless) {
+            dt = _window->NextFrameDelta();
+        } else if (!ready || _settings.realtime || runForever) {
+            // Until the game is ready, real time matters (the server and its retry interval);
+            // after that, a timed run goes as fast as it can unless asked to keep pace.
             next += frame;
             std::this_thread::sleep_until(next);
         }
-        _scene->Step(FRAME_SECONDS);
+        const Engine::Vec2Int screen = _window->ScreenSize();
+        _ui->SetScreenSize({float(screen.x), float(screen.y)});
+        _ui->ProcessInput(_input);
+        _scene->Step(dt);
         if (framesAfterReady >= 0) {
             ++framesAfterReady;
         }
+    }
+    if (!_settings.screenshot.empty()) {
+        _window->Screenshot(*_scene, _settings.screenshot);
     }
     std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);
@@ -97,7 +311,47 @@ int GameApp::RunHeadless() {
 std::string GameApp::SummaryJson() const {
     nlohmann::json j;
     j["runtimeSecond"] = _timer ? _timer->CurrentRuntime_Second() : 0;
-    j["now"] = _timer && _timer->IsSetupReady() ? _timer->CurrentTime_DateTime().ToIsoText() : "";
+    const bool timeKnown = _timer && _timer->IsSetupReady();
+    j["now"] = timeKnown ? _timer->CurrentTime_DateTime().ToIsoText() : "";
+    j["pebbles"] = PlayerWallet::PlayerPebbles();
+    j["shinyPebbles"] = PlayerWallet::PlayerShinyPebbles();
+
+    int buildings = 0, sites = 0, decorations = 0, ponds = 0, pondTiles = 0;
+    std::string townName;
+    if (const PlayerWorldData* world = _playerData ? _playerData->WorldData() : nullptr) {
+        townName = world->PlayerTownName;
+        const std::int64_t now = timeKnown ? _timer->CurrentTime_DateTime().Ticks() : 0;
+        for (const auto& b : world->AllBuildings) {
+            if (!b->IsDeleted) {
+                (b->FinishConstructionDate <= now ? buildings : sites) += 1;
+            }
+        }
+        for (const auto& d : world->AllDecorations) {
+            decorations += d->IsDeleted ? 0 : 1;
+        }
+        for (const auto& p : world->AllPlayerPonds) {
+            if (p->PondSize > 0) {
+                ++ponds;
+                pondTiles += p->PondSize;
+            }
+        }
+    }
+    j["townName"] = townName;
+    j["buildings"] = buildings;
+    j["constructionSites"] = sites;
+    j["decorations"] = decorations;
+    j["ponds"] = ponds;
+    j["pondTiles"] = pondTiles;
+    j["frogs"] = StaticFrogManager::GetFrogPopulation ? StaticFrogManager::GetFrogPopulation() : 0;
+    nlohmann::json backpack = nlohmann::json::object();
+    if (World::StaticPlayerBackpack::GetPlayerItemsInBackpack) {
+        for (const auto& line : World::StaticPlayerBackpack::GetPlayerItemsInBackpack()) {
+            if (line.ItemData) {
+                backpack[line.ItemData->Item_ID] = line.Amount;
+            }
+        }
+    }
+    j["backpack"] = backpack;
     return j.dump();
 }
 

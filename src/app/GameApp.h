@@ -3,8 +3,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/Scene.h"
+#include "engine/Channel.h"
+#include "engine/Input.h"
 #include "engine/Settings.h"
+
+namespace Engine {
+class AppWindow;
+class Scene;
+class SceneObject;
+class UiSystem;
+class UiPainter;
+class UiTextEngine;
+}  // namespace Engine
 
 namespace Mirewick::World {
 class SceneSetup;
@@ -13,9 +23,11 @@ class RuntimeTimerController;
 
 namespace Mirewick {
 
+class ContentDatabase;
 class LoadingController;
+class PlayerDataManager;
 
-/// Assembles the one game scene and runs it, with a window or headless.
+/// Assembles the one game scene and runs it, in a window or headless.
 ///
 /// A headless run waits for the server time (frames paced to the wall clock so that retries keep
 /// their real interval), completes start-up, then runs `--seconds` of game time in fixed frames
@@ -26,6 +38,9 @@ public:
     explicit GameApp(Engine::Settings settings);
     ~GameApp();
 
+    /// Loads content and opens the window; false (with the reason logged) when the game cannot
+    /// start: broken content, no display.
+    bool Start();
     /// Runs until the player quits, the script ends or the time is up; returns the exit code.
     int Run();
 
@@ -39,12 +54,21 @@ public:
 
 private:
     void BuildScene();
-    int RunHeadless();
+    void BuildInterface(Engine::SceneObject& canvas);
 
     Engine::Settings _settings;
+    std::unique_ptr<ContentDatabase> _content;
+    std::unique_ptr<Engine::AppWindow> _window;
+    Engine::Input _input;
+    std::unique_ptr<Engine::UiTextEngine> _textEngine;
+    std::unique_ptr<Engine::UiPainter> _painter;
+    std::unique_ptr<Engine::UiSystem> _ui;
     std::unique_ptr<Engine::Scene> _scene;
+    Engine::Subscription _uiDraw;
+
     World::SceneSetup* _sceneSetup = nullptr;
     World::RuntimeTimerController* _timer = nullptr;
+    PlayerDataManager* _playerData = nullptr;
     LoadingController* _loading = nullptr;
     bool _quit = false;
     int _exitCode = 0;

@@ -36,5 +36,8 @@ int main(int argc, char** argv) {
     }
 
     Mirewick::GameApp app(settings);
+    if (!app.Start()) {
+        return 1;
+    }
     return app.Run();
 }

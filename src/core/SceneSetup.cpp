@@ -4,13 +4,21 @@
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
+#include "core/ExitGameListener.h"
+#include "core/StaticPlayerBusyState.h"
 #include "engine/Log.h"
+#include "persistence/PlayerDataManager.h"
+#include "persistence/StaticJsonPrefs.h"
 #include "time/RuntimeTimerController.h"
+#include "world/MapInGridSystem.h"
+#include "world/PlayerInputListener.h"
 
 namespace Mirewick::World {
 
 void SceneSetup::OnCreate() {
+    StaticJsonPrefs::InitializeData();
     StaticEventsManager::Initialize();
+    StaticPlayerBusyState::Initialize();
 }
 
 void SceneSetup::OnFirstFrame() { StartRoutine(StartUp()); }
@@ -23,6 +31,21 @@ Engine::Routine SceneSetup::StartUp() {
     _refs.timerControl->Initialize();
     RuntimeTimerController* timer = _refs.timerControl;
     co_await Engine::WaitUntil{[timer] { return timer->IsSetupReady(); }};
+
+    // Every manager joins its channels here; the player data goes last because loading the town
+    // raises the channels the others have just joined.
+    if (_refs.inputListener) {
+        _refs.inputListener->Initialize();
+    }
+    if (_refs.exitGameListener) {
+        _refs.exitGameListener->Initialize();
+    }
+    if (_refs.gridSystem) {
+        _refs.gridSystem->Initialize();
+    }
+    if (_refs.playerData) {
+        _refs.playerData->Initialize();
+    }
 
     // Moving objects changes where frogs may walk: rescan when edit mode ends.
     _editingModeRescan = StaticEventsManager::OnEditingModeStateChanged.Subscribe([](bool editing) {

@@ -5,9 +5,16 @@
 #include "engine/Channel.h"
 #include "engine/Component.h"
 
+namespace Mirewick {
+class PlayerDataManager;
+}
+
 namespace Mirewick::World {
 
 class RuntimeTimerController;
+class PlayerInputListener;
+class ExitGameListener;
+class MapInGridSystem;
 
 /// Owns the start-up of the one game scene.
 ///
@@ -23,8 +30,13 @@ class RuntimeTimerController;
 /// then game-ready.
 class SceneSetup : public Engine::Component {
 public:
+    /// The managers it initialises, in the order it does so.
     struct References {
         RuntimeTimerController* timerControl = nullptr;
+        PlayerInputListener* inputListener = nullptr;
+        ExitGameListener* exitGameListener = nullptr;
+        MapInGridSystem* gridSystem = nullptr;
+        PlayerDataManager* playerData = nullptr;
     };
 
     SceneSetup() = default;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/ui/UiLayout.h"
+
+namespace Engine {
+class SceneObject;
+class UiButton;
+class UiText;
+class UiPanel;
+}  // namespace Engine
+
+namespace Mirewick::App {
+
+/// Small builders for the interface pieces the scene assembly makes itself (loading screen,
+/// system prompts), in the game's one look: cream panels, wooden frames, round friendly buttons.
+class UiKit {
+public:
+    enum class ButtonStyle { Green, Blue, Red, Yellow, Grey };
+
+    /// A text label.
+    static Engine::UiText& Text(Engine::SceneObject& parent, const std::string& name, const std::string& text,
+                                float size, const Engine::UiLayout& layout, bool bold = false);
+    /// A wide button with a caption.
+    static Engine::UiButton& Button(Engine::SceneObject& parent, const std::string& name, const std::string& caption,
+                                    ButtonStyle style, const Engine::UiLayout& layout);
+    /// A round icon button (assets/ui/icon_*.svg).
+    static Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name,
+                                        const std::string& icon, const Engine::UiLayout& layout);
+
+    /// A modal prompt: a full-screen dim that swallows presses, a panel with a title and a
+    /// message. Returns the prompt's root (hidden) and its panel for the buttons.
+    struct Prompt {
+        Engine::SceneObject* root = nullptr;
+        Engine::SceneObject* panel = nullptr;
+    };
+    static Prompt MakePrompt(Engine::SceneObject& parent, const std::string& name, const std::string& title,
+                             const std::string& message, int sortOrder);
+};
+
+}  // namespace Mirewick::App
