@@ -1,3 +1,4 @@
+#include <cstdint>
 #include "world/GridCellTemplates.h"
 
 #include <string>
@@ -20,9 +21,10 @@ Engine::ObjectTemplate GridCellTemplates::BaseGroundTemplate() {
     return {"BaseGround",
             [made = 0](Engine::Scene& scene, Engine::SceneObject* parent) mutable -> Engine::SceneObject& {
                 Engine::SceneObject& cell = scene.CreateObject("BaseGround", parent);
-                // Cells are made column by column; a stride of 3 keeps vertical and horizontal
-                // neighbours on different variants.
-                const int variant = (made++ * 3) % GRASS_VARIANTS;
+                // A scrambled sequence: a plain stride lines variants up in rows whenever the
+                // column height shares a factor with it, and the meadow looks striped.
+                const std::uint32_t h = std::uint32_t(made++) * 2654435761u;
+                const int variant = int((h >> 13) % GRASS_VARIANTS);
                 auto& ground = cell.AddComponent<Engine::SpriteRenderer>(
                     Engine::Sprite("ground/grass_" + std::to_string(variant) + ".svg"));
                 ground.SetSortingLayer("Ground");
