@@ -42,6 +42,7 @@
 #include "persistence/StaticPlayerBackpack.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
 #include "time/RuntimeTimerController.h"
+#include "tutorial/TutorialsContentSection.h"
 #include "world/CameraController.h"
 #include "world/GridCellTemplates.h"
 #include "world/MapInGridSystem.h"
@@ -199,6 +200,13 @@ void GameApp::BuildScene() {
     PlayerDataManager::References& dataRefs = _playerData->Refs();
     dataRefs.expandMapsStaticData = &_content->Expansion();
     dataRefs.skipTutorial = _settings.skipTutorial;
+    if (const auto* tutorials = _content->Section<TutorialsContentSection>()) {
+        dataRefs.ftueTutorialID = tutorials->FirstTimeTutorial();
+        dataRefs.buildingCraftTutorialID = tutorials->BuildingCraftTutorial();
+        dataRefs.buildingPicnicMatTutorialID = tutorials->PicnicMatTutorial();
+        dataRefs.picnicMatBuildingID = tutorials->PicnicMatBuilding();
+        dataRefs.TutorialsID = tutorials->All();
+    }
     refs.playerData = _playerData;
 
     // The interface.
@@ -302,6 +310,10 @@ int GameApp::Run() {
     }
     if (!_settings.screenshot.empty()) {
         _window->Screenshot(*_scene, _settings.screenshot);
+    }
+    // A save requested in the last second would otherwise be lost with the run.
+    if (StaticJsonPrefs::IsProcessSaving()) {
+        StaticJsonPrefs::FlushCachedData();
     }
     std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);

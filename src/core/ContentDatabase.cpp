@@ -1,3 +1,4 @@
+#include "tutorial/TutorialsContentSection.h"
 #include "core/ContentDatabase.h"
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "engine/AppFolders.h"
 #include "persistence/ItemsContentSection.h"
 #include "ponds/PondsContentSection.h"
+#include "shop/ShopContentSection.h"
 #include "world/ExpansionContentSection.h"
 
 namespace Mirewick {
@@ -21,6 +23,8 @@ ContentDatabase::Sections ContentDatabase::DefaultSections() {
     sections.push_back(std::make_unique<DecorationsContentSection>());
     sections.push_back(std::make_unique<PondsContentSection>());
     sections.push_back(std::make_unique<ExpansionContentSection>());
+    sections.push_back(std::make_unique<ShopContentSection>());
+    sections.push_back(std::make_unique<TutorialsContentSection>());
     return sections;
 }
 

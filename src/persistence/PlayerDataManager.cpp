@@ -186,6 +186,9 @@ void PlayerDataManager::StartNewGame() {
     StaticEventsManager::SetTimeControllerData.Invoke(playerLastLoginDate, worldData->MaxIdleTimeInHours);
     worldData->SaveTownName("");
     if (_refs.skipTutorial) {
+        // As if the first-time tutorial had just ended: its end saves the town, so the next
+        // start loads these balances rather than an empty wallet.
+        currencyData.SaveData();
         tutorialData.SaveTutorial(_refs.ftueTutorialID);
     } else {
         StaticEventsManager::SetFTUE.Invoke();
