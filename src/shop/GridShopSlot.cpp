@@ -1,0 +1,133 @@
+#include "shop/GridShopSlot.h"
+
+#include <limits>
+
+#include "engine/SceneObject.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "shop/IPurchasingController.h"
+#include "shop/ListingObjUI.h"
+#include "shop/SO_GridShopItem.h"
+#include "shop/ShopIconFitting.h"
+
+namespace Mirewick {
+
+GridShopSlot::GridShopSlot(const Authored& authored)
+    : _imgIcon(authored.imgIcon),
+      _btn(authored.btn),
+      _pebblesPriceTag(authored.pebblesPriceTag),
+      _shinnyPebblesPriceTag(authored.shinnyPebblesPriceTag),
+      _txtBuildLeftAmount(authored.txtBuildLeftAmount),
+      _txtBuildingName(authored.txtBuildingName),
+      _priceParent(authored.priceParent),
+      _lockedGO(authored.lockedGO) {}
+
+void GridShopSlot::Initialize(const SO_GridShopItem& item, IPurchasingController& controller) {
+    _item = &item;
+    if (_imgIcon) {
+        _imgIcon->SetSprite(item.ItemIcon());
+        ShopIconFitting::FitImage(IconMinSize, IconMaxSize, *_imgIcon);
+    }
+    if (_btn) {
+        const SO_GridShopItem* selected = &item;
+        IPurchasingController* target = &controller;
+        _buttonAction = _btn->OnClick.Subscribe([selected, target] { selected->OnSelectedInShop(*target); });
+    }
+}
+
+void GridShopSlot::SetShowInList(bool state) {
+    if (!state) {
+        SetMaxAmount();
+        return;
+    }
+    if (_btn) {
+        _btn->SetInteractable(true);
+    }
+    if (_priceParent) {
+        _priceParent->SetActive(true);
+    }
+    if (_lockedGO) {
+        _lockedGO->SetActive(false);
+    }
+    if (_txtBuildingName) {
+        _txtBuildingName->SetText(_item ? _item->GetItemName() : std::string());
+        _txtBuildingName->SetVisible(true);
+    }
+    ShowPrice(1);
+}
+
+void GridShopSlot::SetMaxAmount() {
+    if (_btn) {
+        _btn->SetInteractable(false);
+    }
+    if (_txtBuildingName) {
+        _txtBuildingName->SetText(MAX_AMOUNT_MSG);
+        _txtBuildingName->SetVisible(true);
+    }
+    HidePrice();
+    MoveToEndOfList();
+}
+
+void GridShopSlot::SetLocked() {
+    MoveToEndOfList();
+    if (_btn) {
+        _btn->SetInteractable(false);
+    }
+    if (_lockedGO) {
+        _lockedGO->SetActive(true);
+    }
+    HidePrice();
+}
+
+void GridShopSlot::SetBuildingLeftAmount(int left) {
+    if (_txtBuildLeftAmount == nullptr) {
+        return;
+    }
+    _txtBuildLeftAmount->SetText(LEFT_AMOUNT_STR + std::to_string(left));
+    _txtBuildLeftAmount->SetVisible(left > 0);
+}
+
+void GridShopSlot::UpdatePrice(int amount) {
+    ShowPrice(amount);
+}
+
+bool GridShopSlot::IsPurchasable() const {
+    return _btn != nullptr && _btn->IsInteractableSelf();
+}
+
+void GridShopSlot::ShowPrice(int amount) {
+    if (_item == nullptr) {
+        return;
+    }
+    for (const PaymentCurrency& entry : _item->GetPurchasingPrice(amount)) {
+        ListingObjUI* tag = nullptr;
+        if (entry.CurrencyID == PaymentCurrency::Currency_ID::ShinyPebbles) {
+            tag = _shinnyPebblesPriceTag;
+        } else if (entry.CurrencyID == PaymentCurrency::Currency_ID::Pebbles) {
+            tag = _pebblesPriceTag;
+        }
+        if (tag) {
+            tag->SetTitle(std::to_string(entry.Price));
+            tag->SetActive(true);
+        }
+    }
+}
+
+void GridShopSlot::HidePrice() {
+    if (_pebblesPriceTag) {
+        _pebblesPriceTag->SetActive(false);
+    }
+    if (_shinnyPebblesPriceTag) {
+        _shinnyPebblesPriceTag->SetActive(false);
+    }
+    if (_priceParent) {
+        _priceParent->SetActive(false);
+    }
+}
+
+void GridShopSlot::MoveToEndOfList() {
+    Object().SetSiblingIndex(std::numeric_limits<int>::max());
+}
+
+}  // namespace Mirewick

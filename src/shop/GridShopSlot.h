@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Channel.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace Engine {
+class SceneObject;
+class UiButton;
+class UiImage;
+class UiText;
+}  // namespace Engine
+
+namespace Mirewick {
+
+class IPurchasingController;
+class ListingObjUI;
+class SO_GridShopItem;
+
+/// One building, decoration or pond in a shop list: icon, name, price per currency, how many
+/// more may be built, and the locked marker.
+///
+/// A slot is in one of three states: offered (pressable, priced), at its limit ("Max Amount",
+/// not pressable) or locked (not pressable, marker shown). Slots that cannot be bought move to
+/// the end of their list, so what the player can buy comes first.
+class GridShopSlot : public Engine::Component {
+public:
+    static constexpr const char* MAX_AMOUNT_MSG = "Max Amount";
+    static constexpr const char* LEFT_AMOUNT_STR = "x";
+    static constexpr Engine::Vec2 IconMinSize{70.425f, 45.0f};
+    static constexpr Engine::Vec2 IconMaxSize{281.7f, 180.0f};
+
+    /// The slot's authored pieces; any may be missing.
+    struct Authored {
+        Engine::UiImage* imgIcon = nullptr;
+        Engine::UiButton* btn = nullptr;
+        ListingObjUI* pebblesPriceTag = nullptr;
+        ListingObjUI* shinnyPebblesPriceTag = nullptr;
+        Engine::UiText* txtBuildLeftAmount = nullptr;
+        Engine::UiText* txtBuildingName = nullptr;
+        Engine::SceneObject* priceParent = nullptr;
+        Engine::SceneObject* lockedGO = nullptr;
+    };
+
+    GridShopSlot() = default;
+    explicit GridShopSlot(const Authored& authored);
+
+    const SO_GridShopItem* GridItem() const { return _item; }
+
+    /// Shows the item and makes the button hand it to `controller`.
+    void Initialize(const SO_GridShopItem& item, IPurchasingController& controller);
+    /// True: offered at the price of one copy. False: at its limit.
+    void SetShowInList(bool state);
+    void SetMaxAmount();
+    void SetLocked();
+    /// "x" and the copies still allowed; hidden when none are.
+    void SetBuildingLeftAmount(int left);
+    /// Shows the price of `amount` copies (of a pond of `amount` tiles).
+    void UpdatePrice(int amount);
+
+    /// Whether a press would do anything now.
+    bool IsPurchasable() const;
+
+private:
+    void ShowPrice(int amount);
+    void HidePrice();
+    void MoveToEndOfList();
+
+    Engine::UiImage* _imgIcon = nullptr;
+    Engine::UiButton* _btn = nullptr;
+    ListingObjUI* _pebblesPriceTag = nullptr;
+    ListingObjUI* _shinnyPebblesPriceTag = nullptr;
+    Engine::UiText* _txtBuildLeftAmount = nullptr;
+    Engine::UiText* _txtBuildingName = nullptr;
+    Engine::SceneObject* _priceParent = nullptr;
+    Engine::SceneObject* _lockedGO = nullptr;
+    const SO_GridShopItem* _item = nullptr;
+
+    Engine::Subscription _buttonAction;
+};
+
+}  // namespace Mirewick
