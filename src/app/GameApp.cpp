@@ -47,6 +47,8 @@
 #include "world/GridCellTemplates.h"
 #include "world/MapInGridSystem.h"
 #include "world/PlayerInputListener.h"
+#include "world/PointerDragController.h"
+#include "world/PointerDragPanel.h"
 #include "world/SO_ExpandMapStaticData.h"
 
 namespace Mirewick {
@@ -193,6 +195,12 @@ void GameApp::BuildScene() {
     grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
     grid.SetPondTilesStaticData(&_content->Ponds());
     refs.gridSystem = &grid;
+
+    // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
+    // builder call.
+    auto dragAuthored = World::PointerDragPanel::Build(scene);
+    dragAuthored.buildingCatalogue = &_content->Buildings();
+    managers.CreateChild("PointerDragController").AddComponent<World::PointerDragController>(dragAuthored);
 
     // The player's saved state, loaded last.
     auto& dataObject = managers.CreateChild("PlayerDataManager");
