@@ -1,7 +1,6 @@
 #include "persistence/SaveKey.h"
 
 #include <charconv>
-#include <vector>
 
 namespace Mirewick {
 
@@ -10,24 +9,25 @@ namespace {
 template <class Append>
 std::string Substitute(std::string_view pattern, std::size_t count, Append append) {
     std::string out;
-    out.reserve(pattern.size() + 16);
-    std::size_t i = 0;
-    while (i < pattern.size()) {
-        if (pattern[i] == '{') {
-            const std::size_t close = pattern.find('}', i + 1);
-            std::size_t index = 0;
-            if (close != std::string_view::npos && close > i + 1) {
-                const auto [ptr, ec] = std::from_chars(pattern.data() + i + 1, pattern.data() + close, index);
-                if (ec == std::errc() && ptr == pattern.data() + close && index < count) {
-                    append(out, index);
-                    i = close + 1;
-                    continue;
-                }
-            }
+    out.reserve(pattern.size() + 24);
+    std::size_t done = 0;
+    for (std::size_t open = pattern.find('{'); open != std::string_view::npos;
+         open = pattern.find('{', open + 1)) {
+        const std::size_t close = pattern.find('}', open + 1);
+        if (close == std::string_view::npos) {
+            break;
         }
-        out.push_back(pattern[i]);
-        ++i;
+        std::size_t index = 0;
+        const auto [ptr, ec] = std::from_chars(pattern.data() + open + 1, pattern.data() + close, index);
+        if (close == open + 1 || ec != std::errc() || ptr != pattern.data() + close || index >= count) {
+            continue;  // not a placeholder of ours: kept as written
+        }
+        out.append(pattern.data() + done, open - done);
+        append(out, index);
+        done = close + 1;
+        open = close;
     }
+    out.append(pattern.data() + done, pattern.size() - done);
     return out;
 }
 

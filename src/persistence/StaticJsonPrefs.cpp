@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,15 @@ std::size_t Index(StaticJsonPrefs::FileKind kind) {
 bool IsUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
+        // Save keys and most values are ASCII: skip eight such bytes at a time.
+        if (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(text[i]);
         std::size_t extra = 0;
         std::uint32_t cp = 0;
@@ -69,13 +80,46 @@ bool AcceptKey(const std::string& key, std::string_view operation) {
     return false;
 }
 
+constexpr std::array<bool, 256> NeedsEscapeTable() {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) {
+        table[static_cast<std::size_t>(c)] = true;
+    }
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}
+
+constexpr std::array<bool, 256> NEEDS_ESCAPE = NeedsEscapeTable();
+
+/// True when one of the eight bytes needs escaping: below 0x20, a quote or a backslash.
+bool WordNeedsEscape(std::uint64_t word) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+    auto zeroByte = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+    const std::uint64_t below = (word - ONES * 0x20) & ~word & HIGHS;
+    return (below | zeroByte(word ^ (ONES * '"')) | zeroByte(word ^ (ONES * '\\'))) != 0;
+}
+
 void AppendEscaped(std::string& out, std::string_view text) {
     static constexpr char HEX[] = "0123456789abcdef";
     out.push_back('"');
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Keys and most texts need no escaping at all: pass over eight clean bytes at a time.
+        while (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (WordNeedsEscape(word)) {
+                break;
+            }
+            i += 8;
+        }
+        if (i >= text.size()) {
+            break;
+        }
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') {
+        if (!NEEDS_ESCAPE[c]) {
             continue;
         }
         out.append(text.data() + run, i - run);
@@ -135,23 +179,36 @@ void AppendValue(std::string& out, float value) {
     }
 }
 
+/// The compact record text of a map: keys in the map's enumeration order, then the values in the
+/// same order. Written straight from the map, without an intermediate copy of the record.
 template <class T>
-std::string Serialize(const StaticJsonPrefs::JsonPrefs<T>& record) {
+std::string Serialize(const std::unordered_map<std::string, T>& map) {
+    std::size_t size = 32;
+    for (const auto& [key, value] : map) {
+        size += key.size() + 3 + 16;
+        if constexpr (std::is_same_v<T, std::string>) {
+            size += value.size();
+        }
+    }
     std::string out;
-    out.reserve(record.DataKeys.size() * 64 + 32);
+    out.reserve(size);
     out += R"({"DataKeys":[)";
-    for (std::size_t i = 0; i < record.DataKeys.size(); ++i) {
-        if (i > 0) {
+    bool first = true;
+    for (const auto& entry : map) {
+        if (!first) {
             out.push_back(',');
         }
-        AppendEscaped(out, record.DataKeys[i]);
+        first = false;
+        AppendEscaped(out, entry.first);
     }
     out += R"(],"DataValues":[)";
-    for (std::size_t i = 0; i < record.DataValues.size(); ++i) {
-        if (i > 0) {
+    first = true;
+    for (const auto& entry : map) {
+        if (!first) {
             out.push_back(',');
         }
-        AppendValue(out, record.DataValues[i]);
+        first = false;
+        AppendValue(out, entry.second);
     }
     out += "]}";
     return out;
@@ -315,19 +372,6 @@ std::unordered_map<std::string, T> StaticJsonPrefs::CacheJsonPrefs(const JsonPre
     return map;
 }
 
-template <class T>
-StaticJsonPrefs::JsonPrefs<T> StaticJsonPrefs::SetJsonPrefs(const std::unordered_map<std::string, T>& map) {
-    JsonPrefs<T> record;
-    tempSize = map.size();
-    record.DataKeys.reserve(tempSize);
-    record.DataValues.reserve(tempSize);
-    for (const auto& [key, value] : map) {
-        record.DataKeys.push_back(key);
-        record.DataValues.push_back(value);
-    }
-    return record;
-}
-
 std::array<StaticJsonPrefs::FileLoadResult, 3> StaticJsonPrefs::InitializeData(DamagedFiles damaged) {
     std::array<FileLoadResult, 3> results;
     writeBlocked = {};
@@ -434,15 +478,15 @@ bool StaticJsonPrefs::SavingFile() {
 }
 
 std::string StaticJsonPrefs::SerializeStrings(const std::unordered_map<std::string, std::string>& map) {
-    return Serialize(SetJsonPrefs(map));
+    return Serialize(map);
 }
 
 std::string StaticJsonPrefs::SerializeInts(const std::unordered_map<std::string, std::int32_t>& map) {
-    return Serialize(SetJsonPrefs(map));
+    return Serialize(map);
 }
 
 std::string StaticJsonPrefs::SerializeFloats(const std::unordered_map<std::string, float>& map) {
-    return Serialize(SetJsonPrefs(map));
+    return Serialize(map);
 }
 
 bool StaticJsonPrefs::WriteFiles() {

@@ -127,8 +127,6 @@ public:
 
 private:
     template <class T>
-    static JsonPrefs<T> SetJsonPrefs(const std::unordered_map<std::string, T>& map);
-    template <class T>
     static std::unordered_map<std::string, T> CacheJsonPrefs(const JsonPrefs<T>& record);
     template <class T>
     static std::optional<JsonPrefs<T>> LoadJsonData(FileKind kind, DamagedFiles damaged,
@@ -142,7 +140,6 @@ private:
     static inline std::unordered_map<std::string, std::string> cachePrefsString;
     static inline std::unordered_map<std::string, std::int32_t> cachePrefsInt;
     static inline std::unordered_map<std::string, float> cachePrefsFloat;
-    static inline std::size_t tempSize = 0;
     static inline bool isProcessSaving = false;
 
     static inline std::string dataFolder;

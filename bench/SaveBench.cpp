@@ -1,0 +1,174 @@
+// One save burst of a large town: 1,000 buildings, 200 decorations and 20 ponds of 100 tiles
+// written through the real town records into the store, then serialised, encrypted and written
+// as the three save files. The whole burst runs in one frame on the main thread, so it has to
+// stay well under a frame budget (target: under 10 ms).
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Log.h"
+#include "persistence/PlayerCurrencyData.h"
+#include "persistence/PlayerWorldData.h"
+#include "persistence/StaticJsonPrefs.h"
+
+namespace {
+
+using namespace Mirewick;
+using namespace Mirewick::World;
+
+constexpr std::int64_t NOW = 638501616000000000;
+constexpr std::int64_t HOUR = 3600LL * 10'000'000LL;
+
+/// A save folder with a large town loaded into the store, removed at the end.
+class LargeTown {
+    std::string _folder;
+
+public:
+    LargeTown() : _folder(MakeFolder()), town(Regions()) {
+        StaticJsonPrefs::Configure(_folder, "Hq3Lp");
+        StaticJsonPrefs::InitializeData();
+        for (int i = 0; i < 1000; ++i) {
+            auto building = std::make_shared<PlayerBuildingData>(
+                "Building_Variant_" + std::to_string(i % 40), 1 + i % 5, Engine::Vec2Int{i % 50, i / 50},
+                NOW - i * HOUR, NOW + (i % 3) * HOUR, 0.5f * static_cast<float>(i), i % 4 ? "" : "Item_Bread",
+                i % 4 ? 0 : 3, i % 4 ? 0 : NOW + HOUR, i % 17 == 0);
+            building->BuildingUniqueID =
+                building->BuildingVariantID + std::to_string(NOW) + std::to_string(i);
+            town.AllBuildings.push_back(std::move(building));
+        }
+        for (int i = 0; i < 200; ++i) {
+            auto decoration = std::make_shared<PlayerDecorationData>("Deco_Variant_" + std::to_string(i % 25),
+                                                                     Engine::Vec2Int{-i, i}, i % 9 == 0);
+            decoration->DecorationUniqueID =
+                decoration->DecorationVariantID + std::to_string(NOW) + std::to_string(1000 + i);
+            town.AllDecorations.push_back(std::move(decoration));
+        }
+        for (int p = 0; p < 20; ++p) {
+            std::vector<std::int32_t> xs;
+            std::vector<std::int32_t> ys;
+            for (int k = 0; k < 100; ++k) {
+                xs.push_back(100 + p * 10 + k % 10);
+                ys.push_back(-k / 10);
+            }
+            town.AllPlayerPonds.push_back(std::make_shared<PlayerPondData>(
+                "Pond_Variant_" + std::to_string(p), xs, ys, p, NOW - p * HOUR));
+        }
+        town.SaveTownName("Great Bog");
+        wallet.PlayerPebbles = 123456;
+        wallet.PlayerShinyPebbles = 789;
+    }
+    ~LargeTown() {
+        StaticJsonPrefs::Configure("", "Hq3Lp");
+        std::error_code ec;
+        std::filesystem::remove_all(_folder, ec);
+    }
+
+    /// Everything the full save stores, as the player data manager does before quitting.
+    void StoreRecords() {
+        town.SavePondData();
+        town.SaveBuildingData();
+        town.SaveDecorationData();
+        town.SaveExpandData();
+        wallet.SaveData();
+    }
+
+    PlayerWorldData town;
+    PlayerCurrencyData wallet;
+
+private:
+    static std::vector<ExpandMapData> Regions() {
+        std::vector<ExpandMapData> regions(12);
+        for (int i = 0; i < 12; ++i) {
+            regions[i].StartMatrixIndex = {i * 10, 0};
+            regions[i].EndMatrixIndex = {i * 10 + 10, 10};
+            regions[i].IsUnlocked = i < 4;
+        }
+        return regions;
+    }
+    static std::string MakeFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mirewick-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        return pattern;
+    }
+};
+
+void ReportSize(benchmark::State& state) {
+    state.counters["keys"] =
+        static_cast<double>(StaticJsonPrefs::Strings().size() + StaticJsonPrefs::Ints().size() +
+                            StaticJsonPrefs::Floats().size());
+    state.counters["json_bytes"] =
+        static_cast<double>(StaticJsonPrefs::SerializeStrings(StaticJsonPrefs::Strings()).size() +
+                            StaticJsonPrefs::SerializeInts(StaticJsonPrefs::Ints()).size() +
+                            StaticJsonPrefs::SerializeFloats(StaticJsonPrefs::Floats()).size());
+}
+
+/// The whole burst: records into the store, then the three files written.
+void BM_SaveBurst_LargeTown(benchmark::State& state) {
+    LargeTown large;
+    for (auto _ : state) {
+        large.StoreRecords();
+        if (!StaticJsonPrefs::FlushCachedData()) {
+            state.SkipWithError("the save could not be written");
+            break;
+        }
+    }
+    ReportSize(state);
+}
+BENCHMARK(BM_SaveBurst_LargeTown)->Unit(benchmark::kMillisecond);
+
+/// Only the write of the three files (serialise, encrypt, write, rename) of a store already full.
+void BM_SaveFiles_LargeTown(benchmark::State& state) {
+    LargeTown large;
+    large.StoreRecords();
+    for (auto _ : state) {
+        if (!StaticJsonPrefs::FlushCachedData()) {
+            state.SkipWithError("the save could not be written");
+            break;
+        }
+    }
+    ReportSize(state);
+}
+BENCHMARK(BM_SaveFiles_LargeTown)->Unit(benchmark::kMillisecond);
+
+/// Only the records into the store (key formatting and map updates).
+void BM_StoreRecords_LargeTown(benchmark::State& state) {
+    LargeTown large;
+    for (auto _ : state) {
+        large.StoreRecords();
+    }
+}
+BENCHMARK(BM_StoreRecords_LargeTown)->Unit(benchmark::kMillisecond);
+
+/// Only the serialisation of the three maps to their compact JSON texts.
+void BM_SerializeMaps_LargeTown(benchmark::State& state) {
+    LargeTown large;
+    large.StoreRecords();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(StaticJsonPrefs::SerializeStrings(StaticJsonPrefs::Strings()));
+        benchmark::DoNotOptimize(StaticJsonPrefs::SerializeInts(StaticJsonPrefs::Ints()));
+        benchmark::DoNotOptimize(StaticJsonPrefs::SerializeFloats(StaticJsonPrefs::Floats()));
+    }
+}
+BENCHMARK(BM_SerializeMaps_LargeTown)->Unit(benchmark::kMillisecond);
+
+/// Loading that save at start-up: three files read, decrypted, parsed; the town rebuilt.
+void BM_LoadSave_LargeTown(benchmark::State& state) {
+    LargeTown large;
+    large.StoreRecords();
+    StaticJsonPrefs::FlushCachedData();
+    for (auto _ : state) {
+        StaticJsonPrefs::InitializeData();
+        PlayerWorldData loaded({});
+        loaded.LoadData(Engine::DateTime(NOW));
+        benchmark::DoNotOptimize(loaded.AllBuildings.size());
+    }
+}
+BENCHMARK(BM_LoadSave_LargeTown)->Unit(benchmark::kMillisecond);
+
+}  // namespace
