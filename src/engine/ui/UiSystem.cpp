@@ -319,6 +319,7 @@ void UiSystem::MovePress(Press& press, Vec2 screen) {
                 UiWidget* old = press.handler;
                 press.handler = nullptr;
                 old->OnPressCanceled();
+                old->PointerCanceled.Invoke();
             }
             Press* p = FindPress(id);
             if (!p || p->dragger != taker) {
@@ -355,6 +356,7 @@ void UiSystem::EndPress(Press& press, Vec2 screen, bool canceled) {
     if (p.handler) {
         if (canceled) {
             p.handler->OnPressCanceled();
+            p.handler->PointerCanceled.Invoke();
         } else {
             const UiPointerEvent e = MakeEvent(p, p.handler, screen);
             p.handler->OnRelease(e);
@@ -374,6 +376,7 @@ void UiSystem::Forget(UiWidget& widget) {
         if (p.handler == &widget) {
             p.handler = nullptr;
             widget.OnPressCanceled();
+            widget.PointerCanceled.Invoke();
         }
     }
     if (_focused == &widget) {

@@ -149,6 +149,8 @@ public:
     /// Raised with every press and release this widget handles.
     CallbackList<const UiPointerEvent&> PointerDown;
     CallbackList<const UiPointerEvent&> PointerUp;
+    /// Raised when a press this widget handles ends without a release (see `OnPressCanceled`).
+    CallbackList<> PointerCanceled;
 
     /// The widget system of this widget's scene, or null.
     UiSystem* System() const;

@@ -1,0 +1,101 @@
+#include "ui/FloatingTextPool.h"
+
+#include "core/StaticEventsManager.h"
+#include "core/StaticInterface.h"
+#include "engine/Camera2D.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "world/ICameraController.h"
+
+namespace Mirewick {
+
+void FloatingTextPool::OnCreate() {
+    _gameReady = StaticEventsManager::OnGameReady.Subscribe([this] { Initialize(); });
+}
+
+Engine::ObjectTemplate FloatingTextPool::DefaultTemplate() {
+    return {"FloatingText", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+                Engine::SceneObject& o =
+                    parent ? parent->CreateChild("FloatingText") : scene.CreateObject("FloatingText");
+                auto& band = o.AddComponent<Engine::UiImage>(
+                    Engine::Sprite("ui/floating_text_bg.svg", {192, 64}),
+                    Engine::UiLayout::At({0.0f, 0.0f}, {}, {440, 84}, {0.5f, 0.5f}));
+                band.SetSliced(true);
+                band.SetColor({1.0f, 1.0f, 1.0f, 0.85f});
+                band.SetBlocksPointer(false);
+                auto& text = o.CreateChild("_txt").AddComponent<Engine::UiText>("", 46.0f,
+                                                                                Engine::UiLayout::Stretch());
+                text.SetBold(true);
+                text.SetOutline(4.0f, {0.1f, 0.16f, 0.08f, 0.9f});
+                text.SetShadow({0.0f, 4.0f});
+                auto& label = o.AddComponent<FloatingTextObj>();
+                label._txt = &text;
+                return o;
+            }};
+}
+
+FloatingTextObj* FloatingTextPool::MakeLabel() {
+    const Engine::ObjectTemplate& t =
+        _floatingTextTemplate.IsValid() ? _floatingTextTemplate : DefaultTemplate();
+    Engine::SceneObject& o = GetScene().Instantiate(t, &Object());
+    FloatingTextObj* label = o.GetComponentInChildren<FloatingTextObj>(true);
+    if (!label) {
+        Engine::Log::Error("Floating text template without a floating text: " + t.name);
+        o.Destroy();
+        return nullptr;
+    }
+    label->Initialize();
+    floatingTextPool.push_back(label);
+    return label;
+}
+
+void FloatingTextPool::Initialize() {
+    if (_initialized) {
+        return;
+    }
+    _initialized = true;
+    _cam = StaticInterface::WorldCameraController;
+    if (!_floatingTextTemplate.IsValid()) {
+        _floatingTextTemplate = DefaultTemplate();
+    }
+    for (int i = 0; i < INITIATE_POOL_SIZE; ++i) {
+        MakeLabel();
+    }
+    _showing = StaticEventsManager::ShowingFloatingText.Subscribe(
+        [this](const std::string& txt, Engine::Vec2 pos, FloatingTextObj::Position_State posState,
+               FloatingTextObj::Text_State textState) { ShowFloatingText(txt, pos, posState, textState); });
+}
+
+void FloatingTextPool::ShowFloatingText(const std::string& txt, Engine::Vec2 pos,
+                                        FloatingTextObj::Position_State posState,
+                                        FloatingTextObj::Text_State textState) {
+    if (posState != _positionState) {
+        return;
+    }
+    Engine::Vec2 screen = pos;
+    if (posState == FloatingTextObj::Position_State::World) {
+        if (!_cam || !_cam->WorldCamera()) {
+            Engine::Log::Error("Floating text at a world position without a world camera: " + txt);
+            return;
+        }
+        screen = _cam->WorldCamera()->WorldToScreen(pos);
+    }
+    FloatingTextObj* label = nullptr;
+    for (FloatingTextObj* candidate : floatingTextPool) {
+        if (!candidate->IsActive()) {
+            label = candidate;
+            break;
+        }
+    }
+    if (!label) {
+        label = MakeLabel();
+    }
+    if (label) {
+        label->ActiveText(txt, screen, textState);
+    }
+}
+
+}  // namespace Mirewick
