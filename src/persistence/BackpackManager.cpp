@@ -50,7 +50,9 @@ void BackpackManager::SetPanelState(bool state) {
         }
         RefreshSlots();
     }
-    StaticEventsManager::PlaySoundEffect.Invoke(state ? _refs.sfxOnOpenUI : _refs.sfxOnCloseUI);
+    if (const SO_ID* sound = state ? _refs.sfxOnOpenUI : _refs.sfxOnCloseUI) {
+        StaticEventsManager::PlaySoundEffect.Invoke(sound);
+    }
     StaticEventsManager::OnPanelActiveStateChange.Invoke(state);
     if (_refs.ui != nullptr) {
         _refs.ui->SetActive(state);
