@@ -1,0 +1,174 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Channel.h"
+#include "engine/Component.h"
+#include "engine/DateTime.h"
+#include "engine/Math.h"
+#include "engine/ObjectTemplate.h"
+#include "persistence/PlayerItemTransmissionData.h"
+#include "world/BuildingBuilder.h"
+#include "world/IMapObjectBuilderLoader.h"
+#include "world/MapObjectTemplates.h"
+
+namespace Mirewick {
+class ICameraController;
+class IRuntimeTimerController;
+class SO_BuildingGeneralData;
+class SO_BuildingStaticDatas;
+class SO_DecorationID;
+class SO_DecorationStaticData;
+class SO_ID;
+}  // namespace Mirewick
+
+namespace Mirewick::World {
+
+class IMapBuilderConstructor;
+class MapInGridSystem;
+
+/// The one component that creates, places and removes the buildings and decorations standing on
+/// the town grid.
+///
+/// Objects come from pools that are never destroyed: one instance of every variant exists from
+/// start-up, and whenever every instance of a wanted variant is in use the pools grow by one
+/// instance of every variant. A pooled object is free exactly when its scene object is inactive,
+/// so a building hidden behind its construction site or while it is moved counts as free.
+///
+/// Placement batch: the shop places copies of one variant (each reserving its cells, decorations
+/// also recording themselves on them), may undo them from the last, and then buys them all
+/// (`PurchasingData`, after the caller took the payment) or abandons them (`ResetBuilder`). No
+/// save record exists for a copy before the purchase; buying reports each to the save layer,
+/// which assigns unique IDs, and only then hands a building's cells to a construction site.
+///
+/// Editing: it loads saved records back onto the map (through `IMapObjectBuilderLoader`), hands
+/// buildings still being built to construction sites, and carries out moves, upgrades and
+/// removals asked for on the edit channels, reporting every change to the save layer on the
+/// channels, never by writing records.
+class MapObjectBuilder : public Engine::Component, public IMapObjectBuilderLoader {
+public:
+    static constexpr const char* INVALID_PURCHASE_PAYMENT_MSG = "Not Enough Pebbles";
+    static constexpr int INITIAL_POOL_SIZE = 1;
+    static constexpr int INITIAL_BUILDING_LEVEL = 1;
+    /// The answer of `UndoPlacement` when nothing was undone.
+    static constexpr Engine::Vec3 NULL_POSITION{-100.0f, -100.0f, -100.0f};
+    static constexpr const char* MISSING_ID_IN_POOL_MSG = "Missing ID In Pool (ID): ";
+
+    /// Content and scene parts, set by the scene assembly before `Initialize`.
+    struct References {
+        MapInGridSystem* mapGridSystem = nullptr;
+        const SO_BuildingStaticDatas* buildingStaticData = nullptr;
+        const SO_DecorationStaticData* decorationStaticData = nullptr;
+        /// A construction site; when invalid, the scene's template named
+        /// `IMapBuilderConstructor::TEMPLATE_NAME` is used.
+        Engine::ObjectTemplate mapConstructorTemplate;
+        Engine::ObjectTemplate incomeIndicatorTemplate;
+        Engine::ObjectTemplate craftingFinishIndicatorTemplate;
+        /// Played by the buildings and decorations when their info panel opens.
+        MapObjectTemplates::Sounds objectSounds;
+        const SO_ID* sfxOnBuildingPlaced = nullptr;
+        const SO_ID* sfxOnCancelPlaced = nullptr;
+        const SO_ID* sfxOnShowPromptBuildingUpgrade = nullptr;
+        const SO_ID* sfxOnConfirmBuildingUpgrade = nullptr;
+        const SO_ID* sfxOnBuilding = nullptr;
+        const SO_ID* sfxOnBuildingDestroyed = nullptr;
+        const SO_ID* craftingFinishTutorialID = nullptr;
+    };
+
+    MapObjectBuilder() = default;
+    References& Refs() { return _refs; }
+
+    /// Joins the edit channels, takes the clock and makes the pools (one instance of every
+    /// variant, each registered as a template first). Called once by start-up, after the grid's
+    /// initialisation and before the player data is loaded.
+    void Initialize();
+
+    // Pools.
+    /// `amount` new hidden instances of every building variant, in catalogue order.
+    void AddingBuildingPool(int amount);
+    void AddingDecorationPool(int amount);
+    /// The first free instance of the variant; grows the pools when every instance is in use.
+    /// Null (and an error in the log) for a variant the pool does not know.
+    MapBuilding* GetBuildingFromPool(const std::string& buildID);
+    MapDecoration* GetDecorationFromPool(const std::string& decorationID);
+    MapDecoration* GetDecoration(const SO_DecorationID& id);
+
+    // Placement batch.
+    /// One more copy of the building at `matrixPos` (the caller committed the footprint there).
+    void CreatingMapBuilding(Engine::Vec2Int matrixPos, const std::string& variantID);
+    /// One more copy of the decoration at `matrixPos`.
+    void CreatingMapDecoration(Engine::Vec2Int matrixPos, const std::string& variantID);
+    /// Copies in the batch.
+    int GetPurchaseAmount() const;
+    /// Takes the last copy off; answers the world position of its first cell, or `NULL_POSITION`.
+    Engine::Vec3 UndoPlacement();
+    /// Abandons the batch: every copy leaves the map.
+    void ResetBuilder();
+    /// Buys the batch; the caller has taken the payment.
+    void PurchasingData();
+
+    // Loading (the save layer).
+    MapBuilding* LoadObject(const PlayerBuildingData& buildingData) override;
+    MapDecoration* LoadObject(const PlayerDecorationData& decorationData) override;
+    /// Ponds are not rebuilt by the builder yet: logs a warning and answers null.
+    MapPond* LoadObject(const PlayerPondData& pondData) override;
+    void UpdatePlayerPond(MapPond* pond, const PlayerPondData& pondData, bool spawnNewFrog) override;
+
+    /// Makes a construction site for the record on `gridsPos` and records it on those cells.
+    void SetUnderConstructionBuilding(const PlayerBuildingData& building,
+                                      const std::vector<Engine::Vec2Int>& gridsPos);
+
+    /// The item a saved crafting batch was making: the first recipe, searching levels 1 up to the
+    /// record's level, whose product has the saved item ID, with the saved amount. None when the
+    /// record crafts nothing; no item when no recipe makes it any more.
+    static std::optional<PlayerItemTransmissionData> LastCraftingItem(const SO_BuildingGeneralData& general,
+                                                                      const PlayerBuildingData& record);
+
+    // Introspection.
+    const std::vector<MapBuilding*>& MapBuildingPool() const { return mapBuildingPool; }
+    const std::vector<MapDecoration*>& MapDecorationPool() const { return mapDecorationPool; }
+    const std::string& CurrentBuildingVariantID() const { return currentBuildingVariantID; }
+    const std::string& CurrentDecorationVariantID() const { return currentDecorationVariantID; }
+    const BuildingBuilder<MapBuilding>& GetBuildingBuilder() const { return buildingBuilder; }
+    const BuildingBuilder<MapDecoration>& GetDecorationBuilder() const { return decorationBuilder; }
+
+protected:
+    void OnFirstFrame() override;
+
+private:
+    Engine::DateTime Now() const;
+    void PlaySound(const SO_ID* sound) const;
+    /// The world centre of a cell, or none where there is no playable cell.
+    std::optional<Engine::Vec2> CellWorldPosition(Engine::Vec2Int pos) const;
+    Engine::Vec2 CellScreenPosition(Engine::Vec2Int pos);
+    Engine::Vec2 PointerScreenPosition() const;
+    const Engine::ObjectTemplate* ConstructorTemplate();
+
+    void PurchasingObject(const std::shared_ptr<PlayerBuildingData>& record,
+                          const std::vector<Engine::Vec2Int>& gridsPos);
+
+    // Edit channel handlers.
+    void ModifyBuilding(MapBuilding* building);
+    void ShowUpgradePrompt(MapBuilding* building);
+    void ConfirmUpgrade(MapBuilding* building);
+    void DestroyBuilding(MapBuilding* building);
+    void ModifyDecoration(MapDecoration* decoration);
+    void DestroyDecoration(MapDecoration* decoration);
+
+    References _refs;
+    std::vector<MapBuilding*> mapBuildingPool;
+    std::vector<MapDecoration*> mapDecorationPool;
+    IRuntimeTimerController* _runtimeController = nullptr;
+    ICameraController* _cam = nullptr;
+    std::string currentPondVariantID;
+    std::string currentBuildingVariantID;
+    std::string currentDecorationVariantID;
+    BuildingBuilder<MapBuilding> buildingBuilder;
+    BuildingBuilder<MapDecoration> decorationBuilder;
+    std::vector<Engine::Subscription> _subscriptions;
+};
+
+}  // namespace Mirewick::World
