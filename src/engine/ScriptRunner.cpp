@@ -1,0 +1,374 @@
+#include "engine/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiWidget.h"
+
+namespace Engine {
+
+namespace {
+
+std::vector<std::string> Tokens(std::string_view line) {
+    std::vector<std::string> out;
+    std::string current;
+    for (char ch : line) {
+        if (ch == ' ' || ch == '\t' || ch == '\r') {
+            if (!current.empty()) {
+                out.push_back(current);
+                current.clear();
+            }
+        } else {
+            current += ch;
+        }
+    }
+    if (!current.empty()) {
+        out.push_back(current);
+    }
+    return out;
+}
+
+std::optional<float> Number(const std::string& token) {
+    float v = 0.0f;
+    const char* end = token.data() + token.size();
+    auto [ptr, ec] = std::from_chars(token.data(), end, v);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::string Trim(std::string_view s) {
+    const auto a = s.find_first_not_of(" \t\r");
+    if (a == std::string_view::npos) {
+        return {};
+    }
+    const auto b = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(a, b - a + 1));
+}
+
+/// How each command is written: its name, the numbers it takes, whether a name comes first.
+struct Syntax {
+    const char* word;
+    ScriptRunner::Command::Kind kind;
+    int numbers;
+    const char* usage;
+};
+
+constexpr Syntax SYNTAX[] = {
+    {"wait", ScriptRunner::Command::Kind::Wait, 1, "wait SECONDS"},
+    {"tap", ScriptRunner::Command::Kind::Tap, 2, "tap X Y"},
+    {"tap-widget", ScriptRunner::Command::Kind::TapWidget, 0, "tap-widget NAME"},
+    {"drag", ScriptRunner::Command::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"hold", ScriptRunner::Command::Kind::Hold, 3, "hold X Y SECONDS"},
+    {"wheel", ScriptRunner::Command::Kind::Wheel, 1, "wheel DY [X Y]"},
+    {"key", ScriptRunner::Command::Kind::KeyBack, 0, "key back"},
+    {"screenshot", ScriptRunner::Command::Kind::Screenshot, 0, "screenshot FILE"},
+    {"expect-widget", ScriptRunner::Command::Kind::ExpectWidget, 0, "expect-widget NAME visible|hidden"},
+    {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
+};
+
+}  // namespace
+
+std::optional<std::string> ScriptRunner::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return "Cannot read the input script " + path;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadText(text.str(), path);
+}
+
+std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const std::string& sourceName) {
+    _commands.clear();
+    _source = sourceName;
+    _next = 0;
+    _phase = 0;
+    _elapsed = 0.0;
+    _finished = false;
+    _exitCode = EXIT_OK;
+    _message.clear();
+
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view raw = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        const std::string line = Trim(raw.substr(0, raw.find('#')));
+        if (line.empty()) {
+            if (end == text.size()) {
+                break;
+            }
+            continue;
+        }
+        const std::vector<std::string> tokens = Tokens(line);
+        const std::string where = sourceName + ":" + std::to_string(lineNumber) + ": ";
+        const Syntax* syntax = nullptr;
+        for (const Syntax& s : SYNTAX) {
+            if (tokens[0] == s.word) {
+                syntax = &s;
+                break;
+            }
+        }
+        if (!syntax) {
+            return where + "unknown command '" + tokens[0] + "'";
+        }
+        Command c;
+        c.kind = syntax->kind;
+        c.line = lineNumber;
+        c.text = line;
+        const std::string usage = where + "expected '" + syntax->usage + "'";
+        switch (c.kind) {
+            case Command::Kind::TapWidget:
+            case Command::Kind::Screenshot:
+                if (tokens.size() != 2) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                break;
+            case Command::Kind::ExpectWidget:
+                if (tokens.size() != 3 || (tokens[2] != "visible" && tokens[2] != "hidden")) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                c.expectVisible = tokens[2] == "visible";
+                break;
+            case Command::Kind::KeyBack:
+                if (tokens.size() != 2 || tokens[1] != "back") {
+                    return usage;
+                }
+                break;
+            case Command::Kind::Wheel:
+                if (tokens.size() != 2 && tokens.size() != 4) {
+                    return usage;
+                }
+                break;
+            default:
+                if (tokens.size() != std::size_t(syntax->numbers) + 1) {
+                    return usage;
+                }
+                break;
+        }
+        if (c.kind != Command::Kind::TapWidget && c.kind != Command::Kind::Screenshot &&
+            c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::KeyBack) {
+            for (std::size_t i = 1; i < tokens.size(); ++i) {
+                const std::optional<float> v = Number(tokens[i]);
+                if (!v) {
+                    return where + "'" + tokens[i] + "' is not a number (" + syntax->usage + ")";
+                }
+                c.numbers.push_back(*v);
+            }
+        }
+        const bool timed =
+            c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag || c.kind == Command::Kind::Hold;
+        if (timed && c.numbers.back() < 0.0f) {
+            return where + "a duration cannot be negative";
+        }
+        _commands.push_back(std::move(c));
+        if (end == text.size()) {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+int ScriptRunner::CurrentLine() const {
+    return !_finished && _next < _commands.size() ? _commands[_next].line : 0;
+}
+
+void ScriptRunner::Fail(const Command& c, const std::string& reason) {
+    _finished = true;
+    _exitCode = EXIT_FAILED;
+    _message = _source + ":" + std::to_string(c.line) + ": " + c.text + ": " + reason;
+    Log::Error(_message);
+}
+
+void ScriptRunner::Finish(const std::string& message) {
+    _finished = true;
+    _exitCode = EXIT_OK;
+    _message = message;
+    Log::Info(_message);
+}
+
+Vec2 ScriptRunner::ToScreen(UiSystem* ui, float x, float y) const {
+    return ui ? ui->ReferenceToScreen({x, y}) : Vec2{x, y};
+}
+
+void ScriptRunner::Step(Scene& scene, float dt) {
+    if (_finished) {
+        return;
+    }
+    Input* input = scene.Service<Input>();
+    if (!input) {
+        _finished = true;
+        _exitCode = EXIT_FAILED;
+        _message = _source + ": the scene has no input to play the script into";
+        Log::Error(_message);
+        return;
+    }
+    UiSystem* ui = scene.Service<UiSystem>();
+    while (!_finished) {
+        if (_next >= _commands.size()) {
+            Finish(_source + ": script done");
+            return;
+        }
+        if (!Run(_commands[_next], *input, ui, dt)) {
+            return;  // the command goes on next frame
+        }
+        if (_finished) {
+            return;
+        }
+        ++_next;
+        _phase = 0;
+        _elapsed = 0.0;
+    }
+}
+
+bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
+    using Kind = Command::Kind;
+    constexpr int pointer = Input::MOUSE_POINTER_ID;
+    switch (c.kind) {
+        case Kind::Wait:
+            // Counted over the frames that follow, so the scene has moved on by the whole wait
+            // when the next command starts.
+            if (_elapsed >= c.numbers[0]) {
+                return true;
+            }
+            _elapsed += dt;
+            return false;
+
+        case Kind::Tap:
+        case Kind::TapWidget:
+            if (_phase == 0) {
+                if (c.kind == Kind::TapWidget) {
+                    if (!ui) {
+                        Fail(c, "there is no interface in this scene");
+                        return true;
+                    }
+                    UiWidget* w = ui->Find(c.name);
+                    if (!w) {
+                        Fail(c, "no widget of that name");
+                        return true;
+                    }
+                    if (!w->IsVisible()) {
+                        Fail(c, "the widget is hidden");
+                        return true;
+                    }
+                    ui->Layout();
+                    const Rect r = w->ScreenRect();
+                    _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+                } else {
+                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                }
+                input.PointerDown(pointer, _from);
+                _phase = 1;
+                return false;
+            }
+            if (_phase == 1) {
+                input.PointerUp(pointer, _from);
+                _phase = 2;
+                return false;
+            }
+            return true;
+
+        case Kind::Drag:
+            if (_phase == 0) {
+                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                input.PointerDown(pointer, _from);
+                _phase = 1;
+                return false;
+            }
+            if (_phase == 1) {
+                _elapsed += dt;
+                const float seconds = c.numbers[4];
+                const float t = seconds > 0.0f ? float(std::min(1.0, _elapsed / seconds)) : 1.0f;
+                input.PointerMove(pointer, {Lerp(_from.x, _to.x, t), Lerp(_from.y, _to.y, t)});
+                if (t >= 1.0f) {
+                    _phase = 2;
+                }
+                return false;
+            }
+            if (_phase == 2) {
+                input.PointerUp(pointer, _to);
+                _phase = 3;
+                return false;
+            }
+            return true;
+
+        case Kind::Hold:
+            if (_phase == 0) {
+                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                input.PointerDown(pointer, _from);
+                _elapsed = dt;
+                _phase = 1;
+                return false;
+            }
+            if (_phase == 1) {
+                if (_elapsed >= c.numbers[2]) {
+                    input.PointerUp(pointer, _from);
+                    _phase = 2;
+                } else {
+                    _elapsed += dt;
+                }
+                return false;
+            }
+            return true;
+
+        case Kind::Wheel:
+            if (_phase == 0) {
+                if (c.numbers.size() == 3) {
+                    input.MouseMove(ToScreen(ui, c.numbers[1], c.numbers[2]));
+                }
+                input.AddWheel({0.0f, c.numbers[0]});
+                _phase = 1;
+                return false;
+            }
+            return true;
+
+        case Kind::KeyBack:
+            if (_phase == 0) {
+                input.PressBack();
+                _phase = 1;
+                return false;
+            }
+            return true;
+
+        case Kind::Screenshot:
+            if (!_screenshot) {
+                Log::Warning(_source + ":" + std::to_string(c.line) + ": " + c.text +
+                             ": skipped, nothing is drawn in this run");
+                return true;
+            }
+            if (!_screenshot(c.name)) {
+                Fail(c, "the screenshot could not be written");
+            }
+            return true;
+
+        case Kind::ExpectWidget: {
+            UiWidget* w = ui ? ui->Find(c.name) : nullptr;
+            if (!w) {
+                Fail(c, "no widget of that name");
+            } else if (w->IsVisible() != c.expectVisible) {
+                Fail(c, w->IsVisible() ? "the widget is visible" : "the widget is hidden");
+            }
+            return true;
+        }
+
+        case Kind::Quit:
+            Finish(_source + ":" + std::to_string(c.line) + ": quit");
+            return true;
+    }
+    return true;
+}
+
+}  // namespace Engine

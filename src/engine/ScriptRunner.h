@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace Engine {
+
+class Input;
+class Scene;
+class UiSystem;
+
+/// Plays an input script: the player's taps, drags and keys as lines of text, fed into the
+/// scene's `Input` frame by frame, so that the same script runs headless and in a window.
+///
+/// One command a line; `#` starts a comment; positions are reference pixels of the 1080 × 1920
+/// interface layout (turned into screen pixels with the scene's `UiSystem`):
+///
+///     wait SECONDS                  let game time pass
+///     tap X Y                       press and release (two frames)
+///     tap-widget NAME               tap the centre of a visible widget
+///     drag X1 Y1 X2 Y2 SECONDS      press, move steadily, release
+///     hold X Y SECONDS              press, keep still, release
+///     wheel DY [X Y]                turn the mouse wheel (over X Y if given)
+///     key back                      the back key
+///     screenshot FILE               a picture of the current frame
+///     expect-widget NAME visible|hidden
+///     quit                          end the script (and the run) here
+///
+/// A `tap-widget` on a hidden or missing widget, a failed `expect-widget` or a screenshot that
+/// cannot be written stops the script with a message naming the file, line and command, and
+/// a non-zero exit code. Commands that check or record run at once; commands that move the
+/// pointer or press keys take their own frames, so no two of them share a frame.
+class ScriptRunner {
+public:
+    static constexpr int EXIT_OK = 0;
+    static constexpr int EXIT_FAILED = 1;
+
+    struct Command {
+        enum class Kind { Wait, Tap, TapWidget, Drag, Hold, Wheel, KeyBack, Screenshot, ExpectWidget, Quit };
+        Kind kind = Kind::Wait;
+        int line = 0;
+        std::string text;  // the line as written, without its comment
+        std::vector<float> numbers;
+        std::string name;  // widget name or file
+        bool expectVisible = true;
+    };
+
+    /// Reads a script file; an error naming the file and line when it cannot be read or a line
+    /// is not a command.
+    std::optional<std::string> Load(const std::string& path);
+    /// The same from text; `sourceName` names it in messages.
+    std::optional<std::string> LoadText(std::string_view text, const std::string& sourceName = "script");
+
+    /// Takes the pictures of `screenshot` lines; false when it could not. Without one,
+    /// screenshots are skipped with a warning (nothing draws in the run).
+    void SetScreenshotHandler(std::function<bool(const std::string& path)> handler) {
+        _screenshot = std::move(handler);
+    }
+
+    /// Plays this frame's part of the script. Call once per frame after the frame's input has
+    /// begun (`Input::BeginFrame` and the window's own events) and before the widgets route it
+    /// (`UiSystem::ProcessInput`); `dt` is the frame time the scene is about to step by.
+    void Step(Scene& scene, float dt);
+
+    bool Finished() const { return _finished; }
+    int ExitCode() const { return _exitCode; }
+    /// Why the script stopped ("script.txt:7: tap-widget _shopButton: the widget is hidden"),
+    /// or a short note when it ran to its end.
+    const std::string& Message() const { return _message; }
+
+    const std::vector<Command>& Commands() const { return _commands; }
+    /// Line of the command being played (0 before the first and after the last).
+    int CurrentLine() const;
+
+private:
+    /// Runs the current command for this frame; true when it is done and the next may start
+    /// in the same frame.
+    bool Run(Command& c, Input& input, UiSystem* ui, float dt);
+    void Fail(const Command& c, const std::string& reason);
+    void Finish(const std::string& message);
+    Vec2 ToScreen(UiSystem* ui, float x, float y) const;
+
+    std::vector<Command> _commands;
+    std::string _source = "script";
+    std::function<bool(const std::string&)> _screenshot;
+    std::size_t _next = 0;
+    // State of the command in progress.
+    int _phase = 0;
+    double _elapsed = 0.0;
+    Vec2 _from{};
+    Vec2 _to{};
+    bool _finished = false;
+    int _exitCode = EXIT_OK;
+    std::string _message;
+};
+
+}  // namespace Engine

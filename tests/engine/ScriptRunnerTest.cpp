@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/ScriptRunner.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiTestScene.h"
+
+using namespace Engine;
+
+namespace {
+
+/// Writes down what the world sees of the pointer (presses the interface did not take), the
+/// wheel and the back key, frame by frame.
+class InputRecorder : public Component {
+public:
+    struct Event {
+        long long frame;
+        std::string what;
+        Vec2 position;
+    };
+    std::vector<Event> events;
+
+protected:
+    void OnUpdate(float) override {
+        const Input* input = GetScene().Service<Input>();
+        const long long frame = GetScene().Time().frame;
+        for (const Touch& t : input->Touches()) {
+            if (input->IsPointerClaimed(t.id)) {
+                continue;
+            }
+            if (t.beganThisFrame) {
+                events.push_back({frame, "down", t.position});
+            } else if (t.endedThisFrame) {
+                events.push_back({frame, "up", t.position});
+            } else if (t.phase == TouchPhase::Moved) {
+                events.push_back({frame, "move", t.position});
+            }
+        }
+        if (input->WheelDelta().y != 0.0f) {
+            events.push_back({frame, "wheel", {0.0f, input->WheelDelta().y}});
+        }
+        if (input->BackPressed()) {
+            events.push_back({frame, "back", {}});
+        }
+    }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    EngineTest::UiTestScene t;
+    ScriptRunner runner;
+    InputRecorder* recorder = nullptr;
+    UiPanel* shop = nullptr;
+
+    void SetUp() override {
+        recorder = &t.scene.CreateObject("World").AddComponent<InputRecorder>();
+        auto& open = t.Add<UiButton>("_openShopButton", nullptr, Sprite{},
+                                     UiLayout::At(UiAnchor::BottomRight, {-40, -40}, {200, 200}));
+        shop =
+            &t.Add<UiPanel>("_shopPanel", nullptr, Sprite{}, UiLayout::At(UiAnchor::Center, {}, {900, 1200}));
+        auto& close = t.Add<UiButton>("_closeShopButton", &shop->Object(), Sprite{},
+                                      UiLayout::At(UiAnchor::TopRight, {-20, 20}, {120, 120}));
+        open.OnClick += [this] { shop->SetVisible(true); };
+        close.OnClick += [this] { shop->SetVisible(false); };
+        shop->SetVisible(false);
+    }
+
+    /// Runs frames the way the app does until the script ends; the frames it took.
+    int Play(const std::string& script, int maxFrames = 2000) {
+        const auto error = runner.LoadText(script, "test.script");
+        EXPECT_FALSE(error.has_value()) << *error;
+        int frames = 0;
+        while (!runner.Finished() && frames < maxFrames) {
+            t.input.BeginFrame();
+            runner.Step(t.scene, EngineTest::UiTestScene::DT);
+            t.ui.ProcessInput(t.input);
+            t.scene.Step(EngineTest::UiTestScene::DT);
+            ++frames;
+        }
+        return frames;
+    }
+    std::vector<InputRecorder::Event> Of(const std::string& what) const {
+        std::vector<InputRecorder::Event> out;
+        for (const auto& e : recorder->events) {
+            if (e.what == what) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScriptRunnerTest, OpensAndClosesAPanelByWidgetNames) {
+    Play(R"(# open the shop and close it again
+expect-widget _shopPanel hidden
+tap-widget _openShopButton
+expect-widget _shopPanel visible   # opened by the tap
+
+tap-widget _closeShopButton
+expect-widget _shopPanel hidden
+quit
+tap-widget _nothingAfterQuit
+)");
+    EXPECT_TRUE(runner.Finished());
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_EQ(runner.Message(), "test.script:8: quit");
+    EXPECT_TRUE(Of("down").empty());  // every press was the interface's
+}
+
+TEST_F(ScriptRunnerTest, TappingAHiddenOrMissingWidgetStopsWithItsLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 0.1\ntap-widget _closeShopButton\ntap-widget _openShopButton\n",
+         "test.script:2: tap-widget _closeShopButton: the widget is hidden"},
+        {"tap-widget _buyButton\n", "test.script:1: tap-widget _buyButton: no widget of that name"},
+        {"\n\nexpect-widget _shopPanel visible\n",
+         "test.script:3: expect-widget _shopPanel visible: the widget is hidden"},
+        {"expect-widget _openShopButton hidden\n",
+         "test.script:1: expect-widget _openShopButton hidden: the widget is visible"},
+        {"expect-widget _townNameInput hidden\n",
+         "test.script:1: expect-widget _townNameInput hidden: no widget of that name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        LogCapture log;
+        Play(c.script);
+        EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+        EXPECT_EQ(runner.Message(), c.message);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.message));
+        EXPECT_FALSE(shop->IsVisible());  // nothing after the failure ran
+    }
+}
+
+TEST_F(ScriptRunnerTest, ARunToTheEndSucceeds) {
+    Play("wait 0.05\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK);
+    EXPECT_EQ(runner.Message(), "test.script: script done");
+    ScriptRunner empty;
+    ASSERT_FALSE(empty.LoadText("# nothing\n\n").has_value());
+    empty.Step(t.scene, 0.016f);
+    EXPECT_TRUE(empty.Finished());
+}
+
+TEST_F(ScriptRunnerTest, WaitsLetGameTimePassBeforeTheNextCommand) {
+    Play("wait 1\ntap 100 100\n");
+    const auto downs = Of("down");
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].frame, 61);  // 60 frames of a second went by first
+}
+
+TEST_F(ScriptRunnerTest, TapsUseReferencePixels) {
+    Play("tap 100 200\n");
+    const auto downs = Of("down");
+    const auto ups = Of("up");
+    ASSERT_EQ(downs.size(), 1u);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(downs[0].position, (Vec2{50, 100}));  // the screen is half the reference size
+    EXPECT_EQ(ups[0].frame, downs[0].frame + 1);
+}
+
+TEST_F(ScriptRunnerTest, DragsMoveSteadilyFromStartToEnd) {
+    Play("drag 100 1000 500 1000 0.5\n");
+    const auto downs = Of("down");
+    const auto moves = Of("move");
+    const auto ups = Of("up");
+    ASSERT_EQ(downs.size(), 1u);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(downs[0].position, (Vec2{50, 500}));
+    EXPECT_EQ(ups[0].position, (Vec2{250, 500}));
+    ASSERT_GE(moves.size(), 29u);
+    EXPECT_LE(moves.size(), 31u);
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+        EXPECT_GT(moves[i].position.x, moves[i - 1].position.x);
+    }
+}
+
+TEST_F(ScriptRunnerTest, HoldsKeepThePointerDownForTheirTime) {
+    Play("hold 500 500 0.5\n");
+    const auto downs = Of("down");
+    const auto ups = Of("up");
+    ASSERT_EQ(downs.size(), 1u);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0].frame - downs[0].frame, 30);
+    EXPECT_TRUE(Of("move").empty());
+}
+
+TEST_F(ScriptRunnerTest, WheelAndBackKeyTakeAFrameEach) {
+    Play("wheel -2 540 900\nwheel 1\nkey back\nkey back\n");
+    const auto wheels = Of("wheel");
+    ASSERT_EQ(wheels.size(), 2u);
+    EXPECT_FLOAT_EQ(wheels[0].position.y, -2.0f);
+    EXPECT_FLOAT_EQ(wheels[1].position.y, 1.0f);
+    EXPECT_EQ(Of("back").size(), 2u);
+    EXPECT_EQ(t.input.MousePosition(), (Vec2{270, 450}));
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotsGoToTheHandlerAndAFailedOneStopsTheScript) {
+    std::vector<std::string> shots;
+    runner.SetScreenshotHandler([&](const std::string& path) {
+        shots.push_back(path);
+        return path != "/nowhere/b.png";
+    });
+    Play("screenshot a.png\nscreenshot /nowhere/b.png\nscreenshot c.png\n");
+    EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "/nowhere/b.png"}));
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+    EXPECT_EQ(runner.Message(),
+              "test.script:2: screenshot /nowhere/b.png: the screenshot could not be written");
+
+    ScriptRunner headless;
+    LogCapture log;
+    ASSERT_FALSE(headless.LoadText("screenshot a.png\n").has_value());
+    headless.Step(t.scene, 0.016f);
+    EXPECT_EQ(headless.ExitCode(), ScriptRunner::EXIT_OK);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "skipped"));
+}
+
+TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\ntapp 1 2\n", "s:2: unknown command 'tapp'"},
+        {"tap 1\n", "s:1: expected 'tap X Y'"},
+        {"tap one 2\n", "s:1: 'one' is not a number (tap X Y)"},
+        {"wait nan\n", "s:1: 'nan' is not a number (wait SECONDS)"},
+        {"wait -1\n", "s:1: a duration cannot be negative"},
+        {"key home\n", "s:1: expected 'key back'"},
+        {"expect-widget _shopPanel shown\n", "s:1: expected 'expect-widget NAME visible|hidden'"},
+        {"drag 1 2 3 4\n", "s:1: expected 'drag X1 Y1 X2 Y2 SECONDS'"},
+        {"wheel 1 2\n", "s:1: expected 'wheel DY [X Y]'"},
+        {"screenshot\n", "s:1: expected 'screenshot FILE'"},
+    };
+    for (const Case& c : cases) {
+        ScriptRunner runner;
+        const auto error = runner.LoadText(c.script, "s");
+        ASSERT_TRUE(error.has_value()) << c.script;
+        EXPECT_EQ(*error, c.error);
+    }
+}
+
+TEST(ScriptRunnerLoadTest, ReadsFilesCommentsAndWindowsLineEnds) {
+    const auto path = std::filesystem::temp_directory_path() / "mirewick-script-test.script";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "# a comment\r\n\r\nwait 0.5 # half a second\r\ntap-widget _openShopButton\r\nquit";
+    }
+    ScriptRunner runner;
+    const auto error = runner.Load(path.string());
+    ASSERT_FALSE(error.has_value()) << *error;
+    ASSERT_EQ(runner.Commands().size(), 3u);
+    EXPECT_EQ(runner.Commands()[0].line, 3);
+    EXPECT_EQ(runner.Commands()[0].text, "wait 0.5");
+    EXPECT_EQ(runner.Commands()[1].name, "_openShopButton");
+    EXPECT_EQ(runner.Commands()[2].line, 5);
+    std::filesystem::remove(path);
+
+    const auto missing = runner.Load("/nonexistent/dir/x.script");
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(*missing, "Cannot read the input script /nonexistent/dir/x.script");
+}
+
+TEST(ScriptRunnerNoInputTest, ASceneWithoutInputFailsClearly) {
+    Scene scene;
+    ScriptRunner runner;
+    ASSERT_FALSE(runner.LoadText("tap 1 1\n").has_value());
+    LogCapture log;
+    runner.Step(scene, 0.016f);
+    EXPECT_TRUE(runner.Finished());
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+    EXPECT_NE(runner.Message().find("no input"), std::string::npos);
+}
