@@ -10,6 +10,7 @@
 #include "core/StaticEventsManager.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerCurrencyData.h"
 #include "persistence/PlayerDecorationData.h"
@@ -301,4 +302,437 @@ TEST_F(BuilderFixture, AVariantMissingFromThePoolsIsLoggedAndNothingIsPlaced) {
     EXPECT_EQ(builder->MapBuildingPool().size(), 2u);
     EXPECT_EQ(builder->GetPurchaseAmount(), 0);
     EXPECT_TRUE(AllFree(Footprint({0, 0}, CAFE_SIZE)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+using BuilderLoadingTest = BuilderFixture;
+
+TEST_F(BuilderLoadingTest, AFinishedBuildingStandsOperatingAtItsLevel) {
+    MapBuilding* b = builder->LoadObject(Saved("Cafe-7", {3, 3}, 2, NOW.AddSeconds(-1)));
+
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->IsActiveAndOperation());
+    EXPECT_TRUE(b->Object().IsActiveSelf());
+    EXPECT_EQ(b->BuildingUniqueID(), "Cafe-7");
+    EXPECT_EQ(b->MatrixPosition(), (Vec2Int{3, 3}));
+    EXPECT_EQ(b->LevelBuilding(), 2);
+    EXPECT_EQ(b->SpriteRender()->GetSprite().path, "buildings/Cafe_2.svg");
+    EXPECT_FALSE(b->IsFasilityBuilding());
+    for (Vec2Int c : Footprint({3, 3}, CAFE_SIZE)) {
+        EXPECT_FALSE(Cell(c)->IsAvailable());
+    }
+    EXPECT_EQ(SiteOn({3, 3}), nullptr);
+}
+
+TEST_F(BuilderLoadingTest, ABuildingStillBeingBuiltComesBackHiddenBehindASite) {
+    const std::vector<double> finishes = {0.0, 1.0, 3600.0};
+    for (std::size_t i = 0; i < finishes.size(); ++i) {
+        SCOPED_TRACE(finishes[i]);
+        const Vec2Int cell{0, int(i) * 2};
+        const DateTime finish = NOW.AddSeconds(finishes[i]);
+        MapBuilding* b = builder->LoadObject(Saved("Cafe-" + std::to_string(i), cell, 2, finish));
+
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->Object().IsActiveSelf());
+        EXPECT_FALSE(b->IsActiveAndOperation());
+        EXPECT_TRUE(b->BuildingUniqueID().empty());
+        MapBuilderConstructor* site = SiteOn(cell);
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(site->UniqueID(), "Cafe-" + std::to_string(i));
+        EXPECT_EQ(site->BuildingID(), &content.cafe);
+        EXPECT_EQ(site->GetSinglePosition(), cell);
+        EXPECT_EQ(site->FinishConstructionDate(), finish);
+        EXPECT_EQ(site->FullConstructionTime(), Content::CAFE_LEVEL_2_TIME);
+        EXPECT_EQ(site->BuildingIcon().path, "buildings/Cafe_2.svg");
+        EXPECT_TRUE(AllTakenBy(Footprint(cell, CAFE_SIZE), site));
+    }
+}
+
+TEST_F(BuilderLoadingTest, WhenItsSiteFinishesTheSameRecordLoadsItOperating) {
+    PlayerBuildingData record = Saved("Cafe-3", {2, 2}, 1, NOW.AddSeconds(1));
+    ASSERT_NE(builder->LoadObject(record), nullptr);
+    ASSERT_NE(SiteOn({2, 2}), nullptr);
+
+    MapBuilding* loaded = nullptr;
+    auto finished = Events::OnConstructionFinished.Subscribe(
+        [&](const std::string& id, Vec2Int cell, std::int64_t ticks) {
+            EXPECT_EQ(id, record.BuildingUniqueID);
+            EXPECT_EQ(cell, record.MatrixPosition());
+            record.FinishConstructionDate = ticks;
+            loaded = builder->LoadObject(record);
+            Events::OnBuildingBuilded.Invoke(loaded);
+        });
+    clock.now = NOW.AddSeconds(2);
+    clock.runtime += 2;
+    Events::OnOneSecondRuntime.Invoke(clock.runtime);
+    Engine::FixedStepDriver(scene).Advance(1);
+
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->IsActiveAndOperation());
+    EXPECT_EQ(loaded->BuildingUniqueID(), "Cafe-3");
+    EXPECT_TRUE(AllTakenBy(Footprint({2, 2}, CAFE_SIZE), loaded));
+}
+
+TEST_F(BuilderLoadingTest, RecordsThatCannotBeShownGiveNothing) {
+    LogCapture log;
+    PlayerBuildingData deleted = Saved("Cafe-1", {0, 0}, 1, NOW.AddSeconds(-60));
+    deleted.IsDeleted = true;
+    PlayerBuildingData unknown = Saved("Barn-1", {0, 0}, 1, NOW.AddSeconds(-60));
+    unknown.BuildingVariantID = "Barn";
+    PlayerBuildingData missingLevel = Saved("Cafe-2", {0, 0}, 7, NOW.AddSeconds(-60));
+    PlayerDecorationData deletedDecoration("Mushroom", {1, 1}, true);
+
+    EXPECT_EQ(builder->LoadObject(deleted), nullptr);
+    EXPECT_EQ(builder->LoadObject(unknown), nullptr);
+    EXPECT_EQ(builder->LoadObject(missingLevel), nullptr);
+    EXPECT_EQ(builder->LoadObject(deletedDecoration), nullptr);
+
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Missing ID In Pool (ID): Barn"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No Data Found, Building Variant ID: Cafe level(7)"));
+    for (MapBuilding* b : builder->MapBuildingPool()) {
+        EXPECT_FALSE(b->Object().IsActiveSelf());
+    }
+    EXPECT_TRUE(AllFree(Footprint({0, 0}, CAFE_SIZE)));
+    EXPECT_TRUE(IsFree({1, 1}));
+}
+
+TEST_F(BuilderLoadingTest, TheVariantEffectSeesConstructionArrivalAndRemoval) {
+    RecordingEffect effect;
+    content.cafeData.UniqueEffect = &effect;
+
+    MapBuilding* standing = OperatingCafe({4, 4}, 1, "Cafe-2");
+    builder->LoadObject(Saved("Cafe-1", {0, 0}, 2, NOW.AddSeconds(600)));
+    Events::SetBuildingToDestroy.Invoke(standing);
+
+    EXPECT_EQ(effect.calls,
+              (std::vector<std::string>{"active Cafe-2 L1", "construction L2", "destroyed L1"}));
+}
+
+TEST_F(BuilderLoadingTest, ADecorationIsPlacedWithItsIdentityAndData) {
+    PlayerDecorationData record("Mushroom", {6, 1}, false);
+    record.DecorationUniqueID = "Mushroom-4";
+
+    MapDecoration* o = builder->LoadObject(record);
+
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->WorldUniqueID(), "Mushroom-4");
+    EXPECT_TRUE(o->IsActiveInMap());
+    EXPECT_FALSE(o->IsDeleted());
+    EXPECT_EQ(o->DecorationGeneralData(), &content.mushroomData);
+    EXPECT_TRUE(AllTakenBy({{6, 1}}, o));
+}
+
+TEST(BuilderCraftingItemTest, ASavedBatchIsFoundInTheFirstLevelThatMakesItsItem) {
+    Content content;
+    struct Case {
+        std::string item;
+        int level;
+        const Mirewick::SO_PlayerItemData* expected;
+    };
+    // Tea is brewed from level 2, bread baked only at level 3.
+    const std::vector<Case> cases = {
+        {"Tea", 2, &content.tea}, {"Tea", 3, &content.tea}, {"Bread", 3, &content.bread},
+        {"Bread", 2, nullptr},    {"Jam", 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item + " L" + std::to_string(c.level));
+        PlayerBuildingData record("Cafe", c.level, {0, 0}, 0, 0, 0.0f, c.item, 4, 0, false);
+        auto item = MapObjectBuilder::LastCraftingItem(content.cafeData, record);
+        ASSERT_TRUE(item.has_value());
+        EXPECT_EQ(item->ItemData, c.expected);
+        EXPECT_EQ(item->Amount, 4);
+    }
+    PlayerBuildingData idle("Cafe", 3, {0, 0}, 0, 0, 0.0f, "", 0, 0, false);
+    EXPECT_FALSE(MapObjectBuilder::LastCraftingItem(content.cafeData, idle).has_value());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+
+namespace {
+
+/// Adds a stand-in for the edit panel: it notes how it was opened and keeps the two actions; its
+/// close hides the object it edits and ends editing mode, like the real panel.
+struct BuilderEditingTest : BuilderFixture {
+    struct Panel {
+        Engine::Vec2 at{};
+        const Mirewick::SO_BuildingGeneralData* data = nullptr;
+        int level = 0;
+        GridObject* object = nullptr;
+        std::function<void(GridObject*)> placed;
+        Mirewick::Callback cancelled;
+        int closed = 0;
+    } panel;
+    std::vector<bool> editingModes;
+    GridObject* ghost = nullptr;
+
+    BuilderEditingTest() {
+        DragGridObjectEvents::SetEditingBuilding =
+            [this](Engine::Vec2 at, const Mirewick::SO_BuildingGeneralData* d, int level) {
+                panel.at = at;
+                panel.data = d;
+                panel.level = level;
+                panel.object = ghost;
+            };
+        DragGridObjectEvents::SetGridObject = [this](Engine::Vec2 at, GridObject* obj) {
+            panel.at = at;
+            panel.object = obj;
+        };
+        DragGridObjectEvents::SetModifyObject = [this](std::function<void(GridObject*)> placed,
+                                                       Mirewick::Callback cancelled) {
+            panel.placed = std::move(placed);
+            panel.cancelled = std::move(cancelled);
+        };
+        DragGridObjectEvents::ClosePanel = [this] {
+            ++panel.closed;
+            if (panel.object) {
+                panel.object->SetActive(false);
+            }
+            Events::OnEditingModeStateChanged.Invoke(false);
+        };
+        subscriptions.push_back(
+            Events::OnEditingModeStateChanged.Subscribe([this](bool on) { editingModes.push_back(on); }));
+        Engine::SceneObject& ghostObject = scene.CreateObject("Ghost");
+        ghost = &ghostObject.AddComponent<GridObject>();
+        ghost->CreateFootprint(CAFE_SIZE, Engine::Sprite("markers/footprint_neutral.svg"));
+    }
+
+    MapDecoration* StandingMushroom(Vec2Int cell, const std::string& id) {
+        PlayerDecorationData record("Mushroom", cell, false);
+        record.DecorationUniqueID = id;
+        return builder->LoadObject(record);
+    }
+};
+
+}  // namespace
+
+TEST_F(BuilderEditingTest, AMovedBuildingStandsWhereTheGhostIsPlaced) {
+    MapBuilding* b = OperatingCafe({0, 0});
+    Events::SetMapBuildingToModify.Invoke(b);
+
+    EXPECT_FALSE(b->Object().IsActiveSelf());
+    EXPECT_TRUE(AllFree(Footprint({0, 0}, CAFE_SIZE)));
+    EXPECT_EQ(panel.data, &content.cafeData);
+    EXPECT_EQ(panel.level, 1);
+    EXPECT_EQ(panel.at, Cell({0, 0})->GetWorldPosition());
+    EXPECT_EQ(editingModes, (std::vector<bool>{true}));
+
+    ghost->SetGridPosition(Cell({4, 4}));
+    panel.placed(ghost);
+
+    EXPECT_TRUE(b->Object().IsActiveSelf());
+    EXPECT_TRUE(b->IsActiveAndOperation());
+    EXPECT_EQ(b->MatrixPosition(), (Vec2Int{4, 4}));
+    EXPECT_TRUE(AllTakenBy(Footprint({4, 4}, CAFE_SIZE), b));
+    EXPECT_TRUE(AllFree(Footprint({0, 0}, CAFE_SIZE)));
+    EXPECT_EQ(edited, (std::vector<EditedEvent>{{"Cafe-saved", {4, 4}, false, MapObjectId::Building}}));
+    EXPECT_EQ(panel.closed, 1);
+    EXPECT_EQ(sounds.back(), "Placed");
+}
+
+TEST_F(BuilderEditingTest, APlacementTheGridRefusesLeavesThePanelOpenAndTheBuildingHidden) {
+    MapBuilding* b = OperatingCafe({0, 0});
+    MapBuilding* other = OperatingCafe({4, 4}, 1, "Cafe-other");
+    Events::SetMapBuildingToModify.Invoke(b);
+
+    ghost->SetGridPosition(Cell({3, 3}));
+    panel.placed(ghost);
+
+    EXPECT_FALSE(b->Object().IsActiveSelf());
+    EXPECT_EQ(panel.closed, 0);
+    EXPECT_TRUE(edited.empty());
+    EXPECT_TRUE(AllTakenBy(Footprint({4, 4}, CAFE_SIZE), other));
+    EXPECT_TRUE(AllFree(Footprint({0, 0}, CAFE_SIZE)));
+}
+
+TEST_F(BuilderEditingTest, CancellingAMovePutsTheBuildingBackOnItsStartCells) {
+    MapBuilding* b = OperatingCafe({1, 2});
+    Events::SetMapBuildingToModify.Invoke(b);
+    ghost->SetGridPosition(Cell({5, 5}));
+
+    panel.cancelled();
+
+    EXPECT_TRUE(b->Object().IsActiveSelf());
+    EXPECT_EQ(b->MatrixPosition(), (Vec2Int{1, 2}));
+    EXPECT_TRUE(AllTakenBy(Footprint({1, 2}, CAFE_SIZE), b));
+    EXPECT_TRUE(edited.empty());
+    EXPECT_EQ(panel.closed, 1);
+    EXPECT_EQ(editingModes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(BuilderEditingTest, ADecorationIsItsOwnGhostWhenMoved) {
+    MapDecoration* o = StandingMushroom({1, 1}, "Mushroom-1");
+    Events::SetMapDecorationToModify.Invoke(o);
+
+    EXPECT_EQ(panel.object, o->GetGridObject());
+    EXPECT_TRUE(IsFree({1, 1}));
+    EXPECT_EQ(editingModes, (std::vector<bool>{true}));
+
+    o->GetGridObject()->SetGridPosition(Cell({5, 6}));
+    panel.placed(o->GetGridObject());
+
+    EXPECT_TRUE(o->Object().IsActiveSelf());
+    EXPECT_EQ(o->MatrixPosition(), (Vec2Int{5, 6}));
+    EXPECT_TRUE(AllTakenBy({{5, 6}}, o));
+    EXPECT_TRUE(IsFree({1, 1}));
+    EXPECT_EQ(edited, (std::vector<EditedEvent>{{"Mushroom-1", {5, 6}, false, MapObjectId::Decoration}}));
+    EXPECT_EQ(panel.closed, 1);
+}
+
+TEST_F(BuilderEditingTest, CancellingADecorationMovePutsItBack) {
+    MapDecoration* o = StandingMushroom({1, 1}, "Mushroom-1");
+    Events::SetMapDecorationToModify.Invoke(o);
+    o->GetGridObject()->SetGridPosition(Cell({5, 6}));
+
+    panel.cancelled();
+
+    EXPECT_TRUE(o->Object().IsActiveSelf());
+    EXPECT_TRUE(AllTakenBy({{1, 1}}, o));
+    EXPECT_TRUE(IsFree({5, 6}));
+    EXPECT_TRUE(edited.empty());
+}
+
+TEST_F(BuilderEditingTest, ARemovedBuildingFreesItsCellsAndIsReportedDeleted) {
+    MapBuilding* b = OperatingCafe({2, 5});
+
+    Events::SetBuildingToDestroy.Invoke(b);
+
+    EXPECT_TRUE(AllFree(Footprint({2, 5}, CAFE_SIZE)));
+    EXPECT_FALSE(b->Object().IsActiveSelf());
+    EXPECT_TRUE(b->BuildingUniqueID().empty());
+    EXPECT_EQ(edited, (std::vector<EditedEvent>{{"Cafe-saved", {2, 5}, true, MapObjectId::Building}}));
+    ASSERT_EQ(particles.size(), 1u);
+    EXPECT_EQ(particles[0].first, Cell({2, 5})->GetWorldPosition());
+    EXPECT_EQ(particles[0].second, Effect::DestroyBuilding);
+    EXPECT_EQ(sounds.back(), "Destroyed");
+    EXPECT_EQ(builder->GetBuildingFromPool("Cafe"), b);
+}
+
+TEST_F(BuilderEditingTest, ARemovedDecorationReusedForANewPurchaseIsNotDeletedWhenMoved) {
+    MapDecoration* o = StandingMushroom({1, 1}, "Mushroom-1");
+    Events::SetDecorationToDestroy.Invoke(o);
+    EXPECT_TRUE(o->IsDeleted());
+    EXPECT_TRUE(IsFree({1, 1}));
+    EXPECT_EQ(particles.size(), 1u);
+
+    builder->CreatingMapDecoration({3, 3}, "Mushroom");
+    builder->PurchasingData();
+    ASSERT_EQ(builder->MapDecorationPool().size(), 1u);
+    ASSERT_TRUE(o->IsActiveInMap());
+    EXPECT_FALSE(o->IsDeleted());
+
+    Events::SetMapDecorationToModify.Invoke(o);
+    o->GetGridObject()->SetGridPosition(Cell({4, 3}));
+    panel.placed(o->GetGridObject());
+
+    const std::string newID = decorationsBought.at(0)->DecorationUniqueID;
+    EXPECT_EQ(edited, (std::vector<EditedEvent>{{"Mushroom-1", {1, 1}, true, MapObjectId::Decoration},
+                                                {newID, {4, 3}, false, MapObjectId::Decoration}}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Upgrading
+
+namespace {
+
+struct BuilderUpgradeTest : BuilderEditingTest {
+    RecordingEffect effect;
+    MapBuilding* b = nullptr;
+    Mirewick::Callback confirm;
+    std::vector<std::string> texts;
+
+    BuilderUpgradeTest() {
+        content.cafeData.UniqueEffect = &effect;
+        b = OperatingCafe({2, 2});
+        subscriptions.push_back(
+            Events::OnUpgradeBuildingPrompt.Subscribe([this](MapBuilding* asked, Mirewick::Callback c) {
+                EXPECT_EQ(asked, b);
+                confirm = std::move(c);
+            }));
+        subscriptions.push_back(Events::ShowingFloatingText.Subscribe(
+            [this](const std::string& t, Engine::Vec2, Mirewick::FloatingTextObj::Position_State p,
+                   Mirewick::FloatingTextObj::Text_State s) {
+                EXPECT_EQ(p, Mirewick::FloatingTextObj::Position_State::Screen);
+                EXPECT_EQ(s, Mirewick::FloatingTextObj::Text_State::Invalid);
+                texts.push_back(t);
+            }));
+    }
+};
+
+}  // namespace
+
+TEST_F(BuilderUpgradeTest, ConfirmingPaysAndRebuildsTheBuildingAtTheNextLevelKeepingItsWork) {
+    auto& income = scene.CreateObject("Indicator").AddComponent<FakeIncomeIndicator>();
+    income.income = 7.5f;
+    b->SetIdleIncome(&income, {});
+    auto log = std::make_shared<FakeCrafting::Log>();
+    auto crafting = std::make_unique<FakeCrafting>(log);
+    crafting->processing = true;
+    crafting->item = Mirewick::PlayerItemTransmissionData{&content.tea, 2};
+    crafting->finishRuntime = clock.runtime + 45.0;
+    b->SetCraftingController(std::move(crafting));
+    const std::int32_t pebbles = currency.PlayerPebbles;
+
+    Events::SetBuildingToUpgrade.Invoke(b);
+    EXPECT_EQ(sounds.back(), "Prompt");
+    ASSERT_TRUE(confirm);
+    confirm();
+
+    EXPECT_EQ(currency.PlayerPebbles, pebbles - Content::CAFE_LEVEL_2_PRICE);
+    ASSERT_EQ(upgrades.size(), 1u);
+    const PlayerBuildingData& r = *upgrades[0];
+    EXPECT_EQ(r.BuildingUniqueID, "Cafe-saved");
+    EXPECT_EQ(r.BuildingVariantID, "Cafe");
+    EXPECT_EQ(r.LevelBuilding, 2);
+    EXPECT_EQ(r.MatrixPosition(), (Vec2Int{2, 2}));
+    EXPECT_EQ(r.BuildDate, NOW.Ticks());
+    EXPECT_EQ(r.FinishConstructionDate, NOW.AddSeconds(Content::CAFE_LEVEL_2_TIME).Ticks());
+    EXPECT_EQ(r.IncomeNotClaimedYet, 7.5f);
+    EXPECT_EQ(r.LastCraftingItem, "Tea");
+    EXPECT_EQ(r.LastCraftingItemAmount, 2);
+    EXPECT_EQ(r.LastCraftingFinishTimeLeft, NOW.AddSeconds(45).Ticks());
+    EXPECT_FALSE(r.IsDeleted);
+
+    EXPECT_FALSE(b->Object().IsActiveSelf());
+    EXPECT_FALSE(b->IsActiveAndOperation());
+    EXPECT_EQ(income.deactivated, 1);
+    EXPECT_EQ(log->deactivated, 1);
+    MapBuilderConstructor* site = SiteOn({2, 2});
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->UniqueID(), "Cafe-saved");
+    EXPECT_EQ(site->BuildingIcon().path, "buildings/Cafe_2.svg");
+    EXPECT_TRUE(AllTakenBy(Footprint({2, 2}, CAFE_SIZE), site));
+    EXPECT_EQ(effect.calls, (std::vector<std::string>{"active Cafe-saved L1", "construction L2"}));
+    EXPECT_EQ(sounds.back(), "Confirm");
+}
+
+TEST_F(BuilderUpgradeTest, ARefusedPaymentChangesNothing) {
+    currency.PlayerPebbles = Content::CAFE_LEVEL_2_PRICE - 1;
+    Events::SetBuildingToUpgrade.Invoke(b);
+    confirm();
+
+    EXPECT_EQ(texts, (std::vector<std::string>{"Not Enough Pebbles"}));
+    EXPECT_EQ(currency.PlayerPebbles, Content::CAFE_LEVEL_2_PRICE - 1);
+    EXPECT_TRUE(upgrades.empty());
+    EXPECT_TRUE(b->IsActiveAndOperation());
+    EXPECT_EQ(b->LevelBuilding(), 1);
+    EXPECT_TRUE(AllTakenBy(Footprint({2, 2}, CAFE_SIZE), b));
+}
+
+TEST_F(BuilderUpgradeTest, ABuildingAtItsLastLevelIsNotUpgraded) {
+    Events::SetBuildingToDestroy.Invoke(b);
+    b = OperatingCafe({5, 5}, 3);
+    const std::int32_t pebbles = currency.PlayerPebbles;
+    LogCapture log;
+
+    Events::SetBuildingToUpgrade.Invoke(b);
+    confirm();
+
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "level(4)"));
+    EXPECT_EQ(currency.PlayerPebbles, pebbles);
+    EXPECT_TRUE(upgrades.empty());
+    EXPECT_TRUE(b->IsActiveAndOperation());
+    EXPECT_EQ(b->LevelBuilding(), 3);
 }
