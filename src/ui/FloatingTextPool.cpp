@@ -20,9 +20,10 @@ Engine::ObjectTemplate FloatingTextPool::DefaultTemplate() {
     return {"FloatingText", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& o =
                     parent ? parent->CreateChild("FloatingText") : scene.CreateObject("FloatingText");
+                Engine::Sprite bandSprite("ui/floating_text_bg.svg", {192, 64});
+                bandSprite.borders = {32, 32, 0, 0};
                 auto& band = o.AddComponent<Engine::UiImage>(
-                    Engine::Sprite("ui/floating_text_bg.svg", {192, 64}),
-                    Engine::UiLayout::At({0.0f, 0.0f}, {}, {440, 84}, {0.5f, 0.5f}));
+                    bandSprite, Engine::UiLayout::At({0.0f, 0.0f}, {}, {440, 84}, {0.5f, 0.5f}));
                 band.SetSliced(true);
                 band.SetColor({1.0f, 1.0f, 1.0f, 0.85f});
                 band.SetBlocksPointer(false);
