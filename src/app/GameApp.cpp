@@ -23,6 +23,7 @@
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
+#include "engine/ScriptRunner.h"
 #include "engine/TileLayer.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/SdlUiPainter.h"
@@ -147,6 +148,16 @@ bool GameApp::Start() {
         _painter = std::make_unique<Engine::RendererPainter>(_window->GetRenderer());
     }
     _uiDraw = _ui->AttachTo(_window->GetRenderer(), *_painter);
+
+    if (!_settings.script.empty()) {
+        _script = std::make_unique<Engine::ScriptRunner>();
+        if (auto scriptError = _script->Load(_settings.script)) {
+            Engine::Log::Error(*scriptError);
+            return false;
+        }
+        Engine::AppWindow* shots = _window.get();
+        _script->SetScreenshotHandler([this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+    }
 
     StaticJsonPrefs::Configure(_settings.dataDir, _settings.cipherPassword);
     BuildScene();
@@ -302,7 +313,7 @@ int GameApp::Run() {
         float dt = FRAME_SECONDS;
         if (!_settings.headless) {
             dt = _window->NextFrameDelta();
-        } else if (!ready || _settings.realtime || runForever) {
+        } else if (!ready || _settings.realtime || (runForever && !_script)) {
             // Until the game is ready, real time matters (the server and its retry interval);
             // after that, a timed run goes as fast as it can unless asked to keep pace.
             next += frame;
@@ -310,6 +321,18 @@ int GameApp::Run() {
         }
         const Engine::Vec2Int screen = _window->ScreenSize();
         _ui->SetScreenSize({float(screen.x), float(screen.y)});
+        // A script plays the player's part once the town is on screen.
+        if (_script && ready) {
+            _script->Step(*_scene, dt);
+            if (_script->Finished()) {
+                if (_script->ExitCode() != Engine::ScriptRunner::EXIT_OK) {
+                    Engine::Log::Error(_script->Message());
+                } else {
+                    Engine::Log::Info(_script->Message());
+                }
+                Quit(_script->ExitCode());
+            }
+        }
         _ui->ProcessInput(_input);
         _scene->Step(dt);
         if (framesAfterReady >= 0) {

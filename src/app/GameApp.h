@@ -9,6 +9,7 @@
 
 namespace Engine {
 class AppWindow;
+class ScriptRunner;
 class Scene;
 class SceneObject;
 class UiSystem;
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<Engine::UiSystem> _ui;
     std::unique_ptr<Engine::Scene> _scene;
     Engine::Subscription _uiDraw;
+    std::unique_ptr<Engine::ScriptRunner> _script;
 
     World::SceneSetup* _sceneSetup = nullptr;
     World::RuntimeTimerController* _timer = nullptr;
