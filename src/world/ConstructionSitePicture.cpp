@@ -60,6 +60,12 @@ void ConstructionSitePicture::OnFirstFrame() {
     _picture->SetSprite(std::move(sprite));
     _picture->Object().SetWorldPosition({left - 0.5f, bottom - 0.5f, 0.0f});
     _picture->SetVisible(true);
+    // The picture has its own worksite floor; the markers under it would only cost drawing.
+    for (Engine::SceneObject* marker : site->ConstructionGrids()) {
+        if (auto* floor = marker->GetComponent<Engine::SpriteRenderer>()) {
+            floor->SetVisible(false);
+        }
+    }
 }
 
 }  // namespace Mirewick::World

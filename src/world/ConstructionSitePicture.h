@@ -15,8 +15,8 @@ namespace Mirewick::World {
 /// The art has one picture per footprint (`markers/construction_site_<W>x<H>.svg`, drawn like a
 /// building: 128 px per cell, 96 px of scaffold above, bottom-left on the footprint's
 /// bottom-left). On its first frame — the site has been started by then — it reads the site's
-/// cells and markers and puts the picture over them; a footprint without a picture of its own
-/// shows only the cell markers.
+/// cells and markers and puts the picture over them, in place of the markers' floor; a footprint
+/// without a picture of its own shows only the cell markers.
 class ConstructionSitePicture : public Engine::Component {
 public:
     static constexpr const char* PICTURE_FOLDER = "markers/construction_site_";

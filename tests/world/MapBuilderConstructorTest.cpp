@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/StaticInterface.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
 #include "world/ConstructorProgressionBar.h"
 #include "world/IMapBuilderConstructor.h"
 #include "world/MapBuilderConstructor.h"
@@ -328,3 +330,42 @@ TEST_F(MapBuilderConstructorTest, RemovingTheSiteStopsItsCount) {
     EXPECT_FALSE(SiteStands());
     EXPECT_TRUE(finished.empty());
 }
+
+namespace {
+
+struct PictureCase {
+    std::vector<Vec2Int> cells;
+    const char* picture;  // empty: none drawn, the markers show instead
+};
+
+struct ConstructionSitePictureTest : MapBuilderConstructorTest, ::testing::WithParamInterface<PictureCase> {};
+
+}  // namespace
+
+TEST_P(ConstructionSitePictureTest, CoversTheFootprintWithTheScaffoldOfItsSize) {
+    MapBuilderConstructor& site = Build(GetParam().cells, 600.0);
+    driver.Advance(1);
+    const auto* picture = site.Object().FindInTree("SitePicture")->GetComponent<Engine::SpriteRenderer>();
+    const bool drawn = *GetParam().picture != '\0';
+    ASSERT_EQ(picture->IsVisible(), drawn);
+    for (const Engine::SceneObject* marker : site.ConstructionGrids()) {
+        EXPECT_EQ(marker->GetComponent<Engine::SpriteRenderer>()->IsVisible(), !drawn);
+    }
+    if (drawn) {
+        EXPECT_EQ(picture->GetSprite().path, GetParam().picture);
+        Vec2Int lowest = GetParam().cells.front();
+        for (const Vec2Int& c : GetParam().cells) {
+            lowest = {std::min(lowest.x, c.x), std::min(lowest.y, c.y)};
+        }
+        const Engine::Vec2 centre = town.Cell(lowest)->GetWorldPosition();
+        EXPECT_EQ(picture->Object().WorldPosition(), (Engine::Vec3{centre.x - 0.5f, centre.y - 0.5f, 0.0f}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Footprints, ConstructionSitePictureTest,
+                         ::testing::Values(PictureCase{SQUARE, "markers/construction_site_2x2.svg"},
+                                           PictureCase{{{4, 4}}, "markers/construction_site_1x1.svg"},
+                                           PictureCase{{{3, 1}, {4, 1}, {5, 1}, {3, 2}, {4, 2}, {5, 2}},
+                                                       "markers/construction_site_3x2.svg"},
+                                           PictureCase{{{6, 6}, {6, 7}},
+                                                       ""}));  // one across, two up: no art of that size
