@@ -43,6 +43,11 @@ void MapDecoration::SetupObject(Engine::Vec2Int matrixPos) {
     if (_grid) {
         _grid->PlacingObject(matrixPos);
     }
+    // Edit mode drags the decoration itself and leaves its picture on the grid's layer; standing
+    // on the map it sorts with the other map objects again.
+    if (_spriteRender) {
+        _spriteRender->SetSortingLayer(OBJECTS_SORTING_LAYER);
+    }
     IMapInGridSystem* grid = StaticInterface::MapInGridSystem;
     for (Engine::Vec2Int pos : GetGridsPosition()) {
         if (IBaseGround* cell = grid ? grid->GetGridBaseByMatrix(pos) : nullptr) {

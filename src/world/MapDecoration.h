@@ -34,6 +34,7 @@ class MapDecoration : public Engine::Component, public IMapObject {
 public:
     /// Decoration pictures rise this many pixels above their footprint.
     static constexpr int PICTURE_HEADROOM_PIXELS = 64;
+    static constexpr const char* OBJECTS_SORTING_LAYER = "Objects";
 
     MapDecoration() = default;
 

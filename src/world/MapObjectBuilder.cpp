@@ -21,6 +21,7 @@
 #include "persistence/PlayerPondData.h"
 #include "persistence/PlayerWallet.h"
 #include "persistence/SO_PlayerItemData.h"
+#include "shop/SO_GridShopItem.h"
 #include "time/IRuntimeTimerController.h"
 #include "world/GridObject.h"
 #include "world/IBaseGround.h"
@@ -224,8 +225,27 @@ MapDecoration* MapObjectBuilder::GetDecoration(const SO_DecorationID& id) {
     return GetDecorationFromPool(id.ID);
 }
 
+GridObject* MapObjectBuilder::GetDecorationGridObject(const SO_DecorationID& id) {
+    MapDecoration* decoration = GetDecoration(id);
+    return decoration ? decoration->GetGridObject() : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Placement batch
+
+void MapObjectBuilder::InstantiateByPurchasedItem(const SO_GridShopItem& item, Engine::Vec2Int matrixPos) {
+    switch (item.ItemType()) {
+        case SO_GridShopItem::GridItemType::Building:
+            CreatingMapBuilding(matrixPos, item.GetItemID());
+            break;
+        case SO_GridShopItem::GridItemType::Decoration:
+            CreatingMapDecoration(matrixPos, item.GetItemID());
+            break;
+        case SO_GridShopItem::GridItemType::Pond:
+            Engine::Log::Warning("Pond tiles are not placed by the map object builder: " + item.GetItemID());
+            break;
+    }
+}
 
 void MapObjectBuilder::CreatingMapBuilding(Engine::Vec2Int matrixPos, const std::string& variantID) {
     PlaySound(_refs.sfxOnBuildingPlaced);
@@ -253,7 +273,7 @@ void MapObjectBuilder::CreatingMapDecoration(Engine::Vec2Int matrixPos, const st
     decorationBuilder.AddBuilder(decoration);
 }
 
-int MapObjectBuilder::GetPurchaseAmount() const {
+int MapObjectBuilder::GetPurchaseAmount() {
     if (!currentBuildingVariantID.empty()) {
         return buildingBuilder.CurrentTotal();
     }

@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/ObjectTemplate.h"
 #include "persistence/PlayerItemTransmissionData.h"
+#include "shop/IPurchaseBatchBuilder.h"
 #include "world/BuildingBuilder.h"
 #include "world/IMapObjectBuilderLoader.h"
 #include "world/MapObjectTemplates.h"
@@ -48,13 +49,15 @@ class MapInGridSystem;
 /// buildings still being built to construction sites, and carries out moves, upgrades and
 /// removals asked for on the edit channels, reporting every change to the save layer on the
 /// channels, never by writing records.
-class MapObjectBuilder : public Engine::Component, public IMapObjectBuilderLoader {
+class MapObjectBuilder : public Engine::Component,
+                         public IMapObjectBuilderLoader,
+                         public IPurchaseBatchBuilder {
 public:
     static constexpr const char* INVALID_PURCHASE_PAYMENT_MSG = "Not Enough Pebbles";
     static constexpr int INITIAL_POOL_SIZE = 1;
     static constexpr int INITIAL_BUILDING_LEVEL = 1;
     /// The answer of `UndoPlacement` when nothing was undone.
-    static constexpr Engine::Vec3 NULL_POSITION{-100.0f, -100.0f, -100.0f};
+    static constexpr Engine::Vec3 NULL_POSITION = IPurchaseBatchBuilder::NULL_POSITION;
     static constexpr const char* MISSING_ID_IN_POOL_MSG = "Missing ID In Pool (ID): ";
 
     /// Content and scene parts, set by the scene assembly before `Initialize`.
@@ -97,18 +100,23 @@ public:
     MapDecoration* GetDecoration(const SO_DecorationID& id);
 
     // Placement batch.
+    /// One more copy of the shop item at `matrixPos`. Pond tiles are drawn by the landscaping
+    /// panel, not placed here.
+    void InstantiateByPurchasedItem(const SO_GridShopItem& item, Engine::Vec2Int matrixPos) override;
     /// One more copy of the building at `matrixPos` (the caller committed the footprint there).
     void CreatingMapBuilding(Engine::Vec2Int matrixPos, const std::string& variantID);
     /// One more copy of the decoration at `matrixPos`.
     void CreatingMapDecoration(Engine::Vec2Int matrixPos, const std::string& variantID);
     /// Copies in the batch.
-    int GetPurchaseAmount() const;
+    int GetPurchaseAmount() override;
     /// Takes the last copy off; answers the world position of its first cell, or `NULL_POSITION`.
-    Engine::Vec3 UndoPlacement();
+    Engine::Vec3 UndoPlacement() override;
     /// Abandons the batch: every copy leaves the map.
-    void ResetBuilder();
+    void ResetBuilder() override;
     /// Buys the batch; the caller has taken the payment.
-    void PurchasingData();
+    void PurchasingData() override;
+    /// A free pooled decoration's grid object, dragged as the ghost of a decoration being bought.
+    GridObject* GetDecorationGridObject(const SO_DecorationID& id) override;
 
     // Loading (the save layer).
     MapBuilding* LoadObject(const PlayerBuildingData& buildingData) override;

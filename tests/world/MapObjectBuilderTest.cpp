@@ -15,6 +15,7 @@
 #include "persistence/PlayerCurrencyData.h"
 #include "persistence/PlayerDecorationData.h"
 #include "persistence/PlayerWallet.h"
+#include "shop/SO_GridShopItem.h"
 #include "world/GridObject.h"
 #include "world/MapBuilderConstructor.h"
 #include "world/MapBuilderConstructorTemplate.h"
@@ -266,6 +267,35 @@ TEST_F(BuilderFixture, BoughtDecorationsAreNamedByTheSaveLayerAndStandForGood) {
     EXPECT_EQ(builder->GetPurchaseAmount(), 0);
 }
 
+TEST_F(BuilderFixture, ShopItemsPlaceCopiesOfTheirKind) {
+    const auto cafeItem = Mirewick::SO_GridShopItem::ForBuilding(content.cafeData, {256, 352});
+    const auto mushroomItem = Mirewick::SO_GridShopItem::ForDecoration(content.mushroomData, {128, 192});
+
+    builder->InstantiateByPurchasedItem(cafeItem, {0, 0});
+    builder->InstantiateByPurchasedItem(cafeItem, {2, 0});
+    EXPECT_EQ(builder->CurrentBuildingVariantID(), "Cafe");
+    EXPECT_EQ(builder->GetPurchaseAmount(), 2);
+    builder->PurchasingData();
+    EXPECT_EQ(purchased.size(), 2u);
+
+    builder->InstantiateByPurchasedItem(mushroomItem, {5, 5});
+    EXPECT_EQ(builder->CurrentDecorationVariantID(), "Mushroom");
+    EXPECT_EQ(builder->GetPurchaseAmount(), 1);
+    EXPECT_TRUE(AllTakenBy({{5, 5}}, builder->MapDecorationPool()[0]));
+}
+
+TEST_F(BuilderFixture, TheGhostOfADecorationIsAFreePooledOneThatCopiesLeaveAlone) {
+    GridObject* ghost = builder->GetDecorationGridObject(content.mushroom);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost, builder->MapDecorationPool()[0]->GetGridObject());
+    ghost->SetActive(true);
+
+    builder->CreatingMapDecoration({1, 1}, "Mushroom");
+
+    ASSERT_EQ(builder->MapDecorationPool().size(), 2u);
+    EXPECT_TRUE(AllTakenBy({{1, 1}}, builder->MapDecorationPool()[1]));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pools
 
@@ -479,6 +509,7 @@ struct BuilderEditingTest : BuilderFixture {
         DragGridObjectEvents::SetGridObject = [this](Engine::Vec2 at, GridObject* obj) {
             panel.at = at;
             panel.object = obj;
+            obj->SetObjectOnEdit(true);
         };
         DragGridObjectEvents::SetModifyObject = [this](std::function<void(GridObject*)> placed,
                                                        Mirewick::Callback cancelled) {
@@ -488,6 +519,7 @@ struct BuilderEditingTest : BuilderFixture {
         DragGridObjectEvents::ClosePanel = [this] {
             ++panel.closed;
             if (panel.object) {
+                panel.object->SetObjectOnEdit(false);
                 panel.object->SetActive(false);
             }
             Events::OnEditingModeStateChanged.Invoke(false);
@@ -579,6 +611,7 @@ TEST_F(BuilderEditingTest, ADecorationIsItsOwnGhostWhenMoved) {
     EXPECT_TRUE(IsFree({1, 1}));
     EXPECT_EQ(edited, (std::vector<EditedEvent>{{"Mushroom-1", {5, 6}, false, MapObjectId::Decoration}}));
     EXPECT_EQ(panel.closed, 1);
+    EXPECT_EQ(o->SpriteRender()->SortingLayerName(), "Objects");
 }
 
 TEST_F(BuilderEditingTest, CancellingADecorationMovePutsItBack) {
