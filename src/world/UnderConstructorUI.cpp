@@ -12,29 +12,11 @@
 #include "engine/ui/UiText.h"
 #include "shop/ListingObjUITimer.h"
 #include "time/IRuntimeTimerController.h"
+#include "ui/StaticImageSpriteFitter.h"
 
 namespace Mirewick::World {
 
 namespace {
-
-constexpr float GROW_STEP = 1.1f;
-constexpr float SHRINK_STEP = 0.9f;
-
-/// The icon's size between the panel's bounds: grown in 10 % steps until it is no smaller than
-/// the minimum either way, then shrunk in 10 % steps until it fits the maximum, proportions kept.
-/// A picture without area cannot grow and keeps its size.
-Engine::Vec2 FitBetween(Engine::Vec2 minSize, Engine::Vec2 maxSize, Engine::Vec2 size) {
-    if (!(size.x > 0.0f) || !(size.y > 0.0f)) {
-        return size;
-    }
-    while (size.x < minSize.x || size.y < minSize.y) {
-        size = size * GROW_STEP;
-    }
-    while (size.x > maxSize.x || size.y > maxSize.y) {
-        size = size * SHRINK_STEP;
-    }
-    return size;
-}
 
 template <class Hook>
 void ClearIfOwned(auto& handler, const UnderConstructorUI* owner) {
@@ -114,8 +96,7 @@ void UnderConstructorUI::SetConstructionBuilding(const std::string& buildingName
     }
     if (_buildingIcon && buildingIcon) {
         _buildingIcon->SetSprite(*buildingIcon);
-        _buildingIcon->SetNativeSize();
-        _buildingIcon->Layout().size = FitBetween(IconMinSize, IconMaxSize, _buildingIcon->NativeSize());
+        StaticImageSpriteFitter::FitImageSprite(IconMinSize, IconMaxSize, *_buildingIcon);
     }
     if (_timerUI) {
         _timerUI->SetFullTimeProgress(constructionFulltime);
