@@ -9,7 +9,7 @@
 #include "shop/IPurchasingController.h"
 #include "shop/ListingObjUI.h"
 #include "shop/SO_GridShopItem.h"
-#include "shop/ShopIconFitting.h"
+#include "ui/StaticImageSpriteFitter.h"
 
 namespace Mirewick {
 
@@ -25,9 +25,11 @@ GridShopSlot::GridShopSlot(const Authored& authored)
 
 void GridShopSlot::Initialize(const SO_GridShopItem& item, IPurchasingController& controller) {
     _item = &item;
+    // Named after what it sells, so input scripts can press the card for one variant.
+    Object().SetName(SLOT_NAME_PREFIX + item.GetItemID());
     if (_imgIcon) {
         _imgIcon->SetSprite(item.ItemIcon());
-        ShopIconFitting::FitImage(IconMinSize, IconMaxSize, *_imgIcon);
+        StaticImageSpriteFitter::FitImageSprite(IconMinSize, IconMaxSize, *_imgIcon);
     }
     if (_btn) {
         const SO_GridShopItem* selected = &item;

@@ -30,6 +30,8 @@ class GridShopSlot : public Engine::Component {
 public:
     static constexpr const char* MAX_AMOUNT_MSG = "Max Amount";
     static constexpr const char* LEFT_AMOUNT_STR = "x";
+    /// The slot's object is named this followed by the variant ID.
+    static constexpr const char* SLOT_NAME_PREFIX = "ShopSlot_";
     static constexpr Engine::Vec2 IconMinSize{70.425f, 45.0f};
     static constexpr Engine::Vec2 IconMaxSize{281.7f, 180.0f};
 

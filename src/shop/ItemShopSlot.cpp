@@ -1,7 +1,9 @@
 #include "shop/ItemShopSlot.h"
 
+#include <cctype>
 #include <string>
 
+#include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -9,7 +11,7 @@
 #include "shop/ListingObjUI.h"
 #include "shop/SO_PurchaseItemData.h"
 #include "shop/SO_ShopItem.h"
-#include "shop/ShopIconFitting.h"
+#include "ui/StaticImageSpriteFitter.h"
 
 namespace Mirewick {
 
@@ -22,12 +24,22 @@ ItemShopSlot::ItemShopSlot(const Authored& authored)
 
 void ItemShopSlot::Initialize(const SO_ShopItem& item, IPurchasingController& controller) {
     _itemData = &item;
+    std::string name = SLOT_NAME_PREFIX;
+    for (char c : item.ItemName) {
+        if (c == ' ') {
+            name += '_';
+        } else if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        }
+    }
+    // Named after what it sells, so input scripts can press the card for one item.
+    Object().SetName(name);
     if (_itemTitleText) {
         _itemTitleText->SetText(item.ItemName);
     }
     if (_imgIcon) {
         _imgIcon->SetSprite(item.ItemIcon);
-        ShopIconFitting::FitImage(IconMinSize, IconMaxSize, *_imgIcon);
+        StaticImageSpriteFitter::FitImageSprite(IconMinSize, IconMaxSize, *_imgIcon);
     }
     if (const SO_PurchaseItemData* price = item.GetPurchasingItem()) {
         for (const PaymentCurrency& entry : price->Prices) {

@@ -20,6 +20,8 @@ class SO_ShopItem;
 /// it opens the item's info panel, where the purchase is confirmed.
 class ItemShopSlot : public Engine::Component {
 public:
+    /// The slot's object is named this followed by the item's name, spaces as underscores.
+    static constexpr const char* SLOT_NAME_PREFIX = "ShopItem_";
     static constexpr Engine::Vec2 IconMinSize{70.425f, 45.0f};
     static constexpr Engine::Vec2 IconMaxSize{281.7f, 180.0f};
 

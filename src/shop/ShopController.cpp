@@ -202,9 +202,6 @@ void ShopController::SetActiveUI(bool state, bool soundState) {
         }
         lastOpenedTab = &_itemTab;
         OpenTab(_buildingTab);
-        if (_animationPanel) {
-            _animationPanel();
-        }
     } else if (lastOpenedTab) {
         lastOpenedTab->SetActive(false);
     }
@@ -216,6 +213,10 @@ void ShopController::SetActiveUI(bool state, bool soundState) {
     _isOpen = state;
     if (_ui) {
         _ui->SetActive(state);
+    }
+    // Played once the panel shows, so the animation runs on an active panel.
+    if (state && _animationPanel) {
+        _animationPanel();
     }
 }
 
@@ -385,12 +386,12 @@ void ShopController::OnItemSelected(const SO_ShopItem& item) {
         }
     }
     PlaySound(_sfxOnOpenUI);
-    if (_shopInfoPanelAnimationPanel) {
-        _shopInfoPanelAnimationPanel();
-    }
     _infoPanelOpen = true;
     if (_shopInfoPanelGO) {
         _shopInfoPanelGO->SetActive(true);
+    }
+    if (_shopInfoPanelAnimationPanel) {
+        _shopInfoPanelAnimationPanel();
     }
 }
 

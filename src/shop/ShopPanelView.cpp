@@ -1,0 +1,307 @@
+#include "shop/ShopPanelView.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Sprite.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiScrollList.h"
+#include "engine/ui/UiText.h"
+#include "shop/GridShopSlot.h"
+#include "shop/ItemShopSlot.h"
+#include "shop/ListingObjUI.h"
+#include "shop/ShopContentSection.h"
+#include "ui/TweenAnimationPanel.h"
+
+namespace Mirewick {
+
+namespace {
+
+using Engine::UiAnchor;
+using Engine::UiLayout;
+using Engine::Vec2;
+
+constexpr Engine::Color INK{0.36f, 0.22f, 0.12f, 1.0f};
+constexpr Engine::Color SOFT_INK{0.3f, 0.25f, 0.2f, 1.0f};
+constexpr Engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Engine::Color OUTLINE{0.2f, 0.12f, 0.06f, 0.9f};
+constexpr Engine::Color DIM{0.05f, 0.08f, 0.1f, 0.55f};
+constexpr Vec2 CARD_SIZE{300.0f, 420.0f};
+constexpr Vec2 CARD_SPACING{20.0f, 24.0f};
+
+/// Lays its shown children side by side at their own widths, centred: a price row stays centred
+/// whether it shows one currency or two.
+class CentredRow : public Engine::UiWidget {
+public:
+    explicit CentredRow(UiLayout layout) : UiWidget(layout) { SetBlocksPointer(false); }
+
+protected:
+    bool PlaceChild(std::size_t index, Engine::UiWidget& child, Engine::Rect own,
+                    Engine::Rect& out) override {
+        const std::vector<Engine::UiWidget*> shown = ChildWidgets();
+        float total = 0.0f;
+        float before = 0.0f;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            total += shown[i]->Layout().size.x;
+            if (i < index) {
+                before += shown[i]->Layout().size.x;
+            }
+        }
+        const Vec2 size = child.Layout().size;
+        out = {own.x + (own.w - total) / 2.0f + before, own.y + (own.h - size.y) / 2.0f, size.x, size.y};
+        return true;
+    }
+};
+
+Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border) {
+    Engine::Sprite sprite(path, size);
+    sprite.borders = {border, border, border, border};
+    return sprite;
+}
+
+Engine::UiText& Label(Engine::SceneObject& parent, const std::string& name, const std::string& text,
+                      float size, const UiLayout& layout, Engine::Color color = INK) {
+    auto& label = parent.CreateChild(name).AddComponent<Engine::UiText>(text, size, layout);
+    label.SetBold(true);
+    label.SetColor(color);
+    if (color == WHITE) {
+        label.SetOutline(3.5f, OUTLINE);
+    }
+    return label;
+}
+
+Engine::UiWidget& Group(Engine::SceneObject& parent, const std::string& name, const UiLayout& layout) {
+    auto& group = parent.CreateChild(name).AddComponent<Engine::UiWidget>(layout);
+    group.SetBlocksPointer(false);
+    return group;
+}
+
+/// A price tag: the currency picture and the amount beside it; hidden until something is priced.
+ListingObjUI& PriceTag(Engine::SceneObject& parent, const std::string& name, const std::string& currencyIcon,
+                       Vec2 size, float textSize) {
+    Engine::SceneObject& tag = Group(parent, name, UiLayout::At({}, {}, size)).Object();
+    const float iconSize = size.y;
+    auto& icon = tag.CreateChild(name + "_icon")
+                     .AddComponent<Engine::UiImage>(
+                         Engine::Sprite("ui/" + currencyIcon + ".svg", {96, 96}),
+                         UiLayout::At(UiAnchor::Left, {0, 0}, {iconSize, iconSize}, {0, 0.5f}));
+    icon.SetPreserveAspect(true);
+    icon.SetBlocksPointer(false);
+    auto& amount =
+        Label(tag, name + "_text", "0", textSize,
+              UiLayout::At(UiAnchor::Left, {iconSize + 4, 0}, {size.x - iconSize - 4, iconSize}, {0, 0.5f}));
+    amount.SetAlignment(Engine::UiTextAlign::Left);
+    auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
+    listing.SetActive(false);
+    return listing;
+}
+
+Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name, const std::string& icon,
+                             const UiLayout& layout) {
+    return parent.CreateChild(name).AddComponent<Engine::UiButton>(
+        Engine::Sprite("ui/" + icon + ".svg", {128, 128}), layout);
+}
+
+Engine::UiButton& WideButton(Engine::SceneObject& parent, const std::string& name, const std::string& picture,
+                             const std::string& caption, const UiLayout& layout, float captionSize = 46.0f) {
+    auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(
+        Sliced("ui/" + picture + ".svg", {256, 96}, 32), layout);
+    button.SetSliced(true);
+    button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
+    Label(button.Object(), name + "_label", caption, captionSize, UiLayout::Stretch(), WHITE);
+    return button;
+}
+
+/// A card's frame: the whole card is the button.
+Engine::UiButton& Card(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name) {
+    Engine::SceneObject& root = scene.CreateObject(name, parent);
+    auto& card = root.AddComponent<Engine::UiButton>(Sliced("ui/slot.svg", {160, 160}, 32),
+                                                     UiLayout::At({}, {}, CARD_SIZE));
+    card.SetSliced(true);
+    return card;
+}
+
+Engine::UiImage& CardIcon(Engine::SceneObject& card) {
+    auto& icon = card.CreateChild("Icon").AddComponent<Engine::UiImage>(
+        Engine::Sprite(), UiLayout::At(UiAnchor::Top, {0, 120}, {240, 180}, {0.5f, 0.5f}));
+    icon.SetPreserveAspect(true);
+    icon.SetBlocksPointer(false);
+    return icon;
+}
+
+/// One tab: its button in the row under the title and its scrolling grid of cards.
+ShopController::ShopTab Tab(Engine::SceneObject& board, const std::string& name, const std::string& caption,
+                            float x) {
+    ShopController::ShopTab tab;
+    Engine::UiButton& button = WideButton(board, name, "button_blue", caption,
+                                          UiLayout::At(UiAnchor::Top, {x, 200}, {300, 100}), 40.0f);
+    Engine::UiImage* face = &button;
+    tab.TabButton = &button;
+    tab.TabButtonState = [face](bool selected) {
+        face->SetSprite(Sliced(selected ? "ui/button_yellow.svg" : "ui/button_blue.svg", {256, 96}, 32));
+    };
+
+    auto& list = board.CreateChild(name + "_list")
+                     .AddComponent<Engine::UiScrollList>(
+                         UiLayout::At(UiAnchor::Top, {0, 290}, {960, 1200}, {0.5f, 0}));
+    auto& grid =
+        list.Object().CreateChild(name + "_grid").AddComponent<Engine::UiGridLayout>(UiLayout::Stretch());
+    grid.SetCellSize(CARD_SIZE);
+    grid.SetSpacing(CARD_SPACING);
+    grid.SetColumns(3);
+    grid.SetPadding(0, 10, 0, 40);
+    grid.SetFitContent(true);
+    tab.TabListGO = &list.Object();
+    tab.ListParent = &grid.Object();
+    list.Object().SetActive(false);
+    return tab;
+}
+
+}  // namespace
+
+Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
+    return {"GridShopSlot", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+                Engine::UiButton& card = Card(scene, parent, "GridShopSlot");
+                Engine::SceneObject& root = card.Object();
+                GridShopSlot::Authored a;
+                a.btn = &card;
+                a.imgIcon = &CardIcon(root);
+                a.txtBuildingName =
+                    &Label(root, "Name", "", 33.0f, UiLayout::At(UiAnchor::Top, {0, 248}, {276, 56}));
+                a.txtBuildLeftAmount =
+                    &Label(root, "LeftAmount", "", 40.0f,
+                           UiLayout::At(UiAnchor::TopRight, {-16, 12}, {100, 56}, {1, 0}), WHITE);
+                a.txtBuildLeftAmount->SetAlignment(Engine::UiTextAlign::Right);
+                a.txtBuildLeftAmount->SetVisible(false);
+                a.priceParent = &root.CreateChild("Price")
+                                     .AddComponent<CentredRow>(
+                                         UiLayout::At(UiAnchor::Bottom, {0, -18}, {280, 60}, {0.5f, 1}))
+                                     .Object();
+                a.pebblesPriceTag = &PriceTag(*a.priceParent, "PebblesPrice", "pebble", {140, 56}, 38.0f);
+                a.shinnyPebblesPriceTag =
+                    &PriceTag(*a.priceParent, "ShinyPebblesPrice", "shiny_pebble", {140, 56}, 38.0f);
+
+                // A shade over the card with a word on it: milestones unlock the building.
+                auto& locked = root.CreateChild("Locked");
+                auto& shade =
+                    locked.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(8, 8, 8, 8));
+                shade.SetColor({0.12f, 0.1f, 0.08f, 0.55f});
+                shade.SetBlocksPointer(false);
+                Label(locked, "LockedText", "Locked", 48.0f,
+                      UiLayout::At(UiAnchor::Bottom, {0, -40}, {260, 60}, {0.5f, 1}), WHITE);
+                locked.SetActive(false);
+                a.lockedGO = &locked;
+                root.AddComponent<GridShopSlot>(a);
+                return root;
+            }};
+}
+
+Engine::ObjectTemplate ShopPanelView::ItemSlotTemplate() {
+    return {"ItemShopSlot", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+                Engine::UiButton& card = Card(scene, parent, "ItemShopSlot");
+                Engine::SceneObject& root = card.Object();
+                ItemShopSlot::Authored a;
+                a.btnSelectToPurchase = &card;
+                a.imgIcon = &CardIcon(root);
+                a.itemTitleText =
+                    &Label(root, "Title", "", 33.0f, UiLayout::At(UiAnchor::Top, {0, 248}, {276, 56}));
+                auto& price = root.CreateChild("Price").AddComponent<CentredRow>(
+                    UiLayout::At(UiAnchor::Bottom, {0, -18}, {280, 60}, {0.5f, 1}));
+                a.pebblesPriceTag = &PriceTag(price.Object(), "PebblesPrice", "pebble", {140, 56}, 38.0f);
+                a.shinnyPebblesPriceTag =
+                    &PriceTag(price.Object(), "ShinyPebblesPrice", "shiny_pebble", {140, 56}, 38.0f);
+                root.AddComponent<ItemShopSlot>(a);
+                return root;
+            }};
+}
+
+ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engine::UiButton* openShopButton,
+                                              Engine::SceneObject* redDotIndicator) {
+    ShopController::Authored a;
+    a.openShopButton = openShopButton;
+    a.redDotIndicator = redDotIndicator;
+
+    // The panel: the town dimmed behind a wooden board.
+    auto& root = parent.CreateChild("ShopPanel");
+    auto& dim = root.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::FullScreen());
+    dim.SetColor(DIM);
+    dim.SetSortOrder(SORT_ORDER);
+    a.ui = &root;
+
+    auto& board = root.CreateChild("ShopBoard");
+    board.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
+                                        UiLayout::At(UiAnchor::Center, {0, 30}, {1020, 1560}));
+    auto* boardAnimation = &board.AddComponent<TweenAnimationPanel>();
+    a.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
+    Label(board, "ShopTitle", "Shop", 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
+    a.closeShopButton = &IconButton(board, "_closeShopButton", "icon_close",
+                                    UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+
+    a.buildingTab = Tab(board, "_buildingTab", "Buildings", -318);
+    a.decorationTab = Tab(board, "_decorationTab", "Decorations", 0);
+    a.itemTab = Tab(board, "_itemTab", "Items", 318);
+    a.pebblesListTransform = a.itemTab.ListParent;
+    a.gridSlotTemplate = GridSlotTemplate();
+    a.itemSlotTemplate = ItemSlotTemplate();
+
+    // The item prompt: what the item is and what it costs, over the shop.
+    auto& info = root.CreateChild("_shopInfoPanelGO");
+    auto& infoDim = info.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::FullScreen());
+    infoDim.SetColor(DIM);
+    infoDim.SetSortOrder(INFO_PANEL_SORT_ORDER);
+    auto& infoBoard = info.CreateChild("ShopInfoBoard");
+    infoBoard.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
+                                            UiLayout::At(UiAnchor::Center, {0, 0}, {840, 980}));
+    auto* infoAnimation = &infoBoard.AddComponent<TweenAnimationPanel>();
+    a.shopInfoPanelAnimationPanel = [infoAnimation] { infoAnimation->OpenPanel(); };
+    auto& iconFrame = infoBoard.CreateChild("ShopInfoIconFrame");
+    iconFrame
+        .AddComponent<Engine::UiPanel>(Sliced("ui/slot.svg", {160, 160}, 32),
+                                       UiLayout::At(UiAnchor::Top, {0, 70}, {340, 280}, {0.5f, 0}))
+        .SetBlocksPointer(false);
+    a.shopInfoPanelIconImage =
+        &iconFrame.CreateChild("_shopInfoPanelIconImage")
+             .AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(50, 40, 50, 40));
+    a.shopInfoPanelIconImage->SetPreserveAspect(true);
+    a.shopInfoPanelTitleText = &Label(infoBoard, "_shopInfoPanelTitleText", "", 64.0f,
+                                      UiLayout::At(UiAnchor::Top, {0, 410}, {740, 90}));
+    a.shopInfoPanelDescriptionText =
+        &Label(infoBoard, "_shopInfoPanelDescriptionText", "", 44.0f,
+               UiLayout::At(UiAnchor::Top, {0, 515}, {720, 170}, {0.5f, 0}), SOFT_INK);
+    a.shopInfoPanelDescriptionText->SetBold(false);
+    a.shopInfoPanelDescriptionText->SetWrap(true);
+    a.shopInfoPanelDescriptionText->SetAlignment(Engine::UiTextAlign::Center,
+                                                 Engine::UiTextVerticalAlign::Top);
+    auto& infoPrice =
+        infoBoard.CreateChild("ShopInfoPrice")
+            .AddComponent<CentredRow>(UiLayout::At(UiAnchor::Top, {0, 700}, {700, 80}, {0.5f, 0}));
+    a.shopInfoPanelPebblesPriceTag =
+        &PriceTag(infoPrice.Object(), "_shopInfoPanelPebblesPriceTag", "pebble", {240, 72}, 54.0f);
+    a.shopInfoPanelShinyPebblesPriceTag =
+        &PriceTag(infoPrice.Object(), "_shopInfoPanelShinyPebblesPriceTag", "shiny_pebble", {240, 72}, 54.0f);
+    a.shopInfoPanelPurchaseButton =
+        &WideButton(infoBoard, "_shopInfoPanelPurchaseButton", "button_green", "Buy",
+                    UiLayout::At(UiAnchor::Bottom, {0, -60}, {420, 120}, {0.5f, 1}));
+    a.shopInfoPanelCloseButton = &IconButton(infoBoard, "_shopInfoPanelCloseButton", "icon_close",
+                                             UiLayout::At(UiAnchor::TopRight, {24, -24}, {120, 120}, {1, 0}));
+    a.shopInfoPanelGO = &info;
+    info.SetActive(false);
+    root.SetActive(false);
+    return a;
+}
+
+void ShopPanelView::ApplyContent(ShopController::Authored& authored, const ShopContentSection& content) {
+    authored.buildingTab.ShopData = &content.BuildingShopData();
+    authored.decorationTab.ShopData = &content.DecorationShopData();
+    authored.itemTab.ShopData = &content.ItemShopData();
+    authored.milestoneShopDefaultData = &content.ShopMilestoneData();
+    authored.sfxOnGridItemSelectedFromShop = content.SfxOnGridItemSelectedFromShop();
+    authored.sfxOnItemPurchase = content.SfxOnItemPurchase();
+    authored.sfxOnOpenUI = content.SfxOnOpenUI();
+    authored.sfxOnCloseUI = content.SfxOnCloseUI();
+}
+
+}  // namespace Mirewick
