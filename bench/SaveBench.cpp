@@ -13,6 +13,8 @@
 #include "engine/Log.h"
 #include "persistence/PlayerCurrencyData.h"
 #include "persistence/PlayerWorldData.h"
+#include "persistence/SaveFolder.h"
+#include "persistence/StaticCipherText.h"
 #include "persistence/StaticJsonPrefs.h"
 
 namespace {
@@ -156,6 +158,44 @@ void BM_SerializeMaps_LargeTown(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SerializeMaps_LargeTown)->Unit(benchmark::kMillisecond);
+
+/// Only the encryption of the three texts.
+void BM_EncryptTexts_LargeTown(benchmark::State& state) {
+    LargeTown large;
+    large.StoreRecords();
+    const std::string texts[3] = {StaticJsonPrefs::SerializeStrings(StaticJsonPrefs::Strings()),
+                                  StaticJsonPrefs::SerializeInts(StaticJsonPrefs::Ints()),
+                                  StaticJsonPrefs::SerializeFloats(StaticJsonPrefs::Floats())};
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            benchmark::DoNotOptimize(StaticCipherText::Encrypt(text, "Hq3Lp").Ok());
+        }
+    }
+}
+BENCHMARK(BM_EncryptTexts_LargeTown)->Unit(benchmark::kMillisecond);
+
+/// Only the disk side: three encrypted files written, flushed to disk and renamed into place.
+void BM_ReplaceFiles_LargeTown(benchmark::State& state) {
+    LargeTown large;
+    large.StoreRecords();
+    const std::string folder = StaticJsonPrefs::DataFolder();
+    std::vector<SaveFolder::PendingFile> files = {
+        {folder + "/STR.json",
+         StaticCipherText::Encrypt(StaticJsonPrefs::SerializeStrings(StaticJsonPrefs::Strings()), "Hq3Lp")
+             .Text()},
+        {folder + "/INT.json",
+         StaticCipherText::Encrypt(StaticJsonPrefs::SerializeInts(StaticJsonPrefs::Ints()), "Hq3Lp").Text()},
+        {folder + "/FLOAT.json",
+         StaticCipherText::Encrypt(StaticJsonPrefs::SerializeFloats(StaticJsonPrefs::Floats()), "Hq3Lp")
+             .Text()}};
+    for (auto _ : state) {
+        if (SaveFolder::ReplaceAll(files)) {
+            state.SkipWithError("the files could not be written");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ReplaceFiles_LargeTown)->Unit(benchmark::kMillisecond);
 
 /// Loading that save at start-up: three files read, decrypted, parsed; the town rebuilt.
 void BM_LoadSave_LargeTown(benchmark::State& state) {
