@@ -17,9 +17,16 @@
 #include "core/LoadingController.h"
 #include "core/PlayerInteruptCaseController.h"
 #include "core/SceneSetup.h"
+#include "core/SO_ID.h"
+#include "ui/FloatingTextPool.h"
+#include "ui/ParticleEffectSpawner.h"
+#include "ui/VideoPlayer.h"
+#include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "engine/AppWindow.h"
 #include "engine/Camera2D.h"
+#include "engine/audio/AudioSynth.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
@@ -46,7 +53,9 @@
 #include "tutorial/TutorialsContentSection.h"
 #include "world/CameraController.h"
 #include "world/GridCellTemplates.h"
+#include "world/MapBuilderConstructorTemplate.h"
 #include "world/MapInGridSystem.h"
+#include "world/MapObjectBuilder.h"
 #include "world/PlayerInputListener.h"
 #include "world/PointerDragController.h"
 #include "world/PointerDragPanel.h"
@@ -100,8 +109,10 @@ GameApp::GameApp(Engine::Settings settings) : _settings(std::move(settings)) {}
 GameApp::~GameApp() {
     // The scene goes first: its widgets and managers still talk to the services below.
     _uiDraw.Leave();
+    _soundEffects.Leave();
     _scene.reset();
     _ui.reset();
+    _audio.reset();
     _painter.reset();
     _window.reset();
 }
@@ -159,12 +170,24 @@ bool GameApp::Start() {
         _script->SetScreenshotHandler([this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
     }
 
+    // Sound: synthesised clips, silent when there is no device (headless runs, CI).
+    _audio = std::make_unique<Engine::AudioSystem>(Engine::AudioSystem::OpenDevice(!_settings.headless));
+    Engine::AudioSynth::AddAll(_audio->Clips());
+    _scene->SetService<Engine::AudioSystem>(_audio.get());
+
     StaticJsonPrefs::Configure(_settings.dataDir, _settings.cipherPassword);
     BuildScene();
     _window->FitCameras(*_scene);
     Engine::AppWindow* window = _window.get();
     Engine::Scene* scene = _scene.get();
     _scene->SetDrawHook([window, scene] { window->Present(*scene); });
+    // Every sound request names a synthesised clip by its ID.
+    Engine::AudioSystem* audio = _audio.get();
+    _soundEffects = StaticEventsManager::PlaySoundEffect.Subscribe([audio](const SO_ID* sound) {
+        if (sound && audio->Clips().Find(sound->ID)) {
+            audio->PlayById(sound->ID);
+        }
+    });
     return true;
 }
 
@@ -207,6 +230,22 @@ void GameApp::BuildScene() {
     grid.SetPondTilesStaticData(&_content->Ponds());
     refs.gridSystem = &grid;
 
+    // The builder of everything that stands on the grid, and its construction sites.
+    World::MapBuilderConstructorTemplate::Register(
+        scene, {Sound(Engine::AudioSynth::PANEL_OPEN), Sound(Engine::AudioSynth::BUTTON_CLICK)});
+    auto& builder = managers.CreateChild("MapObjectBuilder").AddComponent<World::MapObjectBuilder>();
+    World::MapObjectBuilder::References& builderRefs = builder.Refs();
+    builderRefs.mapGridSystem = &grid;
+    builderRefs.buildingStaticData = &_content->Buildings();
+    builderRefs.decorationStaticData = &_content->Decorations();
+    builderRefs.sfxOnBuildingPlaced = Sound(Engine::AudioSynth::BUTTON_CLICK);
+    builderRefs.sfxOnCancelPlaced = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    builderRefs.sfxOnBuilding = Sound(Engine::AudioSynth::BUILD_HAMMER);
+    builderRefs.sfxOnBuildingDestroyed = Sound(Engine::AudioSynth::SPLASH);
+    builderRefs.sfxOnShowPromptBuildingUpgrade = Sound(Engine::AudioSynth::PANEL_OPEN);
+    builderRefs.sfxOnConfirmBuildingUpgrade = Sound(Engine::AudioSynth::UPGRADE_FANFARE);
+    refs.mapBuilder = &builder;
+
     // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
     // builder call.
     auto dragAuthored = World::PointerDragPanel::Build(scene);
@@ -218,6 +257,7 @@ void GameApp::BuildScene() {
     _playerData = &dataObject.AddComponent<PlayerDataManager>();
     PlayerDataManager::References& dataRefs = _playerData->Refs();
     dataRefs.expandMapsStaticData = &_content->Expansion();
+    dataRefs.objectBuilder = &builder;
     dataRefs.skipTutorial = _settings.skipTutorial;
     if (const auto* tutorials = _content->Section<TutorialsContentSection>()) {
         dataRefs.ftueTutorialID = tutorials->FirstTimeTutorial();
@@ -231,6 +271,15 @@ void GameApp::BuildScene() {
     // The interface.
     auto& canvas = scene.CreateObject("Canvas");
     BuildInterface(canvas);
+
+    // Effects: floating texts over the town and over the interface, particle bursts, the intro.
+    auto& effects = canvas.CreateChild("Effects");
+    effects.AddComponent<Engine::UiWidget>(Engine::UiLayout::FullScreen()).SetBlocksPointer(false);
+    effects.CreateChild("FloatingTextPoolWorld").AddComponent<FloatingTextPool>();
+    auto& screenTexts = effects.CreateChild("FloatingTextPoolScreen").AddComponent<FloatingTextPool>();
+    screenTexts._positionState = FloatingTextObj::Position_State::Screen;
+    scene.CreateObject("ParticleEffectSpawner").AddComponent<ParticleEffectSpawner>();
+    refs.videoPlayer = &scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>();
     refs.exitGameListener = managers.GetComponentInChildren<World::ExitGameListener>(true);
 }
 
@@ -263,8 +312,8 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas) {
     auto& cancel = UiKit::Button(*exitPrompt.panel, "_cancelExitButton", "Stay", UiKit::ButtonStyle::Green,
                                  UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
     auto& exitObject = canvas.CreateChild("ExitGameListener");
-    auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(exitPrompt.root, _content->Sound("Panel_Open"),
-                                                                         _content->Sound("Panel_Close"));
+    auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(exitPrompt.root, Sound(Engine::AudioSynth::PANEL_OPEN),
+                                                                         Sound(Engine::AudioSynth::PANEL_CLOSE));
     exitListener.SetButtons(&confirm, {&cancel});
     exitListener.SetQuitApplication([this] { Quit(0); });
     // Found by the start-up through the managers' tree.
@@ -279,6 +328,14 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas) {
                                UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
     auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
     prompt.SetQuitApplication([this] { Quit(0); });
+}
+
+const SO_ID* GameApp::Sound(const std::string& clipId) {
+    auto& id = _soundIds[clipId];
+    if (!id) {
+        id = std::make_unique<SO_ID>(clipId);
+    }
+    return id.get();
 }
 
 bool GameApp::IsGameReady() const { return _sceneSetup && _sceneSetup->IsGameReady(); }
@@ -335,6 +392,7 @@ int GameApp::Run() {
         }
         _ui->ProcessInput(_input);
         _scene->Step(dt);
+        _audio->Update(dt);
         if (framesAfterReady >= 0) {
             ++framesAfterReady;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 namespace Engine {
 class AppWindow;
 class ScriptRunner;
+class AudioSystem;
 class Scene;
 class SceneObject;
 class UiSystem;
@@ -25,6 +27,7 @@ class RuntimeTimerController;
 namespace Mirewick {
 
 class ContentDatabase;
+class SO_ID;
 class LoadingController;
 class PlayerDataManager;
 
@@ -56,6 +59,8 @@ public:
 private:
     void BuildScene();
     void BuildInterface(Engine::SceneObject& canvas);
+    /// The identity of a synthesised sound, made on first use.
+    const SO_ID* Sound(const std::string& clipId);
 
     Engine::Settings _settings;
     std::unique_ptr<ContentDatabase> _content;
@@ -64,10 +69,13 @@ private:
     std::unique_ptr<Engine::UiTextEngine> _textEngine;
     std::unique_ptr<Engine::UiPainter> _painter;
     std::unique_ptr<Engine::UiSystem> _ui;
+    std::unique_ptr<Engine::AudioSystem> _audio;
     std::unique_ptr<Engine::Scene> _scene;
     Engine::Subscription _uiDraw;
     std::unique_ptr<Engine::ScriptRunner> _script;
 
+    Engine::Subscription _soundEffects;
+    std::map<std::string, std::unique_ptr<SO_ID>> _soundIds;
     World::SceneSetup* _sceneSetup = nullptr;
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;

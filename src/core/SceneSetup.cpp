@@ -10,7 +10,9 @@
 #include "persistence/PlayerDataManager.h"
 #include "persistence/StaticJsonPrefs.h"
 #include "time/RuntimeTimerController.h"
+#include "ui/VideoPlayer.h"
 #include "world/MapInGridSystem.h"
+#include "world/MapObjectBuilder.h"
 #include "world/PlayerInputListener.h"
 
 namespace Mirewick::World {
@@ -42,6 +44,12 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.gridSystem) {
         _refs.gridSystem->Initialize();
+    }
+    if (_refs.videoPlayer) {
+        _refs.videoPlayer->Initialize();
+    }
+    if (_refs.mapBuilder) {
+        _refs.mapBuilder->Initialize();
     }
     if (_refs.playerData) {
         _refs.playerData->Initialize();

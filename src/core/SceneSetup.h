@@ -7,6 +7,7 @@
 
 namespace Mirewick {
 class PlayerDataManager;
+class VideoPlayer;
 }
 
 namespace Mirewick::World {
@@ -15,6 +16,7 @@ class RuntimeTimerController;
 class PlayerInputListener;
 class ExitGameListener;
 class MapInGridSystem;
+class MapObjectBuilder;
 
 /// Owns the start-up of the one game scene.
 ///
@@ -35,7 +37,9 @@ public:
         RuntimeTimerController* timerControl = nullptr;
         PlayerInputListener* inputListener = nullptr;
         ExitGameListener* exitGameListener = nullptr;
+        VideoPlayer* videoPlayer = nullptr;
         MapInGridSystem* gridSystem = nullptr;
+        MapObjectBuilder* mapBuilder = nullptr;
         PlayerDataManager* playerData = nullptr;
     };
 
