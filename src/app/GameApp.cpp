@@ -19,6 +19,21 @@
 #include "core/SceneSetup.h"
 #include "core/SO_ID.h"
 #include "ui/FloatingTextPool.h"
+#include "ui/MainInterfaceView.h"
+#include "ui/MainUIController.h"
+#include "ui/PlayerStatusUI.h"
+#include "ui/TweenAnimationPanel.h"
+#include "shop/ListingObjUI.h"
+#include "shop/ListingObjUITimer.h"
+#include "shop/SO_PurchaseItemData.h"
+#include "shop/ShopContentSection.h"
+#include "shop/ShopController.h"
+#include "shop/ShopPanelView.h"
+#include "shop/SkipTimePurchaseController.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiSlider.h"
+#include "world/UnderConstructorUI.h"
+#include "persistence/PaymentCurrency.h"
 #include "ui/ParticleEffectSpawner.h"
 #include "ui/VideoPlayer.h"
 #include "core/StaticEventsManager.h"
@@ -270,7 +285,7 @@ void GameApp::BuildScene() {
 
     // The interface.
     auto& canvas = scene.CreateObject("Canvas");
-    BuildInterface(canvas);
+    BuildInterface(canvas, managers, builder);
 
     // Effects: floating texts over the town and over the interface, particle bursts, the intro.
     auto& effects = canvas.CreateChild("Effects");
@@ -283,10 +298,26 @@ void GameApp::BuildScene() {
     refs.exitGameListener = managers.GetComponentInChildren<World::ExitGameListener>(true);
 }
 
-void GameApp::BuildInterface(Engine::SceneObject& canvas) {
+void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers,
+                             World::MapObjectBuilder& builder) {
     using App::UiKit;
     using Engine::UiAnchor;
     using Engine::UiLayout;
+    World::SceneSetup::References& refs = _sceneSetup->Refs();
+
+    // The main interface: the status bar and the buttons around the town.
+    auto mainWidgets = MainInterfaceView::Build(canvas);
+    refs.mainUIControl = &managers.AddComponent<MainUIController>(mainWidgets.root);
+    refs.statusUI = mainWidgets.StatusUI();
+
+    // The shop.
+    auto shop = ShopPanelView::Build(canvas, mainWidgets.openShopButton, mainWidgets.shopRedDot);
+    ShopPanelView::ApplyContent(shop, *_content->Section<ShopContentSection>());
+    shop.objectBuilder = &builder;
+    refs.shopController = &managers.AddComponent<ShopController>(std::move(shop));
+
+    BuildSkipTimePrompt(canvas);
+    BuildConstructionPanel(canvas);
 
     // Loading screen: the splash with the game's name.
     auto& loadingObject = canvas.CreateChild("_uiLoading");
@@ -336,6 +367,88 @@ const SO_ID* GameApp::Sound(const std::string& clipId) {
         id = std::make_unique<SO_ID>(clipId);
     }
     return id.get();
+}
+
+void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
+    using App::UiKit;
+    using Engine::UiAnchor;
+    using Engine::UiLayout;
+    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
+                                    "Pay ShinyPebbles to skip the wait, or watch a short video.", SORT_PROMPTS - 10);
+    prompt.panel->AddComponent<TweenAnimationPanel>();
+    auto& timer = UiKit::Text(*prompt.panel, "_skipTimeText", "", 54.0f,
+                              UiLayout::At(UiAnchor::Center, {0, 70}, {700, 80}), true);
+    timer.SetColor({0.25f, 0.45f, 0.3f, 1});
+    auto& confirm = UiKit::Button(*prompt.panel, "_confirmSkipButton", "", UiKit::ButtonStyle::Green,
+                                  UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
+    auto& icon = confirm.Object().CreateChild("_skipPriceIcon").AddComponent<Engine::UiImage>(
+        Engine::Sprite("ui/shiny_pebble.svg", {96, 96}), UiLayout::At(UiAnchor::Left, {56, 0}, {72, 72}));
+    auto* priceText = confirm.Object().GetComponentInChildren<Engine::UiText>();
+    auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
+    auto& ads = UiKit::Button(*prompt.panel, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
+                              UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
+    auto& close = UiKit::IconButton(*prompt.panel, "_closeSkipTimeButton", "icon_close",
+                                    UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
+
+    // One ShinyPebble for every started minute of the wait.
+    _skipTimePrice = std::make_unique<SO_PurchaseItemData>();
+    _skipTimePrice->Prices = {PaymentCurrency{PaymentCurrency::Currency_ID::ShinyPebbles, 1}};
+
+    SkipTimePurchaseController::Authored authored;
+    authored.promptUI = prompt.root;
+    authored.timerText = &timer;
+    authored.shinyPebblesPriceTag = &priceTag;
+    authored.confirmSkipButton = &confirm;
+    authored.adsButton = &ads;
+    authored.closeButton = &close;
+    authored.fullTimeSkipItemData = _skipTimePrice.get();
+    authored.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    authored.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    authored.sfxOnSkipTimeByAds = Sound(Engine::AudioSynth::REWARD_CHIME);
+    authored.sfxOnSkipTimeByShinyPebbles = Sound(Engine::AudioSynth::PEBBLE_COLLECT);
+    auto& controller = canvas.CreateChild("SkipTimePurchaseController").AddComponent<SkipTimePurchaseController>(authored);
+    auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
+    controller.SetOpeningAnimation([tween] { tween->OpenPanel(); });
+}
+
+void GameApp::BuildConstructionPanel(Engine::SceneObject& canvas) {
+    using App::UiKit;
+    using Engine::UiAnchor;
+    using Engine::UiLayout;
+    auto prompt = UiKit::MakePrompt(canvas, "_constructionPanel", "", "", SORT_PROMPTS - 20);
+    prompt.panel->AddComponent<TweenAnimationPanel>();
+    auto* title = prompt.panel->FindChild("_constructionPanel_title")->GetComponent<Engine::UiText>();
+    auto& icon = prompt.panel->CreateChild("_buildingIcon").AddComponent<Engine::UiImage>(
+        Engine::Sprite(), UiLayout::At(UiAnchor::Center, {0, -40}, {300, 200}));
+    icon.SetPreserveAspect(true);
+    auto& sliderObject = prompt.panel->CreateChild("_constructionTimer");
+    auto& slider = sliderObject.AddComponent<Engine::UiSlider>(UiLayout::At(UiAnchor::Center, {0, 110}, {620, 44}));
+    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
+    track.borders = {16, 16, 0, 0};
+    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
+    fill.borders = {16, 16, 0, 0};
+    slider.SetTrackSprite(track);
+    slider.SetFillSprite(fill);
+    slider.SetInteractable(false);
+    auto& timerText = UiKit::Text(sliderObject, "_constructionTimerText", "", 40.0f, UiLayout::Stretch(), true);
+    timerText.SetColor({1, 1, 1, 1});
+    timerText.SetOutline(3.0f, {0.2f, 0.25f, 0.2f, 0.9f});
+    auto& timer = sliderObject.AddComponent<ListingObjUITimer>(&slider, &timerText);
+    auto& speedUp = UiKit::Button(*prompt.panel, "_speedUpButton", "Finish now", UiKit::ButtonStyle::Yellow,
+                                  UiLayout::At(UiAnchor::Bottom, {0, -100}, {420, 120}));
+    auto& close = UiKit::IconButton(*prompt.panel, "_closeConstructionButton", "icon_close",
+                                    UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
+
+    World::UnderConstructorUI::Authored authored;
+    authored.ui = prompt.root;
+    authored.txtTitle = title;
+    authored.buildingIcon = &icon;
+    authored.timerUI = &timer;
+    authored.speedUpButton = &speedUp;
+    authored.closeButton = &close;
+    auto& panel = canvas.CreateChild("UnderConstructorUI").AddComponent<World::UnderConstructorUI>(authored);
+    auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
+    panel.SetOpeningAnimation([tween] { tween->OpenPanel(); });
 }
 
 bool GameApp::IsGameReady() const { return _sceneSetup && _sceneSetup->IsGameReady(); }

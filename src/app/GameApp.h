@@ -21,6 +21,7 @@ class UiTextEngine;
 
 namespace Mirewick::World {
 class SceneSetup;
+class MapObjectBuilder;
 class RuntimeTimerController;
 }  // namespace Mirewick::World
 
@@ -28,6 +29,7 @@ namespace Mirewick {
 
 class ContentDatabase;
 class SO_ID;
+class SO_PurchaseItemData;
 class LoadingController;
 class PlayerDataManager;
 
@@ -58,7 +60,9 @@ public:
 
 private:
     void BuildScene();
-    void BuildInterface(Engine::SceneObject& canvas);
+    void BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers, World::MapObjectBuilder& builder);
+    void BuildSkipTimePrompt(Engine::SceneObject& canvas);
+    void BuildConstructionPanel(Engine::SceneObject& canvas);
     /// The identity of a synthesised sound, made on first use.
     const SO_ID* Sound(const std::string& clipId);
 
@@ -76,6 +80,7 @@ private:
 
     Engine::Subscription _soundEffects;
     std::map<std::string, std::unique_ptr<SO_ID>> _soundIds;
+    std::unique_ptr<SO_PurchaseItemData> _skipTimePrice;
     World::SceneSetup* _sceneSetup = nullptr;
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;

@@ -9,7 +9,10 @@
 #include "engine/Log.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/StaticJsonPrefs.h"
+#include "shop/ShopController.h"
 #include "time/RuntimeTimerController.h"
+#include "ui/MainUIController.h"
+#include "ui/PlayerStatusUI.h"
 #include "ui/VideoPlayer.h"
 #include "world/MapInGridSystem.h"
 #include "world/MapObjectBuilder.h"
@@ -30,6 +33,10 @@ Engine::Routine SceneSetup::StartUp() {
         loading->ShowingLoading();
     }
 
+    // The counters join their channels before any value is published.
+    for (PlayerStatusUI* status : _refs.statusUI) {
+        status->Initialize();
+    }
     _refs.timerControl->Initialize();
     RuntimeTimerController* timer = _refs.timerControl;
     co_await Engine::WaitUntil{[timer] { return timer->IsSetupReady(); }};
@@ -41,6 +48,12 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.exitGameListener) {
         _refs.exitGameListener->Initialize();
+    }
+    if (_refs.shopController) {
+        _refs.shopController->Initialize();
+    }
+    if (_refs.mainUIControl) {
+        _refs.mainUIControl->Initialize();
     }
     if (_refs.gridSystem) {
         _refs.gridSystem->Initialize();

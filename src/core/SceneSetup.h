@@ -8,6 +8,9 @@
 namespace Mirewick {
 class PlayerDataManager;
 class VideoPlayer;
+class PlayerStatusUI;
+class MainUIController;
+class ShopController;
 }
 
 namespace Mirewick::World {
@@ -34,9 +37,12 @@ class SceneSetup : public Engine::Component {
 public:
     /// The managers it initialises, in the order it does so.
     struct References {
+        std::vector<PlayerStatusUI*> statusUI;
         RuntimeTimerController* timerControl = nullptr;
         PlayerInputListener* inputListener = nullptr;
         ExitGameListener* exitGameListener = nullptr;
+        ShopController* shopController = nullptr;
+        MainUIController* mainUIControl = nullptr;
         VideoPlayer* videoPlayer = nullptr;
         MapInGridSystem* gridSystem = nullptr;
         MapObjectBuilder* mapBuilder = nullptr;
