@@ -377,7 +377,7 @@ void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
                                     "Pay ShinyPebbles to skip the wait, or watch a short video.", SORT_PROMPTS - 10);
     prompt.panel->AddComponent<TweenAnimationPanel>();
     auto& timer = UiKit::Text(*prompt.panel, "_skipTimeText", "", 54.0f,
-                              UiLayout::At(UiAnchor::Center, {0, 70}, {700, 80}), true);
+                              UiLayout::At(UiAnchor::Center, {0, 130}, {700, 70}), true);
     timer.SetColor({0.25f, 0.45f, 0.3f, 1});
     auto& confirm = UiKit::Button(*prompt.panel, "_confirmSkipButton", "", UiKit::ButtonStyle::Green,
                                   UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
