@@ -199,7 +199,7 @@ bool GameApp::Start() {
     // Every sound request names a synthesised clip by its ID.
     Engine::AudioSystem* audio = _audio.get();
     _soundEffects = StaticEventsManager::PlaySoundEffect.Subscribe([audio](const SO_ID* sound) {
-        if (sound && audio->Clips().Find(sound->ID)) {
+        if (sound) {
             audio->PlayById(sound->ID);
         }
     });

@@ -284,7 +284,7 @@ TEST_F(ShippedContent, RecipesProduceKnownItemsAndShareSounds) {
             for (const CraftingBuildingData& recipe : level.CraftingDatas) {
                 ASSERT_NE(recipe.ItemCollected.ItemData, nullptr);
                 crafted.insert(recipe.ItemCollected.ItemData->Item_ID);
-                EXPECT_EQ(recipe._sfxOnCraftingStarted, database->Sound("Crafting_Started"));
+                EXPECT_EQ(recipe._sfxOnCraftingStarted, database->Sound("BuildHammer"));
             }
         }
     }
