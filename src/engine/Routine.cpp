@@ -122,7 +122,20 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
 }
 
 void RoutineScheduler::Step(double dt, long long frame) {
+    ResumeReady(frame, [dt, frame](Routine::promise_type& promise) {
+        return promise.waitKind == Routine::WaitKind::Check && promise.waitFrame < frame && promise.check(dt);
+    });
+}
+
+void RoutineScheduler::StepEndOfFrame(long long frame) {
+    ResumeReady(frame,
+                [](Routine::promise_type& promise) { return promise.waitKind == Routine::WaitKind::EndOfFrame; });
+}
+
+void RoutineScheduler::ResumeReady(long long frame, const std::function<bool(Routine::promise_type&)>& ready) {
     _frame = frame;
+    // Routines started while this runs were run up to their first wait already; they wait for
+    // the next step.
     const std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count; ++i) {
         std::shared_ptr<RoutineState> state = _routines[i];
@@ -131,38 +144,11 @@ void RoutineScheduler::Step(double dt, long long frame) {
         }
         auto leaf = Leaf(*state);
         auto& promise = leaf.promise();
-        if (promise.waitKind != Routine::WaitKind::Check || promise.waitFrame >= frame) {
-            continue;
-        }
-        if (!promise.check(dt)) {
+        if (!ready(promise)) {
             continue;
         }
         promise.waitKind = Routine::WaitKind::None;
         promise.check = nullptr;
-        state->running = true;
-        leaf.resume();
-        state->running = false;
-        if (!state->stopped) {
-            Stamp(*state);
-        }
-    }
-    Collect();
-}
-
-void RoutineScheduler::StepEndOfFrame(long long frame) {
-    _frame = frame;
-    const std::size_t count = _routines.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineState> state = _routines[i];
-        if (state->done || state->stopped) {
-            continue;
-        }
-        auto leaf = Leaf(*state);
-        auto& promise = leaf.promise();
-        if (promise.waitKind != Routine::WaitKind::EndOfFrame) {
-            continue;
-        }
-        promise.waitKind = Routine::WaitKind::None;
         state->running = true;
         leaf.resume();
         state->running = false;

@@ -184,6 +184,7 @@ public:
 
 private:
     static Routine::Handle Leaf(const RoutineState& state);
+    void ResumeReady(long long frame, const std::function<bool(Routine::promise_type&)>& ready);
     void Stamp(RoutineState& state);
     void Finish(RoutineState& state);
     std::vector<std::shared_ptr<RoutineState>> _routines;
