@@ -125,6 +125,7 @@ GameApp::~GameApp() {
     // The scene goes first: its widgets and managers still talk to the services below.
     _uiDraw.Leave();
     _soundEffects.Leave();
+    _music.Leave();
     _scene.reset();
     _ui.reset();
     _audio.reset();
@@ -201,6 +202,12 @@ bool GameApp::Start() {
     _soundEffects = StaticEventsManager::PlaySoundEffect.Subscribe([audio](const SO_ID* sound) {
         if (sound) {
             audio->PlayById(sound->ID);
+        }
+    });
+    // The pond's morning tune plays once the town is on screen.
+    _music = StaticEventsManager::OnGameReady.Subscribe([audio] {
+        if (const Engine::AudioClip* tune = audio->Clips().Find(Engine::AudioSynth::MUSIC_MORNING_POND)) {
+            audio->Play(*tune, Engine::AudioMixer::MUSIC_GROUP, 0.6f, true);
         }
     });
     return true;

@@ -79,6 +79,7 @@ private:
     std::unique_ptr<Engine::ScriptRunner> _script;
 
     Engine::Subscription _soundEffects;
+    Engine::Subscription _music;
     std::map<std::string, std::unique_ptr<SO_ID>> _soundIds;
     std::unique_ptr<SO_PurchaseItemData> _skipTimePrice;
     World::SceneSetup* _sceneSetup = nullptr;
