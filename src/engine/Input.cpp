@@ -13,6 +13,8 @@ void Input::BeginFrame() {
     }
     _wheel = {};
     _backPressed = false;
+    _typedText.clear();
+    _keysPressed.clear();
 }
 
 Touch* Input::Find(int id) {

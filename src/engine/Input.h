@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Channel.h"
@@ -36,6 +38,11 @@ struct Touch {
 /// (`PointerDown`/`Move`/`Up`, `AddWheel`, `PressBack`, `NotifyPause`…). The SDL window does
 /// this in `PumpEvents`; tests and input scripts call the same operations directly.
 ///
+/// Typing: text the player typed this frame (`AddText`, UTF-8) and the editing keys they pressed
+/// (`PressKey`) are kept for the frame; the widget system hands them to the focused text field.
+/// A field asks for the system's text input (and on-screen keyboard) through
+/// `SetTextInputWanted`, and the window starts or stops it when it next pumps events.
+///
 /// Widgets: when an interface widget takes a press, it calls `ClaimPointer(id)` before the world
 /// reads input (widgets hit-test while events are pumped, or in their own update ahead of the
 /// world's listeners). The claim lasts until that pointer lifts; world input skips claimed
@@ -44,9 +51,19 @@ class Input {
 public:
     static constexpr int MOUSE_POINTER_ID = 0;
 
+    /// The keys a text field listens to; printable keys arrive as typed text instead.
+    enum class Key { Backspace, Enter, Escape };
+    /// A key and where it fell in the frame's typing: after the first `textOffset` bytes of
+    /// `TypedText()`, so "ab", Backspace, "c" in one slow frame still leaves "ac".
+    struct KeyPress {
+        Key key = Key::Enter;
+        std::size_t textOffset = 0;
+        bool operator==(const KeyPress&) const = default;
+    };
+
     // Feeding.
     /// Ages last frame's events: lifted touches go, the others become Stationary with no
-    /// delta; the wheel and the back key of the last frame are cleared.
+    /// delta; the wheel, the back key, typed text and keys of the last frame are cleared.
     void BeginFrame();
     void PointerDown(int id, Vec2 screen);
     void PointerMove(int id, Vec2 screen);
@@ -58,6 +75,11 @@ public:
     /// Wheel steps; y is positive when the wheel turns away from the player.
     void AddWheel(Vec2 delta) { _wheel += delta; }
     void PressBack() { _backPressed = true; }
+    /// Someone else handled this frame's back key (a text field that stopped editing).
+    void ConsumeBack() { _backPressed = false; }
+    void AddText(std::string_view utf8) { _typedText += utf8; }
+    void PressKey(Key key) { _keysPressed.push_back({key, _typedText.size()}); }
+    void SetTextInputWanted(bool wanted) { _textInputWanted = wanted; }
     /// The app went to the background or was minimised; raised once per change.
     void NotifyPause();
     void NotifyResume();
@@ -81,6 +103,12 @@ public:
     Vec2 MousePosition() const { return _mousePosition; }
     Vec2 WheelDelta() const { return _wheel; }
     bool BackPressed() const { return _backPressed; }
+    /// Text typed this frame, in UTF-8.
+    const std::string& TypedText() const { return _typedText; }
+    /// Editing keys pressed this frame, in order (held Backspace repeats).
+    const std::vector<KeyPress>& KeysPressed() const { return _keysPressed; }
+    /// A text field has focus and wants typed text.
+    bool TextInputWanted() const { return _textInputWanted; }
     bool QuitRequested() const { return _quitRequested; }
     bool IsPaused() const { return _paused; }
 
@@ -100,7 +128,10 @@ private:
     std::vector<Touch> _touches;
     Vec2 _mousePosition{};
     Vec2 _wheel{};
+    std::string _typedText;
+    std::vector<KeyPress> _keysPressed;
     bool _backPressed = false;
+    bool _textInputWanted = false;
     bool _quitRequested = false;
     bool _paused = false;
 };

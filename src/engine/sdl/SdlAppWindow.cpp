@@ -84,6 +84,9 @@ std::unique_ptr<SdlAppWindow> SdlAppWindow::Create(Vec2Int size, const std::stri
     InitImages();
     w->_renderer = std::make_unique<SdlRenderer>(w->_sdlRenderer, assetsDir);
     w->UpdateSizes();
+    // Desktop SDL starts with text input on; it stays off until a text field has focus, so
+    // keys on the map type nothing and no input method window pops up.
+    SDL_StopTextInput();
     Log::Debug("Window open: " + w->Describe());
     return w;
 }
@@ -124,6 +127,14 @@ std::string SdlAppWindow::Describe() const {
 
 bool SdlAppWindow::PumpEvents(Input& input) {
     input.BeginFrame();
+    if (input.TextInputWanted() != _textInputOn) {
+        _textInputOn = input.TextInputWanted();
+        if (_textInputOn) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -17,7 +17,8 @@ namespace Engine {
 /// The game's SDL window (see `AppWindow` for how the main loop uses it).
 ///
 /// The window is resizable and high-density aware: everything is drawn at the drawable size,
-/// and input positions are given in the same pixels.
+/// and input positions are given in the same pixels. The system's text input (and a phone's
+/// keyboard) is on only while `Input::TextInputWanted()` says a text field has focus.
 class SdlAppWindow : public AppWindow {
 public:
     /// Opens the window; null with the reason in `error` (no display, no renderer).
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<SdlRenderer> _renderer;
     SdlInputTranslator _translator;
     std::uint64_t _lastCounter = 0;
+    bool _textInputOn = false;
 };
 
 /// A window without a screen: a software renderer drawing into a memory surface of a fixed

@@ -114,12 +114,35 @@ bool SdlInputTranslator::Handle(const SDL_Event& e, Input& input) {
             }
             return true;
         }
+        case SDL_TEXTINPUT:
+            input.AddText(e.text.text);
+            return true;
         case SDL_KEYDOWN:
-            if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-                input.PressBack();
-                return true;
+            switch (e.key.keysym.sym) {
+                case SDLK_BACKSPACE:
+                    input.PressKey(Input::Key::Backspace);  // held, it keeps deleting
+                    return true;
+                case SDLK_RETURN:
+                case SDLK_RETURN2:
+                case SDLK_KP_ENTER:
+                    if (e.key.repeat == 0) {
+                        input.PressKey(Input::Key::Enter);
+                    }
+                    return true;
+                case SDLK_ESCAPE:
+                    if (e.key.repeat == 0) {
+                        input.PressKey(Input::Key::Escape);
+                        input.PressBack();
+                    }
+                    return true;
+                case SDLK_AC_BACK:
+                    if (e.key.repeat == 0) {
+                        input.PressBack();
+                    }
+                    return true;
+                default:
+                    return false;
             }
-            return false;
         default:
             return false;
     }

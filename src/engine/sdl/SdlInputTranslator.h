@@ -19,7 +19,9 @@ class Input;
 ///   the drawable size. Mouse events SDL makes up from touches (and touches it makes up from
 ///   the mouse) are ignored, so one finger is never two pointers.
 /// - The wheel's y is positive away from the player, whatever the system's scroll direction.
-/// - Escape and the Android back key are the back key.
+/// - Escape and the Android back key are the back key; Escape is also a text field's Escape key.
+/// - Typed text (the system's text input, so keyboard layouts and input methods work) is
+///   `Input::AddText`; Backspace (with its repeats), Enter and Escape are `Input::PressKey`.
 /// - Going to the background or minimising pauses; coming back or restoring resumes; closing
 ///   the window, the system's quit and app termination quit.
 class SdlInputTranslator {

@@ -213,9 +213,49 @@ void UiSystem::ProcessInput() {
     }
 }
 
+void UiSystem::DeliverTyping(Input& input) {
+    if (!_focused) {
+        return;
+    }
+    const std::string& text = input.TypedText();
+    std::size_t done = 0;
+    bool escaped = false;
+    for (const Input::KeyPress& k : input.KeysPressed()) {
+        const std::size_t upTo = std::min(k.textOffset, text.size());
+        if (upTo > done) {
+            TextEntered(std::string_view(text).substr(done, upTo - done));
+            done = upTo;
+        }
+        switch (k.key) {
+            case Input::Key::Backspace:
+                KeyPressed(UiKey::Backspace);
+                break;
+            case Input::Key::Enter:
+                KeyPressed(UiKey::Enter);
+                break;
+            case Input::Key::Escape:
+                KeyPressed(UiKey::Escape);
+                escaped = true;
+                break;
+        }
+    }
+    if (done < text.size()) {
+        TextEntered(std::string_view(text).substr(done));
+    }
+    // The phone's back key (or Escape) while typing closes the keyboard, not the game: the
+    // field had focus when it was pressed, so the back key is its.
+    if (input.BackPressed()) {
+        if (!escaped) {
+            KeyPressed(UiKey::Escape);
+        }
+        input.ConsumeBack();
+    }
+}
+
 void UiSystem::ProcessInput(Input& input) {
     Layout();
     _wheelConsumed = false;
+    DeliverTyping(input);
 
     // Presses whose pointer vanished without a release (a skipped frame) end quietly.
     for (std::size_t i = 0; i < _presses.size();) {
@@ -259,6 +299,7 @@ void UiSystem::ProcessInput(Input& input) {
             }
         }
     }
+    input.SetTextInputWanted(_focused != nullptr);
 }
 
 void UiSystem::BeginPress(int pointerId, Vec2 screen) {
@@ -419,6 +460,10 @@ void UiSystem::SetFocus(UiWidget* widget) {
         widget->OnFocusChanged(true);
     }
     if (bool(old) != bool(widget)) {
+        // A field focused from code (a prompt opening) asks for the keyboard right away.
+        if (Input* input = _scene.Service<Input>()) {
+            input->SetTextInputWanted(widget != nullptr);
+        }
         OnTextInputWanted.Invoke(widget != nullptr);
     }
 }

@@ -59,7 +59,10 @@ public:
     /// Lays every visible widget out (done by `ProcessInput` and `Draw`; call it after changing
     /// layouts to read fresh rectangles).
     void Layout();
-    /// Routes this frame's pointers and wheel to the widgets and claims the presses they take.
+    /// Routes this frame's typing, pointers and wheel to the widgets and claims the presses they
+    /// take. Typed text and editing keys go to the focused field first (they were typed while it
+    /// had focus); while a field has focus the back key ends its editing instead of reaching the
+    /// game. Leaves `Input::TextInputWanted` telling whether a field has focus.
     void ProcessInput(Input& input);
     /// The scene's `Input` service, when there is one.
     void ProcessInput();
@@ -87,11 +90,12 @@ public:
     // Text entry.
     UiWidget* Focused() const { return _focused; }
     void SetFocus(UiWidget* widget);
-    /// Typed text (the window's text-input events) goes to the focused field.
+    /// Typed text goes to the focused field (`ProcessInput` calls these with the frame's typing).
     void TextEntered(std::string_view utf8);
     void KeyPressed(UiKey key);
-    /// Raised with true when a text field takes focus and false when it loses it; the window
-    /// starts and stops the system's text input (and on-screen keyboard) with it.
+    /// Raised with true when a text field takes focus and false when it loses it. The scene's
+    /// `Input` follows it too (`Input::TextInputWanted`), and the window starts and stops the
+    /// system's text input (and on-screen keyboard) from there.
     CallbackList<bool> OnTextInputWanted;
 
     /// Called by widgets that are hidden or destroyed: their presses and focus end.
@@ -113,6 +117,7 @@ private:
     void DrawWidget(UiWidget& w, class UiDrawContext& ctx);
     UiWidget* HitWidget(UiWidget& w, Vec2 reference);
     UiWidget* HitAt(Vec2 reference);
+    void DeliverTyping(Input& input);
     Press* FindPress(int pointerId);
     void BeginPress(int pointerId, Vec2 screen);
     void MovePress(Press& p, Vec2 screen);

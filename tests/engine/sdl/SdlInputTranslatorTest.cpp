@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 #include <SDL.h>
 
 #include "engine/Input.h"
@@ -131,6 +134,39 @@ TEST_F(TranslatorFixture, EscapeAndTheAndroidBackKeyAreTheBackKey) {
     input.BeginFrame();
     Feed(Key(SDLK_ESCAPE));
     EXPECT_TRUE(input.BackPressed());
+}
+
+TEST_F(TranslatorFixture, TypedTextAndEditingKeysKeepTheirOrder) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof(text.text.text), "%s", "Gr\xC3\xBCn");
+    EXPECT_TRUE(translator.Handle(text, input));
+    Feed(Key(SDLK_BACKSPACE));
+    Feed(Key(SDLK_BACKSPACE, 1));  // held Backspace keeps deleting
+    Feed(Key(SDLK_RETURN, 1));     // but a held Enter submits once
+    Feed(Key(SDLK_KP_ENTER));
+    std::snprintf(text.text.text, sizeof(text.text.text), "%s", "e");
+    Feed(text);
+    EXPECT_EQ(input.TypedText(), "Gr\xC3\xBCne");
+    using K = Input::KeyPress;
+    EXPECT_EQ(
+        input.KeysPressed(),
+        (std::vector<K>{{Input::Key::Backspace, 5}, {Input::Key::Backspace, 5}, {Input::Key::Enter, 5}}));
+    EXPECT_FALSE(input.BackPressed());
+
+    input.BeginFrame();
+    EXPECT_TRUE(input.TypedText().empty());
+    EXPECT_TRUE(input.KeysPressed().empty());
+}
+
+TEST_F(TranslatorFixture, EscapeIsBothAFieldKeyAndTheBackKeyButTheAndroidBackKeyOnlyBack) {
+    Feed(Key(SDLK_ESCAPE));
+    EXPECT_TRUE(input.BackPressed());
+    EXPECT_EQ(input.KeysPressed(), (std::vector<Input::KeyPress>{{Input::Key::Escape, 0}}));
+    input.BeginFrame();
+    Feed(Key(SDLK_AC_BACK));
+    EXPECT_TRUE(input.BackPressed());
+    EXPECT_TRUE(input.KeysPressed().empty());
 }
 
 TEST_F(TranslatorFixture, AppLifeEventsPauseResumeAndQuit) {

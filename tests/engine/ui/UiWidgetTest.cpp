@@ -505,6 +505,48 @@ TEST_F(UiTextInputTest, EnterSubmitsAndTapElsewhereEndsEditing) {
     EXPECT_EQ(keyboard, (std::vector<bool>{true, false, true, false}));
 }
 
+TEST_F(UiTextInputTest, TheFramesTypingReachesTheFocusedFieldInOrder) {
+    t.Frame([&] { t.input.AddText("lost"); });  // nothing focused: typing goes nowhere
+    EXPECT_FALSE(t.input.TextInputWanted());
+    t.Tap({540, 960});
+    EXPECT_TRUE(t.input.TextInputWanted());
+    t.Frame([&] {
+        t.input.AddText("Mirx");
+        t.input.PressKey(Input::Key::Backspace);
+        t.input.AddText("e");
+    });
+    EXPECT_EQ(field->Text(), "Mire");
+    std::vector<std::string> submitted;
+    field->OnSubmit += [&](const std::string& s) { submitted.push_back(s); };
+    t.Frame([&] {
+        t.input.AddText("wick");
+        t.input.PressKey(Input::Key::Enter);
+        t.input.AddText("!");  // after Enter the field no longer listens
+    });
+    EXPECT_EQ(submitted, (std::vector<std::string>{"Mirewick"}));
+    EXPECT_EQ(field->Text(), "Mirewick");
+    EXPECT_FALSE(t.input.TextInputWanted());
+}
+
+TEST_F(UiTextInputTest, WhileAFieldHasFocusTheBackKeyOnlyEndsEditing) {
+    field->Focus();
+    EXPECT_TRUE(t.input.TextInputWanted());  // focused from code, the keyboard is asked for at once
+    t.Frame([&] {
+        t.input.PressKey(Input::Key::Escape);
+        t.input.PressBack();
+    });
+    EXPECT_FALSE(t.input.BackPressed());
+    EXPECT_FALSE(field->IsFocused());
+
+    field->Focus();
+    t.Frame([&] { t.input.PressBack(); });  // the phone's back key alone
+    EXPECT_FALSE(t.input.BackPressed());
+    EXPECT_FALSE(field->IsFocused());
+
+    t.Frame([&] { t.input.PressBack(); });  // with no field focused it is the game's again
+    EXPECT_TRUE(t.input.BackPressed());
+}
+
 // --- Masks ---
 
 TEST(UiMaskTest, ImagesInsideAMaskHitOnlyInsideIt) {
