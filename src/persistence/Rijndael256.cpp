@@ -2,9 +2,15 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define MIREWICK_AES_INSTRUCTIONS 1
+#include <immintrin.h>
+#endif
 
 namespace Mirewick {
 namespace {
@@ -208,9 +214,285 @@ void RequireWholeBlocks(std::size_t size) {
     }
 }
 
+#ifdef MIREWICK_AES_INSTRUCTIONS
+
+// The AES instructions work on 16-byte states, four columns each, and shift row r by r columns
+// inside those four. A 32-byte Rijndael state is kept as two such halves (columns 0-3 and 4-7).
+// Before every round the bytes are moved so that the instruction's own ShiftRows lands each byte
+// where the eight-column ShiftRows would put it; SubBytes works byte by byte and MixColumns column
+// by column, so what follows is exactly the wider round.
+struct HalfShuffle {
+    // Byte i of the round input (column i / 4, row i % 4) is byte SOURCE[i] of the state.
+    std::array<std::uint8_t, 32> source{};
+};
+
+constexpr HalfShuffle MakeHalfShuffle(bool inverse) {
+    constexpr std::size_t shifts[4] = {0, SHIFT1, SHIFT2, SHIFT3};
+    HalfShuffle shuffle;
+    for (std::size_t column = 0; column < NB; ++column) {
+        const std::size_t half = column / 4 * 4;
+        const std::size_t inHalf = column % 4;
+        for (std::size_t row = 0; row < 4; ++row) {
+            // The column of the half whose byte the instruction's (Inv)ShiftRows moves here, and the
+            // column of the state the wider (Inv)ShiftRows wants here.
+            const std::size_t aesColumn = half + (inverse ? inHalf + row : inHalf + 4 - row) % 4;
+            const std::size_t wanted =
+                (inverse ? aesColumn + NB - shifts[row] : aesColumn + shifts[row]) % NB;
+            shuffle.source[4 * column + row] = static_cast<std::uint8_t>(4 * wanted + row);
+        }
+    }
+    return shuffle;
+}
+
+// The move is a blend of the two halves followed by a byte shuffle of each. That works because
+// every byte position is read by exactly one output half from one input half, and by the other
+// output half from the other input half.
+struct alignas(16) RoundMasks {
+    std::uint8_t blend[16];  // 0x80 where the low output half reads the high input half
+    std::uint8_t low[16];
+    std::uint8_t high[16];
+};
+
+constexpr bool BlendSuffices(const HalfShuffle& shuffle) {
+    for (std::size_t position = 0; position < 16; ++position) {
+        int readsByLow = 0;
+        int readsByHigh = 0;
+        for (std::size_t i = 0; i < 16; ++i) {
+            readsByLow += shuffle.source[i] % 16 == position;
+            readsByHigh += shuffle.source[16 + i] % 16 == position;
+        }
+        if (readsByLow != 1 || readsByHigh != 1) {
+            return false;
+        }
+        for (std::size_t i = 0; i < 16; ++i) {
+            for (std::size_t k = 0; k < 16; ++k) {
+                if (shuffle.source[i] % 16 == position && shuffle.source[16 + k] % 16 == position &&
+                    shuffle.source[i] / 16 == shuffle.source[16 + k] / 16) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+constexpr RoundMasks MakeRoundMasks(const HalfShuffle& shuffle) {
+    RoundMasks masks{};
+    for (std::size_t i = 0; i < 16; ++i) {
+        const std::uint8_t lowSource = shuffle.source[i];
+        masks.blend[lowSource % 16] = lowSource >= 16 ? 0x80 : 0x00;
+        masks.low[i] = lowSource % 16;
+        masks.high[i] = shuffle.source[16 + i] % 16;
+    }
+    return masks;
+}
+
+constexpr HalfShuffle ENCRYPT_SHUFFLE = MakeHalfShuffle(false);
+constexpr HalfShuffle DECRYPT_SHUFFLE = MakeHalfShuffle(true);
+static_assert(BlendSuffices(ENCRYPT_SHUFFLE) && BlendSuffices(DECRYPT_SHUFFLE));
+constexpr RoundMasks ENCRYPT_MASKS = MakeRoundMasks(ENCRYPT_SHUFFLE);
+constexpr RoundMasks DECRYPT_MASKS = MakeRoundMasks(DECRYPT_SHUFFLE);
+
+#define MIREWICK_AES_TARGET [[gnu::target("aes,sse4.1")]]
+#define MIREWICK_AES_INLINE [[gnu::target("aes,sse4.1"), gnu::always_inline]] inline
+
+bool HasAesInstructions() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
+    }();
+    return has;
+}
+
+/// One 32-byte state as two AES halves, with the masks of its direction loaded once.
+struct AesMasks {
+    __m128i blend;
+    __m128i low;
+    __m128i high;
+};
+
+MIREWICK_AES_INLINE AesMasks LoadMasks(const RoundMasks& masks) {
+    return {_mm_load_si128(reinterpret_cast<const __m128i*>(masks.blend)),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(masks.low)),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(masks.high))};
+}
+
+MIREWICK_AES_INLINE __m128i LoadHalf(const void* p) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+
+MIREWICK_AES_INLINE void StoreHalf(void* p, __m128i v) {
+    _mm_storeu_si128(static_cast<__m128i*>(p), v);
+}
+
+MIREWICK_AES_INLINE void Shuffle(__m128i& low, __m128i& high, const AesMasks& masks) {
+    const __m128i fromLow = _mm_blendv_epi8(low, high, masks.blend);
+    const __m128i fromHigh = _mm_blendv_epi8(high, low, masks.blend);
+    low = _mm_shuffle_epi8(fromLow, masks.low);
+    high = _mm_shuffle_epi8(fromHigh, masks.high);
+}
+
+// N independent blocks go through the rounds side by side: in CBC decryption they do not depend on
+// each other, and interleaving them hides the latency of the AES instructions.
+template <std::size_t N>
+MIREWICK_AES_INLINE void EncryptHalves(__m128i (&low)[N], __m128i (&high)[N], const std::uint32_t* rk,
+                                       const AesMasks& masks) {
+    {
+        const __m128i keyLow = LoadHalf(rk);
+        const __m128i keyHigh = LoadHalf(rk + 4);
+#pragma GCC unroll 4
+        for (std::size_t b = 0; b < N; ++b) {
+            low[b] = _mm_xor_si128(low[b], keyLow);
+            high[b] = _mm_xor_si128(high[b], keyHigh);
+        }
+    }
+    for (int round = 1; round < Rijndael256::ROUNDS; ++round) {
+        const __m128i keyLow = LoadHalf(rk + NB * round);
+        const __m128i keyHigh = LoadHalf(rk + NB * round + 4);
+#pragma GCC unroll 4
+        for (std::size_t b = 0; b < N; ++b) {
+            Shuffle(low[b], high[b], masks);
+            low[b] = _mm_aesenc_si128(low[b], keyLow);
+            high[b] = _mm_aesenc_si128(high[b], keyHigh);
+        }
+    }
+    const __m128i keyLow = LoadHalf(rk + NB * Rijndael256::ROUNDS);
+    const __m128i keyHigh = LoadHalf(rk + NB * Rijndael256::ROUNDS + 4);
+#pragma GCC unroll 4
+    for (std::size_t b = 0; b < N; ++b) {
+        Shuffle(low[b], high[b], masks);
+        low[b] = _mm_aesenclast_si128(low[b], keyLow);
+        high[b] = _mm_aesenclast_si128(high[b], keyHigh);
+    }
+}
+
+template <std::size_t N>
+MIREWICK_AES_INLINE void DecryptHalves(__m128i (&low)[N], __m128i (&high)[N], const std::uint32_t* rk,
+                                       const AesMasks& masks) {
+    {
+        const __m128i keyLow = LoadHalf(rk);
+        const __m128i keyHigh = LoadHalf(rk + 4);
+#pragma GCC unroll 4
+        for (std::size_t b = 0; b < N; ++b) {
+            low[b] = _mm_xor_si128(low[b], keyLow);
+            high[b] = _mm_xor_si128(high[b], keyHigh);
+        }
+    }
+    for (int round = 1; round < Rijndael256::ROUNDS; ++round) {
+        const __m128i keyLow = LoadHalf(rk + NB * round);
+        const __m128i keyHigh = LoadHalf(rk + NB * round + 4);
+#pragma GCC unroll 4
+        for (std::size_t b = 0; b < N; ++b) {
+            Shuffle(low[b], high[b], masks);
+            low[b] = _mm_aesdec_si128(low[b], keyLow);
+            high[b] = _mm_aesdec_si128(high[b], keyHigh);
+        }
+    }
+    const __m128i keyLow = LoadHalf(rk + NB * Rijndael256::ROUNDS);
+    const __m128i keyHigh = LoadHalf(rk + NB * Rijndael256::ROUNDS + 4);
+#pragma GCC unroll 4
+    for (std::size_t b = 0; b < N; ++b) {
+        Shuffle(low[b], high[b], masks);
+        low[b] = _mm_aesdeclast_si128(low[b], keyLow);
+        high[b] = _mm_aesdeclast_si128(high[b], keyHigh);
+    }
+}
+
+MIREWICK_AES_TARGET void AesEncryptBlock(const std::uint32_t* rk, const std::uint8_t* in, std::uint8_t* out) {
+    const AesMasks masks = LoadMasks(ENCRYPT_MASKS);
+    __m128i low[1] = {LoadHalf(in)};
+    __m128i high[1] = {LoadHalf(in + 16)};
+    EncryptHalves(low, high, rk, masks);
+    StoreHalf(out, low[0]);
+    StoreHalf(out + 16, high[0]);
+}
+
+MIREWICK_AES_TARGET void AesDecryptBlock(const std::uint32_t* rk, const std::uint8_t* in, std::uint8_t* out) {
+    const AesMasks masks = LoadMasks(DECRYPT_MASKS);
+    __m128i low[1] = {LoadHalf(in)};
+    __m128i high[1] = {LoadHalf(in + 16)};
+    DecryptHalves(low, high, rk, masks);
+    StoreHalf(out, low[0]);
+    StoreHalf(out + 16, high[0]);
+}
+
+// Each block depends on the one before, so encryption runs one block at a time.
+MIREWICK_AES_TARGET void AesEncryptCbc(const std::uint32_t* rk, std::uint8_t* chain, const std::uint8_t* in,
+                                       std::uint8_t* out, std::size_t blocks) {
+    const AesMasks masks = LoadMasks(ENCRYPT_MASKS);
+    __m128i low[1] = {LoadHalf(chain)};
+    __m128i high[1] = {LoadHalf(chain + 16)};
+    for (std::size_t i = 0; i < blocks; ++i) {
+        low[0] = _mm_xor_si128(low[0], LoadHalf(in));
+        high[0] = _mm_xor_si128(high[0], LoadHalf(in + 16));
+        EncryptHalves(low, high, rk, masks);
+        StoreHalf(out, low[0]);
+        StoreHalf(out + 16, high[0]);
+        in += Rijndael256::BLOCK_BYTES;
+        out += Rijndael256::BLOCK_BYTES;
+    }
+    StoreHalf(chain, low[0]);
+    StoreHalf(chain + 16, high[0]);
+}
+
+template <std::size_t N>
+MIREWICK_AES_INLINE void AesDecryptCbcGroup(const std::uint32_t* rk, const AesMasks& masks,
+                                            __m128i& previousLow, __m128i& previousHigh, std::uint8_t* data) {
+    __m128i low[N];
+    __m128i high[N];
+#pragma GCC unroll 4
+    for (std::size_t b = 0; b < N; ++b) {
+        low[b] = LoadHalf(data + Rijndael256::BLOCK_BYTES * b);
+        high[b] = LoadHalf(data + Rijndael256::BLOCK_BYTES * b + 16);
+    }
+    const __m128i lastLow = low[N - 1];
+    const __m128i lastHigh = high[N - 1];
+    DecryptHalves(low, high, rk, masks);
+    // The ciphertext of a block is still in memory until this block is written back.
+#pragma GCC unroll 4
+    for (std::size_t b = 0; b < N; ++b) {
+        const __m128i chainLow = b == 0 ? previousLow : LoadHalf(data + Rijndael256::BLOCK_BYTES * (b - 1));
+        const __m128i chainHigh =
+            b == 0 ? previousHigh : LoadHalf(data + Rijndael256::BLOCK_BYTES * (b - 1) + 16);
+        low[b] = _mm_xor_si128(low[b], chainLow);
+        high[b] = _mm_xor_si128(high[b], chainHigh);
+    }
+#pragma GCC unroll 4
+    for (std::size_t b = 0; b < N; ++b) {
+        StoreHalf(data + Rijndael256::BLOCK_BYTES * b, low[b]);
+        StoreHalf(data + Rijndael256::BLOCK_BYTES * b + 16, high[b]);
+    }
+    previousLow = lastLow;
+    previousHigh = lastHigh;
+}
+
+MIREWICK_AES_TARGET void AesDecryptCbc(const std::uint32_t* rk, const std::uint8_t* iv, std::uint8_t* data,
+                                       std::size_t blocks) {
+    const AesMasks masks = LoadMasks(DECRYPT_MASKS);
+    __m128i previousLow = LoadHalf(iv);
+    __m128i previousHigh = LoadHalf(iv + 16);
+    constexpr std::size_t GROUP = 4;
+    std::size_t i = 0;
+    for (; i + GROUP <= blocks; i += GROUP) {
+        AesDecryptCbcGroup<GROUP>(rk, masks, previousLow, previousHigh, data + Rijndael256::BLOCK_BYTES * i);
+    }
+    for (; i < blocks; ++i) {
+        AesDecryptCbcGroup<1>(rk, masks, previousLow, previousHigh, data + Rijndael256::BLOCK_BYTES * i);
+    }
+}
+
+#else
+
+bool HasAesInstructions() {
+    return false;
+}
+
+#endif  // MIREWICK_AES_INSTRUCTIONS
+
 }  // namespace
 
-Rijndael256::Rijndael256(std::span<const std::uint8_t, KEY_BYTES> key) {
+Rijndael256::Rijndael256(std::span<const std::uint8_t, KEY_BYTES> key, Rounds rounds)
+    : _aesInstructions(rounds == Rounds::Fastest && HasAesInstructions()) {
     constexpr std::size_t nk = KEY_BYTES / 4;
     for (std::size_t i = 0; i < nk; ++i) {
         _encryptKeys[i] = Load32(key.data() + 4 * i);
@@ -274,6 +556,12 @@ void Rijndael256::DecryptWords(std::uint32_t* state) const {
 
 void Rijndael256::EncryptBlock(std::span<const std::uint8_t, BLOCK_BYTES> in,
                                std::span<std::uint8_t, BLOCK_BYTES> out) const {
+#ifdef MIREWICK_AES_INSTRUCTIONS
+    if (_aesInstructions) {
+        AesEncryptBlock(_encryptKeys.data(), in.data(), out.data());
+        return;
+    }
+#endif
     std::uint32_t state[NB];
     LoadBlock(in.data(), state);
     EncryptWords(state);
@@ -282,6 +570,12 @@ void Rijndael256::EncryptBlock(std::span<const std::uint8_t, BLOCK_BYTES> in,
 
 void Rijndael256::DecryptBlock(std::span<const std::uint8_t, BLOCK_BYTES> in,
                                std::span<std::uint8_t, BLOCK_BYTES> out) const {
+#ifdef MIREWICK_AES_INSTRUCTIONS
+    if (_aesInstructions) {
+        AesDecryptBlock(_decryptKeys.data(), in.data(), out.data());
+        return;
+    }
+#endif
     std::uint32_t state[NB];
     LoadBlock(in.data(), state);
     DecryptWords(state);
@@ -291,21 +585,45 @@ void Rijndael256::DecryptBlock(std::span<const std::uint8_t, BLOCK_BYTES> in,
 void Rijndael256::EncryptCbc(std::span<const std::uint8_t, BLOCK_BYTES> iv,
                              std::span<std::uint8_t> data) const {
     RequireWholeBlocks(data.size());
-    std::uint32_t chain[NB];
-    LoadBlock(iv.data(), chain);
-    for (std::size_t offset = 0; offset < data.size(); offset += BLOCK_BYTES) {
-        std::uint8_t* block = data.data() + offset;
-        for (std::size_t c = 0; c < NB; ++c) {
-            chain[c] ^= Load32(block + 4 * c);
-        }
-        EncryptWords(chain);
-        StoreBlock(chain, block);
+    Block chain;
+    std::copy(iv.begin(), iv.end(), chain.begin());
+    EncryptCbc(chain, data, data);
+}
+
+void Rijndael256::EncryptCbc(std::span<std::uint8_t, BLOCK_BYTES> chain, std::span<const std::uint8_t> in,
+                             std::span<std::uint8_t> out) const {
+    if (in.size() != out.size()) {
+        throw std::invalid_argument("Rijndael256 CBC needs an output of the input's size, got " +
+                                    std::to_string(out.size()) + " bytes for " + std::to_string(in.size()));
     }
+    RequireWholeBlocks(in.size());
+#ifdef MIREWICK_AES_INSTRUCTIONS
+    if (_aesInstructions) {
+        AesEncryptCbc(_encryptKeys.data(), chain.data(), in.data(), out.data(), in.size() / BLOCK_BYTES);
+        return;
+    }
+#endif
+    std::uint32_t words[NB];
+    LoadBlock(chain.data(), words);
+    for (std::size_t offset = 0; offset < in.size(); offset += BLOCK_BYTES) {
+        for (std::size_t c = 0; c < NB; ++c) {
+            words[c] ^= Load32(in.data() + offset + 4 * c);
+        }
+        EncryptWords(words);
+        StoreBlock(words, out.data() + offset);
+    }
+    StoreBlock(words, chain.data());
 }
 
 void Rijndael256::DecryptCbc(std::span<const std::uint8_t, BLOCK_BYTES> iv,
                              std::span<std::uint8_t> data) const {
     RequireWholeBlocks(data.size());
+#ifdef MIREWICK_AES_INSTRUCTIONS
+    if (_aesInstructions) {
+        AesDecryptCbc(_decryptKeys.data(), iv.data(), data.data(), data.size() / BLOCK_BYTES);
+        return;
+    }
+#endif
     std::uint32_t previous[NB];
     LoadBlock(iv.data(), previous);
     for (std::size_t offset = 0; offset < data.size(); offset += BLOCK_BYTES) {

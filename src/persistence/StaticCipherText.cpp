@@ -1,17 +1,17 @@
 #include "persistence/StaticCipherText.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
-#include <climits>
+#include <bit>
 #include <cstring>
 #include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "persistence/Pbkdf2Sha1.h"
 #include "persistence/Rijndael256.h"
 
 namespace Mirewick {
@@ -30,10 +30,10 @@ constexpr unsigned char BYTE_ORDER_MARK[] = {0xef, 0xbb, 0xbf};
 
 static_assert(KEY_BYTES == Rijndael256::KEY_BYTES && IV_BYTES == BLOCK_BYTES);
 
-// OpenSSL's block coders take int lengths; whole Base64 quanta per call keep every call well below
-// that limit and let the pieces join without padding in between.
-constexpr std::size_t BASE64_CHUNK_BYTES = 3 * 65536;
-constexpr std::size_t BASE64_CHUNK_CHARS = 4 * 65536;
+// Encryption runs piece by piece from the plain text into a buffer this size and on into the
+// Base64 text, so no copy of the whole text is ever made; a multiple of the block, small enough to
+// stay in the first-level cache.
+constexpr std::size_t PIECE_BYTES = 128 * BLOCK_BYTES;
 
 /// The derived key, wiped when it goes out of scope.
 class DerivedKey {
@@ -43,14 +43,17 @@ public:
     std::array<std::uint8_t, KEY_BYTES> bytes{};
 };
 
-bool DeriveKey(std::string_view passPhrase, std::span<const std::uint8_t, SALT_BYTES> salt, DerivedKey& key) {
-    if (passPhrase.size() > static_cast<std::size_t>(INT_MAX)) {
-        return false;
-    }
-    const char* pass = passPhrase.empty() ? "" : passPhrase.data();
-    return PKCS5_PBKDF2_HMAC_SHA1(pass, static_cast<int>(passPhrase.size()), salt.data(),
-                                  static_cast<int>(salt.size()), StaticCipherText::DerivationIterations,
-                                  static_cast<int>(key.bytes.size()), key.bytes.data()) == 1;
+void DeriveKey(std::string_view passPhrase, std::span<const std::uint8_t, SALT_BYTES> salt, DerivedKey& key) {
+    const std::span<const std::uint8_t> pass(reinterpret_cast<const std::uint8_t*>(passPhrase.data()),
+                                             passPhrase.size());
+    Pbkdf2Sha1::Derive(pass, salt, StaticCipherText::DerivationIterations, key.bytes);
+}
+
+/// True when none of the eight bytes has its top bit set.
+bool AllAscii(const unsigned char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return (word & 0x8080808080808080ULL) == 0;
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut-off sequences.
@@ -60,6 +63,13 @@ std::size_t FindInvalidUtf8(std::string_view text) {
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
+        // Save texts are nearly all ASCII: pass over sixteen such bytes at a time.
+        while (size - i >= 16 && AllAscii(bytes + i) && AllAscii(bytes + i + 8)) {
+            i += 16;
+        }
+        if (i == size) {
+            break;
+        }
         const unsigned char lead = bytes[i];
         if (lead < 0x80) {
             ++i;
@@ -94,69 +104,177 @@ std::size_t FindInvalidUtf8(std::string_view text) {
     return std::string_view::npos;
 }
 
-std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
-    const std::size_t encodedSize = 4 * ((bytes.size() + 2) / 3);
-    // EVP_EncodeBlock writes a terminating NUL after each piece.
-    std::string text(encodedSize + 1, '\0');
-    auto* out = reinterpret_cast<unsigned char*>(text.data());
-    for (std::size_t offset = 0; offset < bytes.size(); offset += BASE64_CHUNK_BYTES) {
-        const std::size_t piece = std::min(BASE64_CHUNK_BYTES, bytes.size() - offset);
-        out += EVP_EncodeBlock(out, bytes.data() + offset, static_cast<int>(piece));
+constexpr char BASE64_ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Every 12 bits of input are two characters of output; one lookup gives both.
+using CharPair = std::array<char, 2>;
+
+constexpr std::array<CharPair, 4096> MakeBase64Pairs() {
+    std::array<CharPair, 4096> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        pairs[i] = {BASE64_ALPHABET[i >> 6], BASE64_ALPHABET[i & 63]};
     }
-    text.resize(encodedSize);
-    return text;
+    return pairs;
 }
 
-enum class Base64Class : std::uint8_t { Invalid, Letter, Pad, Whitespace };
+constexpr std::array<CharPair, 4096> BASE64_PAIRS = MakeBase64Pairs();
 
-constexpr std::array<Base64Class, 256> MakeBase64Classes() {
-    std::array<Base64Class, 256> classes{};
-    for (unsigned c = 0; c < 256; ++c) {
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '+' || c == '/';
-        const bool whitespace = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-        classes[c] = letter       ? Base64Class::Letter
-                     : c == '='   ? Base64Class::Pad
-                     : whitespace ? Base64Class::Whitespace
-                                  : Base64Class::Invalid;
+constexpr std::size_t Base64Length(std::size_t bytes) {
+    return 4 * ((bytes + 2) / 3);
+}
+
+/// Standard Base64 written into a buffer of the exact final size, fed in pieces of any length:
+/// up to two bytes wait for the next piece so the groups of three run across piece boundaries.
+class Base64Writer {
+public:
+    explicit Base64Writer(char* out) : _out(out) {}
+
+    void Append(std::span<const std::uint8_t> bytes) {
+        if (_waiting > 0) {
+            while (_waiting < 3 && !bytes.empty()) {
+                _wait[_waiting++] = bytes.front();
+                bytes = bytes.subspan(1);
+            }
+            if (_waiting < 3) {
+                return;
+            }
+            EncodeGroups(_wait.data(), 3);
+            _waiting = 0;
+        }
+        const std::size_t whole = bytes.size() - bytes.size() % 3;
+        EncodeGroups(bytes.data(), whole);
+        for (std::size_t i = whole; i < bytes.size(); ++i) {
+            _wait[_waiting++] = bytes[i];
+        }
     }
-    return classes;
+
+    /// Writes the last, "="-padded group; returns the end of the text.
+    char* Finish() {
+        if (_waiting > 0) {
+            const std::uint32_t b0 = _wait[0];
+            const std::uint32_t b1 = _waiting > 1 ? _wait[1] : 0;
+            _out[0] = BASE64_ALPHABET[b0 >> 2];
+            _out[1] = BASE64_ALPHABET[((b0 & 3) << 4) | (b1 >> 4)];
+            _out[2] = _waiting > 1 ? BASE64_ALPHABET[(b1 & 15) << 2] : '=';
+            _out[3] = '=';
+            _out += 4;
+            _waiting = 0;
+        }
+        return _out;
+    }
+
+private:
+    // `size` is a multiple of three.
+    void EncodeGroups(const std::uint8_t* in, std::size_t size) {
+        char* out = _out;
+        std::size_t i = 0;
+        // Two groups per step from one eight-byte load; the last two bytes of the load belong to
+        // the next step.
+        for (; size - i >= 8; i += 6, out += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in + i, sizeof word);
+            if constexpr (std::endian::native == std::endian::little) {
+                word = __builtin_bswap64(word);
+            }
+            std::memcpy(out, BASE64_PAIRS[(word >> 52) & 0xfff].data(), 2);
+            std::memcpy(out + 2, BASE64_PAIRS[(word >> 40) & 0xfff].data(), 2);
+            std::memcpy(out + 4, BASE64_PAIRS[(word >> 28) & 0xfff].data(), 2);
+            std::memcpy(out + 6, BASE64_PAIRS[(word >> 16) & 0xfff].data(), 2);
+        }
+        for (; i < size; i += 3, out += 4) {
+            const std::uint32_t group =
+                (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
+            std::memcpy(out, BASE64_PAIRS[group >> 12].data(), 2);
+            std::memcpy(out + 2, BASE64_PAIRS[group & 0xfff].data(), 2);
+        }
+        _out = out;
+    }
+
+    char* _out;
+    std::array<std::uint8_t, 3> _wait{};
+    std::size_t _waiting = 0;
+};
+
+// Values of the Base64 characters; the rest are classes.
+constexpr std::uint8_t INVALID = 0xff;
+constexpr std::uint8_t PAD = 0xfe;
+constexpr std::uint8_t WHITESPACE = 0xfd;
+
+constexpr std::array<std::uint8_t, 256> MakeBase64Values() {
+    std::array<std::uint8_t, 256> values{};
+    for (auto& v : values) {
+        v = INVALID;
+    }
+    for (std::uint8_t i = 0; i < 64; ++i) {
+        values[static_cast<unsigned char>(BASE64_ALPHABET[i])] = i;
+    }
+    values['='] = PAD;
+    for (unsigned char c : {' ', '\t', '\r', '\n'}) {
+        values[c] = WHITESPACE;
+    }
+    return values;
 }
 
-constexpr std::array<Base64Class, 256> BASE64_CLASSES = MakeBase64Classes();
+constexpr std::array<std::uint8_t, 256> BASE64_VALUES = MakeBase64Values();
 
-Base64Class ClassOf(char c) {
-    return BASE64_CLASSES[static_cast<unsigned char>(c)];
+std::uint8_t ValueOf(char c) {
+    return BASE64_VALUES[static_cast<unsigned char>(c)];
 }
 
-// EVP_DecodeBlock alone is far too lenient: it accepts "=" anywhere, skips some characters and
-// counts padding as data. The text is checked here first, so OpenSSL only ever sees canonical
-// quanta, and the padding is taken off the length afterwards.
+/// Decodes groups of four alphabet characters while they last; returns the characters used.
+std::size_t DecodeWholeGroups(std::string_view text, std::uint8_t*& out) {
+    std::size_t i = 0;
+    for (; text.size() - i >= 4; i += 4) {
+        const std::uint32_t a = ValueOf(text[i]);
+        const std::uint32_t b = ValueOf(text[i + 1]);
+        const std::uint32_t c = ValueOf(text[i + 2]);
+        const std::uint32_t d = ValueOf(text[i + 3]);
+        if ((a | b | c | d) >= 64) {
+            break;
+        }
+        const std::uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
+        out[0] = static_cast<std::uint8_t>(group >> 16);
+        out[1] = static_cast<std::uint8_t>(group >> 8);
+        out[2] = static_cast<std::uint8_t>(group);
+        out += 3;
+    }
+    return i;
+}
+
+// Strict Base64: the standard alphabet, whole groups of four, and "=" only as one or two final
+// characters; whitespace anywhere is skipped. Files this game wrote are whole groups from the first
+// character to the padding, which the first pass decodes; the rest is checked character by
+// character.
 bool DecodeBase64(std::string_view text, Bytes& out, std::string& error) {
+    out.resize(text.size() / 4 * 3);
+    std::uint8_t* write = out.data();
+    const std::size_t clean = DecodeWholeGroups(text, write);
+    const std::string_view rest = text.substr(clean);
+
     bool hasWhitespace = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const Base64Class type = ClassOf(text[i]);
-        if (type == Base64Class::Invalid) {
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::uint8_t value = ValueOf(rest[i]);
+        if (value == INVALID) {
             error = "character " +
-                    std::to_string(static_cast<unsigned>(static_cast<unsigned char>(text[i]))) +
-                    " at offset " + std::to_string(i) + " is not in the Base64 alphabet";
+                    std::to_string(static_cast<unsigned>(static_cast<unsigned char>(rest[i]))) +
+                    " at offset " + std::to_string(clean + i) + " is not in the Base64 alphabet";
             return false;
         }
-        hasWhitespace |= type == Base64Class::Whitespace;
+        hasWhitespace |= value == WHITESPACE;
     }
     std::string withoutWhitespace;
     if (hasWhitespace) {
-        withoutWhitespace.reserve(text.size());
-        for (char c : text) {
-            if (ClassOf(c) != Base64Class::Whitespace) {
+        withoutWhitespace.reserve(rest.size());
+        for (char c : rest) {
+            if (ValueOf(c) != WHITESPACE) {
                 withoutWhitespace.push_back(c);
             }
         }
     }
-    const std::string_view compact = hasWhitespace ? std::string_view(withoutWhitespace) : text;
+    const std::string_view compact = hasWhitespace ? std::string_view(withoutWhitespace) : rest;
 
     if (compact.size() % 4 != 0) {
-        error = std::to_string(compact.size()) +
+        error = std::to_string(clean + compact.size()) +
                 " Base64 characters are not a whole number of 4-character groups";
         return false;
     }
@@ -167,19 +285,24 @@ bool DecodeBase64(std::string_view text, Bytes& out, std::string& error) {
         return false;
     }
 
-    out.assign(compact.size() / 4 * 3, 0);
-    const auto* in = reinterpret_cast<const unsigned char*>(compact.data());
-    std::size_t written = 0;
-    for (std::size_t offset = 0; offset < compact.size(); offset += BASE64_CHUNK_CHARS) {
-        const std::size_t piece = std::min(BASE64_CHUNK_CHARS, compact.size() - offset);
-        const int decoded = EVP_DecodeBlock(out.data() + written, in + offset, static_cast<int>(piece));
-        if (decoded < 0) {
-            error = "the Base64 decoder refused the text";
-            return false;
-        }
-        written += static_cast<std::size_t>(decoded);
+    // Only whole groups are left, the last one perhaps padded; the bits a padded group leaves over
+    // are ignored.
+    const std::string_view letters = compact.substr(0, compact.size() - padding);
+    const std::size_t whole = letters.size() - letters.size() % 4;
+    if (DecodeWholeGroups(letters.substr(0, whole), write) != whole) {
+        error = "unexpected character in the Base64 text";
+        return false;
     }
-    out.resize(written - padding);
+    if (padding > 0) {
+        const std::uint32_t a = ValueOf(letters[whole]);
+        const std::uint32_t b = ValueOf(letters[whole + 1]);
+        *write++ = static_cast<std::uint8_t>((a << 2) | (b >> 4));
+        if (padding == 1) {
+            const std::uint32_t c = ValueOf(letters[whole + 2]);
+            *write++ = static_cast<std::uint8_t>((b << 4) | (c >> 2));
+        }
+    }
+    out.resize(static_cast<std::size_t>(write - out.data()));
     return true;
 }
 
@@ -246,23 +369,36 @@ StaticCipherText::Result StaticCipherText::Encrypt(std::string_view plainText, s
         return Result::Failure(Reason::RandomSourceFailed, "the secure random source failed");
     }
     DerivedKey key;
-    if (!DeriveKey(passPhrase, *salt, key)) {
-        return Result::Failure(Reason::KeyDerivationFailed, "the key derivation failed");
-    }
+    DeriveKey(passPhrase, *salt, key);
     const Rijndael256 cipher(key.bytes);
 
     // PKCS#7 always pads, so a text that fills whole blocks still gains a block.
-    const std::size_t padding = BLOCK_BYTES - plainText.size() % BLOCK_BYTES;
-    Bytes bytes(HEADER_BYTES + plainText.size() + padding);
-    std::memcpy(bytes.data(), salt->data(), SALT_BYTES);
-    std::memcpy(bytes.data() + SALT_BYTES, iv->data(), IV_BYTES);
-    if (!plainText.empty()) {
-        std::memcpy(bytes.data() + HEADER_BYTES, plainText.data(), plainText.size());
-    }
-    std::memset(bytes.data() + HEADER_BYTES + plainText.size(), static_cast<int>(padding), padding);
+    const std::size_t whole = plainText.size() - plainText.size() % BLOCK_BYTES;
+    const std::span<const std::uint8_t> plain(reinterpret_cast<const std::uint8_t*>(plainText.data()),
+                                              plainText.size());
+    std::string text(Base64Length(HEADER_BYTES + whole + BLOCK_BYTES), '\0');
+    Base64Writer writer(text.data());
+    writer.Append(*salt);
+    writer.Append(*iv);
 
-    cipher.EncryptCbc(*iv, std::span(bytes).subspan(HEADER_BYTES));
-    return Result::Success(EncodeBase64(bytes));
+    Rijndael256::Block chain = *iv;
+    alignas(64) std::array<std::uint8_t, PIECE_BYTES> piece;
+    for (std::size_t offset = 0; offset < whole; offset += PIECE_BYTES) {
+        const std::span<std::uint8_t> out = std::span(piece).first(std::min(PIECE_BYTES, whole - offset));
+        cipher.EncryptCbc(chain, plain.subspan(offset, out.size()), out);
+        writer.Append(out);
+    }
+    Rijndael256::Block last;
+    const std::size_t tail = plainText.size() - whole;
+    std::copy(plain.begin() + static_cast<std::ptrdiff_t>(whole), plain.end(), last.begin());
+    std::fill(last.begin() + static_cast<std::ptrdiff_t>(tail), last.end(),
+              static_cast<std::uint8_t>(BLOCK_BYTES - tail));
+    cipher.EncryptCbc(chain, last, last);
+    writer.Append(last);
+    if (writer.Finish() != text.data() + text.size()) {
+        throw std::logic_error("the Base64 text of the save came out at the wrong length");
+    }
+    return Result::Success(std::move(text));
 }
 
 StaticCipherText::Result StaticCipherText::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
@@ -286,9 +422,7 @@ StaticCipherText::Result StaticCipherText::Decrypt(std::string_view cipherText, 
     const std::span<const std::uint8_t, SALT_BYTES> salt(bytes.data(), SALT_BYTES);
     const std::span<const std::uint8_t, IV_BYTES> iv(bytes.data() + SALT_BYTES, IV_BYTES);
     DerivedKey key;
-    if (!DeriveKey(passPhrase, salt, key)) {
-        return Result::Failure(Reason::KeyDerivationFailed, "the key derivation failed");
-    }
+    DeriveKey(passPhrase, salt, key);
     const Rijndael256 cipher(key.bytes);
     const std::span<std::uint8_t> body = std::span(bytes).subspan(HEADER_BYTES);
     cipher.DecryptCbc(iv, body);

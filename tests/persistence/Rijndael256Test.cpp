@@ -141,6 +141,101 @@ TEST(Rijndael256CbcTest, PartialBlockErrorNamesTheSize) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The two round engines and the chained CBC
+
+TEST_P(Rijndael256BlockVectorTest, PortableRoundsGiveTheReferenceBlock) {
+    const BlockVector& v = GetParam();
+    const Rijndael256 cipher(Array32(FromHex(v.key)), Rijndael256::Rounds::Portable);
+    EXPECT_FALSE(cipher.UsesAesInstructions());
+    Rijndael256::Block block = Array32(FromHex(v.plain));
+    cipher.EncryptBlock(block, block);
+    EXPECT_EQ(ToHex(block), v.cipher);
+    cipher.DecryptBlock(block, block);
+    EXPECT_EQ(ToHex(block), v.plain);
+}
+
+Bytes PatternBytes(std::mt19937& rng, std::size_t size) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    Bytes bytes(size);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(byte(rng));
+    }
+    return bytes;
+}
+
+// Decryption runs several blocks side by side, so every count around those groups is covered.
+TEST(Rijndael256EngineTest, FastestAndPortableRoundsAgree) {
+    std::mt19937 rng(424242);
+    for (std::size_t blocks = 0; blocks <= 21; ++blocks) {
+        SCOPED_TRACE(testing::Message() << blocks << " blocks");
+        const auto key = Array32(PatternBytes(rng, 32));
+        const auto iv = Array32(PatternBytes(rng, 32));
+        const Bytes plain = PatternBytes(rng, 32 * blocks);
+        const Rijndael256 fastest(key);
+        const Rijndael256 portable(key, Rijndael256::Rounds::Portable);
+
+        Bytes a = plain;
+        Bytes b = plain;
+        fastest.EncryptCbc(iv, a);
+        portable.EncryptCbc(iv, b);
+        ASSERT_EQ(ToHex(a), ToHex(b));
+        fastest.DecryptCbc(iv, a);
+        portable.DecryptCbc(iv, b);
+        ASSERT_EQ(a, plain);
+        ASSERT_EQ(b, plain);
+    }
+}
+
+TEST(Rijndael256EngineTest, ChainedPiecesMatchOneWholeEncryption) {
+    std::mt19937 rng(77);
+    const auto key = Array32(PatternBytes(rng, 32));
+    const auto iv = Array32(PatternBytes(rng, 32));
+    const Bytes plain = PatternBytes(rng, 32 * 40);
+    for (auto rounds : {Rijndael256::Rounds::Fastest, Rijndael256::Rounds::Portable}) {
+        const Rijndael256 cipher(key, rounds);
+        Bytes whole = plain;
+        cipher.EncryptCbc(iv, whole);
+
+        Rijndael256::Block chain = iv;
+        Bytes pieces(plain.size());
+        std::size_t offset = 0;
+        for (std::size_t blocks : {1, 0, 3, 7, 13, 16}) {
+            const std::size_t size = 32 * blocks;
+            cipher.EncryptCbc(chain, std::span(plain).subspan(offset, size),
+                              std::span(pieces).subspan(offset, size));
+            offset += size;
+        }
+        ASSERT_EQ(offset, plain.size());
+        EXPECT_EQ(ToHex(pieces), ToHex(whole));
+        EXPECT_EQ(ToHex(chain), ToHex(std::span(whole).last(32)))
+            << "the chain ends on the last ciphertext block";
+    }
+}
+
+TEST(Rijndael256EngineTest, ChainedEncryptionWorksInPlace) {
+    const Rijndael256 cipher(Array32(FromHex(SEQUENCE_00)));
+    const auto iv = Array32(FromHex(SEQUENCE_20));
+    Bytes expected = Pkcs7Pad(ToBytes("Mirewick frogs need ponds."));
+    Bytes data = expected;
+    cipher.EncryptCbc(iv, expected);
+    Rijndael256::Block chain = iv;
+    cipher.EncryptCbc(chain, data, data);
+    EXPECT_EQ(ToHex(data), ToHex(expected));
+}
+
+TEST(Rijndael256EngineTest, ChainedEncryptionRefusesMismatchedOrPartialBuffers) {
+    const Rijndael256 cipher(Array32(FromHex(SEQUENCE_00)));
+    Rijndael256::Block chain = Array32(FromHex(SEQUENCE_20));
+    const Rijndael256::Block before = chain;
+    Bytes in(64, 1);
+    Bytes shorter(32);
+    Bytes partial(33);
+    EXPECT_THROW(cipher.EncryptCbc(chain, in, shorter), std::invalid_argument);
+    EXPECT_THROW(cipher.EncryptCbc(chain, partial, partial), std::invalid_argument);
+    EXPECT_EQ(chain, before);
+}
+
 #ifdef MIREWICK_HAVE_MCRYPT
 
 Bytes RandomBytes(std::mt19937& rng, std::size_t size) {

@@ -197,6 +197,25 @@ TEST(StaticCipherTextMcryptTest, OutputDecryptsWithAnIndependentRijndael) {
     }
 }
 
+// Long texts are encrypted piece by piece straight into the Base64 text; lengths around the pieces
+// and the three-byte Base64 groups must come out as one continuous CBC stream.
+TEST(StaticCipherTextMcryptTest, LongTextsDecryptWithAnIndependentRijndael) {
+    McryptRijndael256 mcrypt;
+    std::mt19937 rng(12);
+    for (std::size_t length : {4063, 4064, 4095, 4096, 4097, 4127, 4128, 8191, 8192, 8193, 12289, 40000}) {
+        std::string plain;
+        for (std::size_t i = 0; i < length; ++i) {
+            plain.push_back(static_cast<char>(' ' + rng() % 95));
+        }
+        const Bytes all = DecodeBase64(EncryptOrFail(plain));
+        ASSERT_GE(all.size(), 96u);
+        const Bytes salt(all.begin(), all.begin() + 32);
+        const Bytes iv(all.begin() + 32, all.begin() + 64);
+        const Bytes body(all.begin() + 64, all.end());
+        EXPECT_EQ(mcrypt.Decrypt(DeriveKey(PASSPHRASE, salt), iv, body), Pkcs7Pad(ToBytes(plain))) << length;
+    }
+}
+
 TEST(StaticCipherTextMcryptTest, ReadsTextsBuiltWithAnIndependentRijndael) {
     McryptRijndael256 mcrypt;
     std::mt19937 rng(5);
@@ -385,6 +404,33 @@ INSTANTIATE_TEST_SUITE_P(Sequences, StaticCipherTextInvalidUtf8Test,
                                            "\xe0\x80\xaf", "\xed\xa0\x80", "\xed\xbf\xbf", "\xf0\x80\x80\xaf",
                                            "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xe2\x28\xa1",
                                            "ok\xf0\x9f\x90"));
+
+// The scan skips ASCII sixteen bytes at a time; a bad byte anywhere in or after such a run is found
+// at its own offset.
+TEST(StaticCipherTextUtf8ScanTest, ReportsTheOffsetAfterLongAsciiRuns) {
+    for (std::size_t offset : {0, 7, 8, 15, 16, 17, 31, 32, 33, 100}) {
+        for (std::string_view bad : {"\xff", "\xc3(", "\xed\xa0\x80", "\xf0\x9f\x90"}) {
+            const std::string text = std::string(offset, 'a') + std::string(bad);
+            const auto result = StaticCipherText::Encrypt(text, PASSPHRASE);
+            ASSERT_FALSE(result) << offset;
+            EXPECT_EQ(result.Reason(), Reason::NotUtf8);
+            EXPECT_NE(result.Error().find("at byte " + std::to_string(offset)), std::string::npos)
+                << result.Error();
+        }
+    }
+    const std::string good = std::string(40, 'a') + "\xc3\x9c" + std::string(17, 'b') + "\xf0\x9f\x90\xb8";
+    EXPECT_TRUE(StaticCipherText::Encrypt(good, PASSPHRASE));
+}
+
+TEST(StaticCipherTextLayoutTest, WhitespaceInsideTheFirstGroupsIsSkipped) {
+    const std::string plain = std::string(300, 'v');
+    std::string encrypted = EncryptOrFail(plain);
+    encrypted.insert(6, "\n");
+    encrypted.insert(1, " ");
+    const auto result = StaticCipherText::Decrypt(encrypted, PASSPHRASE);
+    ASSERT_TRUE(result) << result.Error();
+    EXPECT_EQ(result.Text(), plain);
+}
 
 TEST(StaticCipherTextResultTest, FailureNeedsAReason) {
     EXPECT_THROW((void)StaticCipherText::Result::Failure(Reason::None, "x"), std::invalid_argument);
