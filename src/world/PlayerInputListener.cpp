@@ -9,6 +9,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/UiSystem.h"
 #include "world/IBaseGround.h"
 #include "world/ICameraController.h"
 #include "world/IMapObject.h"
@@ -66,7 +67,9 @@ void PlayerInputListener::OnUpdate(float) {
     if (!input) {
         return;
     }
-    if (input->WheelDelta().y != 0.0f) {
+    // A wheel turned over a panel scrolls the panel (or nothing), never the town beneath it.
+    const Engine::UiSystem* ui = GetScene().Service<Engine::UiSystem>();
+    if (input->WheelDelta().y != 0.0f && !(ui && ui->WheelConsumed())) {
         MouseScrollZoom(input->WheelDelta().y);
     }
     if (!isDragCamera && input->TouchCount() == ZOOM_INPUT_COUNT) {

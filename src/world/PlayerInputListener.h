@@ -26,7 +26,7 @@ class IBaseGround;
 ///
 /// Screen positions grow downward; the drag flips the vertical part so the world follows the
 /// finger. A press on a pointer an interface widget has claimed is left to the widget. On
-/// desktop the mouse wheel zooms.
+/// desktop the mouse wheel zooms, unless it was turned over the interface.
 class PlayerInputListener : public Engine::Component {
 public:
     static constexpr float MAX_CLICK_INPUT_DISTANCE = 20.0f;

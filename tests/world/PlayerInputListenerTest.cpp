@@ -11,6 +11,8 @@
 #include "engine/Input.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "world/CameraController.h"
 #include "world/IBaseGround.h"
 #include "world/IMapObject.h"
@@ -276,6 +278,28 @@ TEST_F(ListenerFixture, TheWheelZoomsAndEndsThePress) {
     EXPECT_FALSE(listener.IsPointerDown());
     Frame([&] { input.PointerUp(0, ON_BUILDING); });
     EXPECT_EQ(building.clicks, 0);
+}
+
+TEST_F(ListenerFixture, TheWheelOverTheInterfaceDoesNotZoom) {
+    UiSystem ui(scene);
+    scene.SetService<UiSystem>(&ui);
+    ui.SetScreenSize({540.0f, 960.0f});
+    // A panel over the top half of the screen.
+    scene.CreateObject("Panel").AddComponent<UiImage>(
+        Sprite{}, UiLayout::At({0.5f, 0.0f}, {0, 0}, {1080, 960}, {0.5f, 0.0f}));
+    auto frame = [&](Vec2 mouse) {
+        input.BeginFrame();
+        input.MouseMove(mouse);
+        input.AddWheel({0, 2});
+        ui.ProcessInput(input);
+        scene.Step(DT);
+    };
+    frame({270, 200});
+    EXPECT_TRUE(ui.WheelConsumed());
+    EXPECT_FLOAT_EQ(controller.CurrentCameraZoom(), 5.0f);
+    frame({270, 700});  // below the panel the town zooms in
+    EXPECT_NEAR(controller.CurrentCameraZoom(), 4.2f, 1e-4f);
+    scene.SetService<UiSystem>(nullptr);
 }
 
 TEST_F(ListenerFixture, APressAWidgetClaimedIsLeftToTheWidget) {
