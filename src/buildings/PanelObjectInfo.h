@@ -1,40 +1,188 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "core/ChannelTypes.h"
+#include "engine/Channel.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Sprite.h"
+
+namespace Engine {
+class SceneObject;
+class UiButton;
+class UiImage;
+class UiText;
+}  // namespace Engine
+
+namespace Mirewick {
+class ListingPoolUI;
+class SO_ID;
+}  // namespace Mirewick
 
 namespace Mirewick::World {
 
+class BankDepositController;
+class ButtonTab;
 class CraftingController;
+class FoodcartTradeController;
+class IMapObject;
+class IdleIncomeUITab;
 class MapBuilding;
 class MapDecoration;
+class PanelObjectInfoTab;
 
-/// The object info panel that opens when a map object is tapped. The panel knows no object
-/// kinds: each object fills it through its own `SetPanelInfo`, calling these setters.
+/// The object info panel that opens when a map object is tapped: its picture, name, level and
+/// value lines, the visitor timers of facilities, the action buttons (move, upgrade, remove,
+/// rename the town) and the tabs of the buildings' features.
 ///
-/// This declares the setters buildings and decorations use; the panel itself answers them.
+/// The panel knows no object kinds: each object fills it through its own `SetPanelInfo`,
+/// calling the setters below, and every opening starts from a panel that closing emptied, so
+/// the buttons and tab buttons shown are exactly the ones the last object asked for. Each
+/// button acts on the object the panel was last filled for: setting it drops its earlier
+/// action first.
+///
+/// The crafting, bank and food-cart tabs come with their features; until then their setters
+/// only log that the feature is missing, and their tab buttons stay hidden.
+///
+/// Opening and closing are announced on `OnPanelActiveStateChange`, which keeps the map and the
+/// prompt queue still while the panel is up.
 class PanelObjectInfo : public Engine::Component {
 public:
-    virtual void SetIcon(const Engine::Sprite& icon) = 0;
-    virtual void SetTitle(const std::string& title) = 0;
-    virtual void SetLevel(const std::string& level) = 0;
+    static constexpr Engine::Vec2 IconMinSize{212.3f, 129.25f};
+    static constexpr Engine::Vec2 IconMaxSize{424.6f, 258.5f};
+
+    /// The panel's authored pieces; any may be missing in a stripped-down scene.
+    struct Authored {
+        Engine::SceneObject* ui = nullptr;
+        std::function<void()> animationPanel;
+        Engine::UiButton* closeButton = nullptr;
+
+        Engine::SceneObject* objectInfoTabUI = nullptr;
+        ButtonTab* infoPanelButtonTab = nullptr;
+        Engine::UiImage* imgIcon = nullptr;
+        Engine::UiText* titleText = nullptr;
+        Engine::UiText* levelText = nullptr;
+        Engine::UiText* valueText = nullptr;
+        Engine::UiText* pebblesAmountText = nullptr;
+        Engine::UiText* timerText = nullptr;
+        Engine::UiButton* modifyButton = nullptr;
+        Engine::UiButton* upgradeButton = nullptr;
+        Engine::UiButton* destroyButton = nullptr;
+        Engine::UiButton* renameTownButton = nullptr;
+        ListingPoolUI* idleListUI = nullptr;
+
+        ButtonTab* craftingButtonTab = nullptr;
+        ButtonTab* bankDepositButtonTab = nullptr;
+        ButtonTab* foodcartButtonTab = nullptr;
+
+        const SO_ID* sfxOnTabClicked = nullptr;
+    };
+
+    PanelObjectInfo();
+    explicit PanelObjectInfo(Authored authored);
+    ~PanelObjectInfo() override;
+
+    /// Shows the information tab filled by `obj`, with the opening animation.
+    void OpenPanel(IMapObject* obj);
+    void ClosePanel();
+    bool IsPanelShowing() const { return _showing; }
+
+    // Filled by the objects.
+    /// The picture, fitted between `IconMinSize` and `IconMaxSize`.
+    virtual void SetIcon(const Engine::Sprite& icon);
+    virtual void SetTitle(const std::string& title);
+    virtual void SetLevel(const std::string& level);
     /// The value line; hides the Pebbles amount.
-    virtual void SetValue(const std::string& desc) = 0;
+    virtual void SetValue(const std::string& desc);
+    /// The value line with the Pebbles amount beside it.
+    virtual void SetValue(const std::string& desc, float pebbles);
+    virtual void SetTimerText(const std::string& timer);
     /// Each button, once pressed, closes the panel and raises the matching edit channel for the
-    /// object the panel was last filled for.
-    virtual void SetModifyButton(MapBuilding* building) = 0;
-    virtual void SetModifyButton(MapDecoration* decoration) = 0;
-    virtual void SetUpgradeButton(MapBuilding* building) = 0;
-    virtual void SetDestroyButton(MapBuilding* building) = 0;
-    virtual void SetDestroyButton(MapDecoration* decoration) = 0;
+    /// object.
+    virtual void SetModifyButton(MapBuilding* building);
+    virtual void SetModifyButton(MapDecoration* decoration);
+    virtual void SetUpgradeButton(MapBuilding* building);
+    virtual void SetDestroyButton(MapBuilding* building);
+    virtual void SetDestroyButton(MapDecoration* decoration);
+    /// The town hall's rename button: pressable only when `isRenameAvailable`, and then it
+    /// closes the panel and runs `renameTown`.
+    virtual void SetRenameTownButton(bool isRenameAvailable, Callback renameTown);
+    /// The visitor timers of a facility; `timers` is the facility's live array of visit ends.
+    virtual void SetIdleIncomeUI(const std::vector<float>& timers, float timePerUsage, int capacity,
+                                 const std::vector<Engine::Sprite>& frogSprites);
     /// Shows the crafting tab button and hands the tab the controller.
-    virtual void SetCraftingUI(CraftingController* controller) = 0;
-    virtual void OpenCraftingPanel() = 0;
+    virtual void SetCraftingUI(CraftingController* controller);
+    virtual void SetBankDepositUI(BankDepositController* controller);
+    virtual void SetFoodcartUI(FoodcartTradeController* controller);
+
+    // Tabs.
+    void OpenInfoPanel();
+    virtual void OpenCraftingPanel();
+    void OpenBankDepositPanel();
+    void OpenFoodcartPanel();
+    void CollectCraftingItem();
+
+    /// The information tab (made on the first frame).
+    IdleIncomeUITab* InfoTab() const { return _idleUITab.get(); }
+    ButtonTab* LastButtonTabOppened() const { return lastButtonTabOppened; }
 
 protected:
-    PanelObjectInfo() = default;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnDestroy() override;
+
+private:
+    void SwitchTab(ButtonTab* buttonTab, PanelObjectInfoTab* tab);
+    /// Shows `button` with `action` as its only action.
+    static void AttachAction(Engine::UiButton* button, Engine::Subscription& slot, Callback action);
+    static void HideButton(Engine::UiButton* button);
+    static void HideTabButton(ButtonTab* buttonTab);
+    void WireTabButton(ButtonTab* buttonTab, Callback open);
+
+    Engine::SceneObject* _ui = nullptr;
+    std::function<void()> _animationPanel;
+    Engine::UiButton* _closeButton = nullptr;
+
+    Engine::SceneObject* _objectInfoTabUI = nullptr;
+    ButtonTab* _infoPanelButtonTab = nullptr;
+    Engine::UiImage* _imgIcon = nullptr;
+    Engine::UiText* _titleText = nullptr;
+    Engine::UiText* _levelText = nullptr;
+    Engine::UiText* _valueText = nullptr;
+    Engine::UiText* _pebblesAmountText = nullptr;
+    Engine::UiText* _timerText = nullptr;
+    Engine::UiButton* _modifyButton = nullptr;
+    Engine::UiButton* _upgradeButton = nullptr;
+    Engine::UiButton* _destroyButton = nullptr;
+    Engine::UiButton* _renameTownButton = nullptr;
+    ListingPoolUI* _idleListUI = nullptr;
+
+    ButtonTab* _craftingButtonTab = nullptr;
+    ButtonTab* _bankDepositButtonTab = nullptr;
+    ButtonTab* _foodcartButtonTab = nullptr;
+
+    const SO_ID* _sfxOnTabClicked = nullptr;
+
+    ButtonTab* lastButtonTabOppened = nullptr;
+    PanelObjectInfoTab* lastTabOppened = nullptr;
+
+    std::unique_ptr<IdleIncomeUITab> _idleUITab;
+    // Made by their features; none until then.
+    std::unique_ptr<PanelObjectInfoTab> _craftingUITab;
+    std::unique_ptr<PanelObjectInfoTab> _depositUITab;
+    std::unique_ptr<PanelObjectInfoTab> _foodcartUITab;
+
+    bool _showing = false;
+    Engine::Subscription _onClickObject;
+    Engine::Subscription _modifyAction;
+    Engine::Subscription _upgradeAction;
+    Engine::Subscription _destroyAction;
+    Engine::Subscription _renameTownAction;
+    std::vector<Engine::Subscription> _tabButtonActions;
 };
 
 }  // namespace Mirewick::World

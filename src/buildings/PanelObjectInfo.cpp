@@ -1,0 +1,330 @@
+#include "buildings/PanelObjectInfo.h"
+
+#include <charconv>
+#include <utility>
+
+#include "buildings/ButtonTab.h"
+#include "buildings/IdleIncomeUITab.h"
+#include "buildings/PanelObjectInfoTab.h"
+#include "core/StaticEventsManager.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "ui/StaticImageSpriteFitter.h"
+#include "world/IMapObject.h"
+
+namespace Mirewick::World {
+
+namespace {
+
+constexpr const char* CRAFTING_MISSING_MSG = "Crafting is not available yet";
+constexpr const char* BANK_DEPOSIT_MISSING_MSG = "Bank deposits are not available yet";
+constexpr const char* FOODCART_MISSING_MSG = "The food cart is not available yet";
+
+/// The shortest text that reads back as the same number: 12 → "12", 12.5 → "12.5".
+std::string Decimal(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+PanelObjectInfo::PanelObjectInfo() = default;
+
+PanelObjectInfo::PanelObjectInfo(Authored authored)
+    : _ui(authored.ui),
+      _animationPanel(std::move(authored.animationPanel)),
+      _closeButton(authored.closeButton),
+      _objectInfoTabUI(authored.objectInfoTabUI),
+      _infoPanelButtonTab(authored.infoPanelButtonTab),
+      _imgIcon(authored.imgIcon),
+      _titleText(authored.titleText),
+      _levelText(authored.levelText),
+      _valueText(authored.valueText),
+      _pebblesAmountText(authored.pebblesAmountText),
+      _timerText(authored.timerText),
+      _modifyButton(authored.modifyButton),
+      _upgradeButton(authored.upgradeButton),
+      _destroyButton(authored.destroyButton),
+      _renameTownButton(authored.renameTownButton),
+      _idleListUI(authored.idleListUI),
+      _craftingButtonTab(authored.craftingButtonTab),
+      _bankDepositButtonTab(authored.bankDepositButtonTab),
+      _foodcartButtonTab(authored.foodcartButtonTab),
+      _sfxOnTabClicked(authored.sfxOnTabClicked) {}
+
+PanelObjectInfo::~PanelObjectInfo() = default;
+
+void PanelObjectInfo::OnCreate() {
+    if (_ui) {
+        _ui->SetActive(false);
+    }
+}
+
+void PanelObjectInfo::OnFirstFrame() {
+    _onClickObject =
+        StaticEventsManager::OnPlayerInputClickObject.Subscribe([this](IMapObject* obj) { OpenPanel(obj); });
+
+    _tabButtonActions.clear();
+    WireTabButton(_infoPanelButtonTab, [this] { OpenInfoPanel(); });
+    WireTabButton(_craftingButtonTab, [this] { OpenCraftingPanel(); });
+    WireTabButton(_bankDepositButtonTab, [this] { OpenBankDepositPanel(); });
+    WireTabButton(_foodcartButtonTab, [this] { OpenFoodcartPanel(); });
+    if (_closeButton) {
+        _tabButtonActions.push_back(_closeButton->OnClick.Subscribe([this] { ClosePanel(); }));
+    }
+
+    _idleUITab = std::make_unique<IdleIncomeUITab>(_objectInfoTabUI, _idleListUI);
+
+    lastTabOppened = _craftingUITab.get();
+    lastButtonTabOppened = _craftingButtonTab;
+    _idleUITab->ClearElement();
+}
+
+void PanelObjectInfo::OnDestroy() {
+    _onClickObject.Leave();
+    _tabButtonActions.clear();
+    _idleUITab.reset();
+}
+
+void PanelObjectInfo::WireTabButton(ButtonTab* buttonTab, Callback open) {
+    Engine::UiButton* button = buttonTab ? buttonTab->TabButton() : nullptr;
+    if (!button) {
+        return;
+    }
+    _tabButtonActions.push_back(button->OnClick.Subscribe([this, open = std::move(open)] {
+        if (_sfxOnTabClicked) {
+            StaticEventsManager::PlaySoundEffect.Invoke(_sfxOnTabClicked);
+        }
+        open();
+    }));
+}
+
+void PanelObjectInfo::OpenPanel(IMapObject* obj) {
+    if (!obj) {
+        return;
+    }
+    OpenInfoPanel();
+    obj->SetPanelInfo(this);
+
+    // Shown before the pop starts: the animation runs on a widget under `_ui`.
+    if (_ui) {
+        _ui->SetActive(true);
+    }
+    if (_animationPanel) {
+        _animationPanel();
+    }
+    // The information stays in view even when the object moved on to its crafting tab.
+    if (_idleUITab) {
+        _idleUITab->SetActiveTab(true);
+    }
+    _showing = true;
+    StaticEventsManager::OnPanelActiveStateChange.Invoke(true);
+}
+
+void PanelObjectInfo::ClosePanel() {
+    if (_ui) {
+        _ui->SetActive(false);
+    }
+    if (_timerText) {
+        _timerText->SetVisible(false);
+    }
+    HideButton(_modifyButton);
+    HideButton(_upgradeButton);
+    HideButton(_destroyButton);
+    HideButton(_renameTownButton);
+    if (_idleUITab) {
+        _idleUITab->ClearElement();
+    }
+    HideTabButton(_craftingButtonTab);
+    HideTabButton(_bankDepositButtonTab);
+    HideTabButton(_foodcartButtonTab);
+    if (lastTabOppened) {
+        lastTabOppened->SetActiveTab(false);
+    }
+    if (lastButtonTabOppened) {
+        lastButtonTabOppened->SetActive(false);
+    }
+    _showing = false;
+    StaticEventsManager::OnPanelActiveStateChange.Invoke(false);
+}
+
+void PanelObjectInfo::SwitchTab(ButtonTab* buttonTab, PanelObjectInfoTab* tab) {
+    if (lastTabOppened) {
+        lastTabOppened->SetActiveTab(false);
+    }
+    if (lastButtonTabOppened) {
+        lastButtonTabOppened->SetActive(false);
+    }
+    lastTabOppened = tab;
+    lastButtonTabOppened = buttonTab;
+    if (buttonTab) {
+        buttonTab->SetActive(true);
+    }
+    if (tab) {
+        tab->SetActiveTab(true);
+    }
+}
+
+void PanelObjectInfo::OpenInfoPanel() {
+    SwitchTab(_infoPanelButtonTab, _idleUITab.get());
+}
+
+void PanelObjectInfo::OpenCraftingPanel() {
+    SwitchTab(_craftingButtonTab, _craftingUITab.get());
+}
+
+void PanelObjectInfo::OpenBankDepositPanel() {
+    SwitchTab(_bankDepositButtonTab, _depositUITab.get());
+}
+
+void PanelObjectInfo::OpenFoodcartPanel() {
+    SwitchTab(_foodcartButtonTab, _foodcartUITab.get());
+}
+
+void PanelObjectInfo::CollectCraftingItem() {
+    Engine::Log::Warning(CRAFTING_MISSING_MSG);
+}
+
+void PanelObjectInfo::AttachAction(Engine::UiButton* button, Engine::Subscription& slot, Callback action) {
+    if (!button) {
+        return;
+    }
+    // Taking the slot leaves the earlier action, so the button never acts on an object the
+    // panel was filled for before.
+    slot = button->OnClick.Subscribe(std::move(action));
+    button->SetVisible(true);
+}
+
+void PanelObjectInfo::HideButton(Engine::UiButton* button) {
+    if (button) {
+        button->SetVisible(false);
+    }
+}
+
+void PanelObjectInfo::HideTabButton(ButtonTab* buttonTab) {
+    if (buttonTab) {
+        buttonTab->Object().SetActive(false);
+    }
+}
+
+void PanelObjectInfo::SetIcon(const Engine::Sprite& icon) {
+    if (!_imgIcon) {
+        return;
+    }
+    _imgIcon->SetSprite(icon);
+    StaticImageSpriteFitter::FitImageSprite(IconMinSize, IconMaxSize, *_imgIcon);
+}
+
+void PanelObjectInfo::SetTitle(const std::string& title) {
+    if (_titleText) {
+        _titleText->SetText(title);
+    }
+}
+
+void PanelObjectInfo::SetLevel(const std::string& level) {
+    if (_levelText) {
+        _levelText->SetText(level);
+    }
+}
+
+void PanelObjectInfo::SetValue(const std::string& desc) {
+    if (_valueText) {
+        _valueText->SetText(desc);
+    }
+    if (_pebblesAmountText) {
+        _pebblesAmountText->SetVisible(false);
+    }
+}
+
+void PanelObjectInfo::SetValue(const std::string& desc, float pebbles) {
+    if (_valueText) {
+        _valueText->SetText(desc);
+    }
+    if (_pebblesAmountText) {
+        _pebblesAmountText->SetText(Decimal(pebbles));
+        _pebblesAmountText->SetVisible(true);
+    }
+}
+
+void PanelObjectInfo::SetTimerText(const std::string& timer) {
+    if (_timerText) {
+        _timerText->SetText(timer);
+        _timerText->SetVisible(true);
+    }
+}
+
+void PanelObjectInfo::SetModifyButton(MapBuilding* building) {
+    AttachAction(_modifyButton, _modifyAction, [this, building] {
+        ClosePanel();
+        StaticEventsManager::SetMapBuildingToModify.Invoke(building);
+    });
+}
+
+void PanelObjectInfo::SetModifyButton(MapDecoration* decoration) {
+    AttachAction(_modifyButton, _modifyAction, [this, decoration] {
+        ClosePanel();
+        StaticEventsManager::SetMapDecorationToModify.Invoke(decoration);
+    });
+}
+
+void PanelObjectInfo::SetUpgradeButton(MapBuilding* building) {
+    AttachAction(_upgradeButton, _upgradeAction, [this, building] {
+        ClosePanel();
+        StaticEventsManager::SetBuildingToUpgrade.Invoke(building);
+    });
+}
+
+void PanelObjectInfo::SetDestroyButton(MapBuilding* building) {
+    AttachAction(_destroyButton, _destroyAction, [this, building] {
+        ClosePanel();
+        StaticEventsManager::SetBuildingToDestroy.Invoke(building);
+    });
+}
+
+void PanelObjectInfo::SetDestroyButton(MapDecoration* decoration) {
+    AttachAction(_destroyButton, _destroyAction, [this, decoration] {
+        ClosePanel();
+        StaticEventsManager::SetDecorationToDestroy.Invoke(decoration);
+    });
+}
+
+void PanelObjectInfo::SetRenameTownButton(bool isRenameAvailable, Callback renameTown) {
+    if (!_renameTownButton) {
+        return;
+    }
+    if (isRenameAvailable && renameTown) {
+        AttachAction(_renameTownButton, _renameTownAction, [this, renameTown = std::move(renameTown)] {
+            ClosePanel();
+            renameTown();
+        });
+    } else {
+        _renameTownAction.Leave();
+        _renameTownButton->SetVisible(true);
+    }
+    _renameTownButton->SetInteractable(isRenameAvailable);
+}
+
+void PanelObjectInfo::SetIdleIncomeUI(const std::vector<float>& timers, float timePerUsage, int capacity,
+                                      const std::vector<Engine::Sprite>& frogSprites) {
+    if (_idleUITab) {
+        _idleUITab->SetIdleIncomeUIData(timers, timePerUsage, capacity, frogSprites);
+    }
+}
+
+void PanelObjectInfo::SetCraftingUI(CraftingController*) {
+    Engine::Log::Warning(CRAFTING_MISSING_MSG);
+}
+
+void PanelObjectInfo::SetBankDepositUI(BankDepositController*) {
+    Engine::Log::Warning(BANK_DEPOSIT_MISSING_MSG);
+}
+
+void PanelObjectInfo::SetFoodcartUI(FoodcartTradeController*) {
+    Engine::Log::Warning(FOODCART_MISSING_MSG);
+}
+
+}  // namespace Mirewick::World
