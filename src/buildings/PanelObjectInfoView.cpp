@@ -215,7 +215,7 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     a.imgIcon = &Picture(iconFrame, "_imgIcon", Engine::Sprite(),
                          UiLayout::At(UiAnchor::Center, {0, 0}, PanelObjectInfo::IconMaxSize));
 
-    a.titleText = &Label(info, "_titleText", "", 64.0f, UiLayout::At(UiAnchor::Top, {0, 420}, {860, 90}));
+    a.titleText = &Label(info, "_titleText", "", 64.0f, UiLayout::At(UiAnchor::Top, {0, 410}, {860, 90}));
     a.levelText =
         &Label(info, "_levelText", "", 48.0f, UiLayout::At(UiAnchor::Top, {0, 505}, {860, 64}), SOFT_INK);
     a.valueText = &Label(info, "_valueText", "", 44.0f, UiLayout::At(UiAnchor::Top, {0, 575}, {860, 60}),
