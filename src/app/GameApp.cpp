@@ -33,6 +33,8 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSlider.h"
 #include "world/UnderConstructorUI.h"
+#include "buildings/PanelObjectInfo.h"
+#include "buildings/PanelObjectInfoView.h"
 #include "persistence/PaymentCurrency.h"
 #include "ui/ParticleEffectSpawner.h"
 #include "ui/VideoPlayer.h"
@@ -325,6 +327,10 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
 
     BuildSkipTimePrompt(canvas);
     BuildConstructionPanel(canvas);
+
+    // The info panel of a tapped building or decoration: move, upgrade, remove.
+    canvas.CreateChild("PanelObjectInfo")
+        .AddComponent<World::PanelObjectInfo>(World::PanelObjectInfoView::Build(canvas));
 
     // Loading screen: the splash with the game's name.
     auto& loadingObject = canvas.CreateChild("_uiLoading");
