@@ -329,8 +329,9 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     BuildConstructionPanel(canvas);
 
     // The info panel of a tapped building or decoration: move, upgrade, remove.
-    canvas.CreateChild("PanelObjectInfo")
-        .AddComponent<World::PanelObjectInfo>(World::PanelObjectInfoView::Build(canvas));
+    auto objectInfo = World::PanelObjectInfoView::Build(canvas);
+    objectInfo.sfxOnTabClicked = Sound(Engine::AudioSynth::BUTTON_CLICK);
+    canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
 
     // Loading screen: the splash with the game's name.
     auto& loadingObject = canvas.CreateChild("_uiLoading");
