@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/DateTime.h"
 
@@ -34,6 +38,8 @@ public:
     ~FileDescriptor() { Close(); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
     int Get() const { return _fd; }
     /// Returns 0, or the error of close().
     int Close() {
@@ -67,10 +73,25 @@ bool WriteAll(int fd, const std::string& content, int& err) {
     return true;
 }
 
-/// Writes `content` to a fresh owner-only temporary file next to `target`, flushed to disk.
-/// Returns the temporary path, or none with `error` set.
-std::optional<std::string> WriteTemporary(const std::string& target, const std::string& content,
-                                          std::string& error) {
+/// A temporary file written next to its target, still open until it is flushed.
+struct Temporary {
+    std::string path;
+    FileDescriptor fd;
+};
+
+/// Asks the system to start writing the file's data to disk now, without waiting for it. The
+/// flush that follows then finds the data already under way, and the block allocation done here
+/// lets one journal commit cover every file of the burst. Only a hint: errors show up in the flush.
+void StartWriteBack([[maybe_unused]] int fd) {
+#ifdef __linux__
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
+/// Writes `content` to a fresh owner-only temporary file next to `target` and starts its
+/// write-back. Returns the open file, or none with `error` set (and nothing left behind).
+std::optional<Temporary> WriteTemporary(const std::string& target, const std::string& content,
+                                        std::string& error) {
     std::string pattern = target + ".tmp-XXXXXX";
     // mkstemp creates the file with mode 0600 whatever the umask.
     FileDescriptor fd(::mkstemp(pattern.data()));
@@ -79,21 +100,62 @@ std::optional<std::string> WriteTemporary(const std::string& target, const std::
         return std::nullopt;
     }
     int err = 0;
-    bool ok = WriteAll(fd.Get(), content, err);
-    if (ok && ::fsync(fd.Get()) != 0) {
-        err = errno;
-        ok = false;
-    }
-    if (const int closeErr = fd.Close(); ok && closeErr != 0) {
-        err = closeErr;
-        ok = false;
-    }
-    if (!ok) {
+    if (!WriteAll(fd.Get(), content, err)) {
         error = "cannot write " + pattern + ": " + ErrnoText(err);
+        fd.Close();
         ::unlink(pattern.c_str());
         return std::nullopt;
     }
-    return pattern;
+    StartWriteBack(fd.Get());
+    return Temporary{std::move(pattern), std::move(fd)};
+}
+
+/// The file a rename is about to replace, kept open when it is a regular file. Renaming over a
+/// file frees its disk blocks on the spot, which costs about as long as writing the new file; while
+/// it is open, that work waits for the last close instead.
+std::optional<FileDescriptor> HoldReplaced(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat info {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return fd;
+}
+
+/// Closes the replaced files on a short-lived worker thread, so the main thread does not pay for
+/// freeing their blocks. The thread only closes descriptors nobody else knows about; it touches no
+/// game state. The next burst waits for the previous release (long finished by then in practice),
+/// and so does the end of the program. When no thread can be started they are closed here.
+void ReleaseReplaced(std::vector<FileDescriptor> replaced) {
+    static std::future<void> releasing;
+    if (releasing.valid()) {
+        releasing.wait();
+    }
+    if (replaced.empty()) {
+        return;
+    }
+    try {
+        releasing = std::async(std::launch::async, [held = std::move(replaced)]() mutable { held.clear(); });
+    } catch (const std::system_error&) {
+        // `replaced` may already have moved into the task that never started; either way every
+        // descriptor closes as its owner goes out of scope here.
+    }
+}
+
+/// Flushes a written temporary file to disk and closes it; false with `error` set on failure.
+bool FlushTemporary(Temporary& temporary, std::string& error) {
+    int err = 0;
+    if (::fsync(temporary.fd.Get()) != 0) {
+        err = errno;
+    }
+    if (const int closeErr = temporary.fd.Close(); err == 0 && closeErr != 0) {
+        err = closeErr;
+    }
+    if (err != 0) {
+        error = "cannot write " + temporary.path + ": " + ErrnoText(err);
+        return false;
+    }
+    return true;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -153,10 +215,14 @@ SaveFolder::ReadResult SaveFolder::Read(const std::string& path) {
 }
 
 std::optional<std::string> SaveFolder::ReplaceAll(const std::vector<PendingFile>& files) {
-    std::vector<std::string> temporaries;
+    // Every temporary file is written before the first one is flushed, so the flushes overlap on
+    // disk instead of each waiting for its own journal commit; still one flush per file.
+    std::vector<Temporary> temporaries;
+    temporaries.reserve(files.size());
     auto discard = [&temporaries](std::size_t from) {
         for (std::size_t i = from; i < temporaries.size(); ++i) {
-            ::unlink(temporaries[i].c_str());
+            temporaries[i].fd.Close();
+            ::unlink(temporaries[i].path.c_str());
         }
     };
 
@@ -169,11 +235,23 @@ std::optional<std::string> SaveFolder::ReplaceAll(const std::vector<PendingFile>
         }
         temporaries.push_back(std::move(*temporary));
     }
+    for (Temporary& temporary : temporaries) {
+        std::string error;
+        if (!FlushTemporary(temporary, error)) {
+            discard(0);
+            return error;
+        }
+    }
 
+    std::vector<FileDescriptor> replaced;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) {
+        if (auto held = HoldReplaced(files[i].path)) {
+            replaced.push_back(std::move(*held));
+        }
+        if (::rename(temporaries[i].path.c_str(), files[i].path.c_str()) != 0) {
             const int err = errno;
             discard(i);
+            ReleaseReplaced(std::move(replaced));
             std::string error = "cannot replace " + files[i].path + ": " + ErrnoText(err);
             if (i > 0) {
                 error += " (the files before it were replaced)";
@@ -192,6 +270,7 @@ std::optional<std::string> SaveFolder::ReplaceAll(const std::vector<PendingFile>
     for (const std::string& folder : folders) {
         SyncFolder(folder);
     }
+    ReleaseReplaced(std::move(replaced));
     return std::nullopt;
 }
 

@@ -13,6 +13,11 @@ namespace Mirewick {
 /// flushing it to disk, renaming it over the old file and flushing the folder entry. Several files
 /// are replaced together: every temporary file is complete on disk before the first rename, so a
 /// failure while writing leaves all old files in place.
+///
+/// A replacement is one frame's work on the main thread, so it is arranged to wait as little as
+/// possible: all temporary files are written before the first flush, and each replaced file is
+/// held open across its rename and closed afterwards on a short-lived worker thread, which is where
+/// the system then frees its blocks.
 class SaveFolder {
 public:
     SaveFolder() = delete;

@@ -358,6 +358,11 @@ std::optional<StaticCipherText::Entropy> StaticCipherText::Generate256BitsOfRand
 }
 
 StaticCipherText::Result StaticCipherText::Encrypt(std::string_view plainText, std::string_view passPhrase) {
+    return Encrypt(plainText, passPhrase, std::string());
+}
+
+StaticCipherText::Result StaticCipherText::Encrypt(std::string_view plainText, std::string_view passPhrase,
+                                                   std::string storage) {
     // Decrypt refuses what is not UTF-8, so encrypting it would write a file that cannot be read.
     if (const std::size_t bad = FindInvalidUtf8(plainText); bad != std::string_view::npos) {
         return Result::Failure(Reason::NotUtf8,
@@ -376,7 +381,9 @@ StaticCipherText::Result StaticCipherText::Encrypt(std::string_view plainText, s
     const std::size_t whole = plainText.size() - plainText.size() % BLOCK_BYTES;
     const std::span<const std::uint8_t> plain(reinterpret_cast<const std::uint8_t*>(plainText.data()),
                                               plainText.size());
-    std::string text(Base64Length(HEADER_BYTES + whole + BLOCK_BYTES), '\0');
+    // Every character is written below; only growth beyond the reused size is zeroed first.
+    std::string text = std::move(storage);
+    text.resize(Base64Length(HEADER_BYTES + whole + BLOCK_BYTES));
     Base64Writer writer(text.data());
     writer.Append(*salt);
     writer.Append(*iv);

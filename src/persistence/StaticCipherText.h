@@ -79,6 +79,10 @@ public:
 
     /// Encrypts the UTF-8 `plainText`; refuses text that is not valid UTF-8.
     static Result Encrypt(std::string_view plainText, std::string_view passPhrase);
+    /// The same, with the text written into `storage`, whose content is discarded but whose memory
+    /// is reused: a caller that encrypts large texts again and again hands back the last result's
+    /// text and spares the allocation and first touch of a fresh buffer each time.
+    static Result Encrypt(std::string_view plainText, std::string_view passPhrase, std::string storage);
     /// Decrypts a text produced by `Encrypt` with the same passphrase.
     static Result Decrypt(std::string_view cipherText, std::string_view passPhrase);
 

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
+#include <system_error>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -181,37 +183,119 @@ void AppendValue(std::string& out, float value) {
 
 /// The compact record text of a map: keys in the map's enumeration order, then the values in the
 /// same order. Written straight from the map, without an intermediate copy of the record.
+///
+/// Walking a large map is mostly waiting for its nodes to come in from memory, so the nodes are
+/// visited once: the keys go into the text and the values into a second buffer that is appended
+/// after them. Both are reserved for a typical record up front; unusually long texts just grow them.
+template <class T>
+void SerializeInto(const std::unordered_map<std::string, T>& map, std::string& out, std::string& values) {
+    constexpr std::string_view KEYS_START = R"({"DataKeys":[)";
+    constexpr std::string_view VALUES_START = R"(],"DataValues":[)";
+    constexpr std::string_view END = "]}";
+    constexpr std::size_t TYPICAL_KEY = 64;
+    constexpr std::size_t TYPICAL_VALUE = std::is_same_v<T, std::string> ? 48 : 24;
+
+    out.clear();
+    values.clear();
+    out.reserve(KEYS_START.size() + VALUES_START.size() + END.size() +
+                map.size() * (TYPICAL_KEY + TYPICAL_VALUE));
+    values.reserve(map.size() * TYPICAL_VALUE);
+    out += KEYS_START;
+    // A scout runs a few nodes ahead and asks for their key (and text value) bytes, so those loads
+    // overlap with the work on the current node instead of each waiting in turn.
+    constexpr int LOOKAHEAD = 8;
+    auto scout = map.begin();
+    auto prefetch = [&] {
+        __builtin_prefetch(scout->first.data());
+        if constexpr (std::is_same_v<T, std::string>) {
+            __builtin_prefetch(scout->second.data());
+        }
+        ++scout;
+    };
+    for (int i = 0; i < LOOKAHEAD && scout != map.end(); ++i) {
+        prefetch();
+    }
+    bool first = true;
+    for (const auto& [key, value] : map) {
+        if (scout != map.end()) {
+            prefetch();
+        }
+        if (!first) {
+            out.push_back(',');
+            values.push_back(',');
+        }
+        first = false;
+        AppendEscaped(out, key);
+        AppendValue(values, value);
+    }
+    out += VALUES_START;
+    out += values;
+    out += END;
+}
+
 template <class T>
 std::string Serialize(const std::unordered_map<std::string, T>& map) {
-    std::size_t size = 32;
-    for (const auto& [key, value] : map) {
-        size += key.size() + 3 + 16;
-        if constexpr (std::is_same_v<T, std::string>) {
-            size += value.size();
-        }
-    }
     std::string out;
-    out.reserve(size);
-    out += R"({"DataKeys":[)";
-    bool first = true;
-    for (const auto& entry : map) {
-        if (!first) {
-            out.push_back(',');
-        }
-        first = false;
-        AppendEscaped(out, entry.first);
-    }
-    out += R"(],"DataValues":[)";
-    first = true;
-    for (const auto& entry : map) {
-        if (!first) {
-            out.push_back(',');
-        }
-        first = false;
-        AppendValue(out, entry.second);
-    }
-    out += "]}";
+    std::string values;
+    SerializeInto(map, out, values);
     return out;
+}
+
+/// Memory kept from one save to the next. The record texts and encrypted texts of a large town
+/// come to megabytes; fresh buffers would be allocated, touched page by page and handed back to
+/// the system on every save, which costs about as much as writing the texts.
+struct SaveBuffers {
+    std::array<std::string, 3> texts;
+    std::array<std::string, 3> encrypted;
+    std::string values;
+};
+
+SaveBuffers& Buffers() {
+    static SaveBuffers buffers;
+    return buffers;
+}
+
+using Encryption = std::optional<StaticCipherText::Result>;
+
+/// Encrypts the texts of the files that are not blocked, each into its kept buffer.
+///
+/// The texts are independent and encryption is a pure function of its arguments, so the largest
+/// text is encrypted on one short-lived worker thread while this thread encrypts the others. The
+/// worker gets its own copy of the passphrase and its own output buffer, reads only its text
+/// (nothing changes it until the join) and touches no game state. Everything is joined here,
+/// before any file is written, so what is written and in what order is exactly what a single
+/// thread would do. When no thread can be started, the text is encrypted on this thread instead.
+std::array<Encryption, 3> EncryptTexts(SaveBuffers& buffers, const std::array<bool, 3>& blocked,
+                                       const std::string& password) {
+    std::array<Encryption, 3> results;
+    std::size_t largest = 3;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!blocked[i] && (largest == 3 || buffers.texts[i].size() > buffers.texts[largest].size())) {
+            largest = i;
+        }
+    }
+    std::future<StaticCipherText::Result> worker;
+    if (largest < 3) {
+        try {
+            worker = std::async(std::launch::async,
+                                [text = std::string_view(buffers.texts[largest]), passPhrase = password,
+                                 storage = std::move(buffers.encrypted[largest])]() mutable {
+                                    return StaticCipherText::Encrypt(text, passPhrase, std::move(storage));
+                                });
+        } catch (const std::system_error&) {
+            largest = 3;
+        }
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!blocked[i] && i != largest) {
+            results[i] =
+                StaticCipherText::Encrypt(buffers.texts[i], password, std::move(buffers.encrypted[i]));
+        }
+    }
+    if (worker.valid()) {
+        results[largest] = worker.get();
+    }
+    return results;
 }
 
 // Reading one value of a record; none when the element has the wrong type.
@@ -302,6 +386,7 @@ void StaticJsonPrefs::Configure(std::string folder, std::string password) {
     waitedSeconds = 0.0;
     waitStartsNextFrame = false;
     writeBlocked = {};
+    Buffers() = SaveBuffers{};
 }
 
 std::string StaticJsonPrefs::FilePath(FileKind kind) {
@@ -490,9 +575,20 @@ std::string StaticJsonPrefs::SerializeFloats(const std::unordered_map<std::strin
 }
 
 bool StaticJsonPrefs::WriteFiles() {
-    const std::string texts[3] = {SerializeStrings(cachePrefsString), SerializeInts(cachePrefsInt),
-                                  SerializeFloats(cachePrefsFloat)};
+    SaveBuffers& buffers = Buffers();
+    SerializeInto(cachePrefsString, buffers.texts[0], buffers.values);
+    SerializeInto(cachePrefsInt, buffers.texts[1], buffers.values);
+    SerializeInto(cachePrefsFloat, buffers.texts[2], buffers.values);
+    std::array<Encryption, 3> encrypted = EncryptTexts(buffers, writeBlocked, cipherPassword);
+
     std::vector<SaveFolder::PendingFile> files;
+    std::vector<std::size_t> kinds;
+    // The encrypted texts go back to the kept buffers whichever way this ends.
+    auto keepBuffers = [&buffers, &files, &kinds] {
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            buffers.encrypted[kinds[k]] = std::move(files[k].content);
+        }
+    };
     bool complete = true;
     for (std::size_t i = 0; i < 3; ++i) {
         const auto kind = static_cast<FileKind>(i);
@@ -501,22 +597,26 @@ bool StaticJsonPrefs::WriteFiles() {
             complete = false;
             continue;
         }
-        auto encrypted = StaticCipherText::Encrypt(texts[i], cipherPassword);
-        if (!encrypted) {
-            Engine::Log::Error("Saving failed: cannot encrypt " + FilePath(kind) + " (" + encrypted.Error() +
-                               "); the files on disk are unchanged");
+        if (!*encrypted[i]) {
+            Engine::Log::Error("Saving failed: cannot encrypt " + FilePath(kind) + " (" +
+                               encrypted[i]->Error() + "); the files on disk are unchanged");
+            keepBuffers();
             return false;
         }
-        files.push_back({FilePath(kind), std::move(encrypted).Text()});
+        files.push_back({FilePath(kind), std::move(*encrypted[i]).Text()});
+        kinds.push_back(i);
     }
     if (files.empty()) {
         return false;
     }
     if (!SaveFolder::EnsureFolder(dataFolder)) {
         Engine::Log::Error("Saving failed: cannot create the data folder " + dataFolder);
+        keepBuffers();
         return false;
     }
-    if (auto error = SaveFolder::ReplaceAll(files)) {
+    const std::optional<std::string> error = SaveFolder::ReplaceAll(files);
+    keepBuffers();
+    if (error) {
         Engine::Log::Error("Saving failed: " + *error);
         return false;
     }

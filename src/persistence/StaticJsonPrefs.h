@@ -24,7 +24,10 @@ namespace Mirewick {
 /// very start of the scene; from then on the maps exist. The delayed write is driven by the frame
 /// loop: `Tick` must be called once per frame on the main thread with the frame's duration. The
 /// scene does that through a `JsonPrefsSaveDriver` component; tools that have no frame loop call
-/// `FlushCachedData` instead. There is no thread and no sleep.
+/// `FlushCachedData` instead. There is no sleep, and the maps are only ever touched on the calling
+/// thread: inside a write, the largest text is encrypted on a short-lived worker thread from a
+/// finished copy and joined before any file is written, and the replaced files are released on
+/// another (see `SaveFolder`).
 ///
 /// Damaged files: a file that exists but cannot be decrypted or parsed is moved aside as
 /// "<name>.damaged-<timestamp>" (never deleted or overwritten), an error naming it is logged and

@@ -143,6 +143,23 @@ TEST(StaticCipherTextLayoutTest, SameTextEncryptsDifferentlyEveryTime) {
     EXPECT_EQ(StaticCipherText::Decrypt(second, PASSPHRASE).Text(), plain);
 }
 
+// Storage handed back from an earlier result is only memory: whatever it held, larger or smaller,
+// the text comes out exactly as from a fresh buffer.
+TEST(StaticCipherTextLayoutTest, ReusedStorageDoesNotShowInTheText) {
+    const std::string plain = PseudoRandomJson(5000);
+    for (std::string storage : {std::string(), std::string(10, '!'), std::string(100000, '\xff')}) {
+        auto result = StaticCipherText::Encrypt(plain, PASSPHRASE, std::move(storage));
+        ASSERT_TRUE(result) << result.Error();
+        const std::string text = std::move(result).Text();
+        EXPECT_EQ(DecodeBase64(text).size(), 64 + (plain.size() / 32 + 1) * 32);
+        EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+                  std::string::npos);
+        const auto back = StaticCipherText::Decrypt(text, PASSPHRASE);
+        ASSERT_TRUE(back) << back.Error();
+        EXPECT_EQ(back.Text(), plain);
+    }
+}
+
 TEST(StaticCipherTextLayoutTest, RandomEntropyIsThirtyTwoFreshBytes) {
     const auto first = StaticCipherText::Generate256BitsOfRandomEntropy();
     const auto second = StaticCipherText::Generate256BitsOfRandomEntropy();
