@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 
 namespace Engine {
@@ -16,13 +18,31 @@ const AudioClip* AudioClipLibrary::Add(AudioClip clip) {
     return p;
 }
 
+bool AudioClipLibrary::AddDeferred(std::string id, Maker make) {
+    if (id.empty() || !make || Contains(id)) {
+        Log::Warning("Audio clip refused (empty or taken ID): " + id);
+        return false;
+    }
+    _deferred.emplace(std::move(id), std::move(make));
+    return true;
+}
+
 const AudioClip* AudioClipLibrary::Find(std::string_view id) const {
-    auto it = _clips.find(id);
-    if (it == _clips.end()) {
+    if (auto it = _clips.find(id); it != _clips.end()) {
+        return it->second.get();
+    }
+    auto deferred = _deferred.find(id);
+    if (deferred == _deferred.end()) {
         Log::Error("Audio clip not found: " + std::string(id));
         return nullptr;
     }
-    return it->second.get();
+    std::string key = deferred->first;
+    auto clip = std::make_unique<AudioClip>(deferred->second());
+    clip->id = key;  // stored under the ID it was promised as
+    _deferred.erase(deferred);
+    const AudioClip* p = clip.get();
+    _clips.emplace(std::move(key), std::move(clip));
+    return p;
 }
 
 std::vector<std::string> AudioClipLibrary::Ids() const {
@@ -30,6 +50,10 @@ std::vector<std::string> AudioClipLibrary::Ids() const {
     for (const auto& [id, clip] : _clips) {
         out.push_back(id);
     }
+    for (const auto& [id, make] : _deferred) {
+        out.push_back(id);
+    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -572,9 +572,10 @@ void AudioSynth::AddAll(AudioClipLibrary& library, int sampleRate) {
             library.Add(Render(id, sampleRate));
         }
     }
+    const int musicRate = std::min(sampleRate, MUSIC_SAMPLE_RATE);
     for (const std::string& id : MusicIds()) {
         if (!library.Contains(id)) {
-            library.Add(Render(id, std::min(sampleRate, MUSIC_SAMPLE_RATE)));
+            library.AddDeferred(id, [id, musicRate] { return Render(id, musicRate); });
         }
     }
 }

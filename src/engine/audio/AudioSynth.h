@@ -45,7 +45,9 @@ public:
     /// Renders one sound; an empty clip for an unknown ID.
     static AudioClip Render(std::string_view id, int sampleRate = AudioClip::DEFAULT_SAMPLE_RATE);
     /// Adds every effect and tune to the library (those not there yet); tunes at no more than
-    /// `MUSIC_SAMPLE_RATE`.
+    /// `MUSIC_SAMPLE_RATE`. The effects are made now, so the first tap plays without a wait; the
+    /// tunes are made when first looked up: each takes tens of milliseconds and megabytes, and a
+    /// run plays one or two of them.
     static void AddAll(AudioClipLibrary& library, int sampleRate = AudioClip::DEFAULT_SAMPLE_RATE);
 };
 

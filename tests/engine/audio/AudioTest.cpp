@@ -265,6 +265,41 @@ TEST(AudioSynthTest, UnknownSoundsAreEmptyAndTheLibraryGetsEverySound) {
     AudioSynth::AddAll(lib, 11025);
     EXPECT_EQ(lib.Size(), AudioSynth::EffectIds().size() + AudioSynth::MusicIds().size());
     EXPECT_NE(lib.Find(AudioSynth::FROG_CROAK), nullptr);
+    // Effects are ready at once; a tune is made when it is first wanted, and the same as rendered.
+    EXPECT_TRUE(lib.IsMade(AudioSynth::FROG_CROAK));
+    EXPECT_TRUE(lib.Contains(AudioSynth::MUSIC_LILY_WALTZ));
+    EXPECT_FALSE(lib.IsMade(AudioSynth::MUSIC_LILY_WALTZ));
+    const AudioClip* waltz = lib.Find(AudioSynth::MUSIC_LILY_WALTZ);
+    ASSERT_NE(waltz, nullptr);
+    EXPECT_TRUE(lib.IsMade(AudioSynth::MUSIC_LILY_WALTZ));
+    EXPECT_EQ(waltz->samples, AudioSynth::Render(AudioSynth::MUSIC_LILY_WALTZ, 11025).samples);
+    EXPECT_EQ(lib.Size(), AudioSynth::EffectIds().size() + AudioSynth::MusicIds().size());
+}
+
+TEST(AudioClipLibraryTest, DeferredClipsAreMadeOnceOnFirstLookupAndStayPut) {
+    AudioClipLibrary lib;
+    int made = 0;
+    EXPECT_TRUE(lib.AddDeferred("Hum", [&made] {
+        ++made;
+        AudioClip clip;
+        clip.id = "SomethingElse";
+        clip.samples = {0.1f, -0.1f};
+        return clip;
+    }));
+    EXPECT_FALSE(lib.AddDeferred("Hum", [] { return AudioClip{}; }));  // taken
+    AudioClip taken;
+    taken.id = "Hum";
+    EXPECT_EQ(lib.Add(taken), nullptr);
+    EXPECT_EQ(lib.Ids(), (std::vector<std::string>{"Hum"}));
+    EXPECT_EQ(made, 0);
+
+    const AudioClip* first = lib.Find("Hum");
+    const AudioClip* again = lib.Find("Hum");
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first->id, "Hum");  // kept under the ID it was added as
+    EXPECT_EQ(lib.Size(), 1u);
 }
 
 // --- SDL_mixer on the dummy driver ---
