@@ -1,11 +1,11 @@
 // Start-up of the whole game with a large saved town: the time from creating the game (content,
 // window, scene) to `OnGameReady`, headless, against a real server-time service on loopback.
 //
-// The save holds 1,000 finished buildings, the twelve authored variants in turn, with the
-// first-time tutorial done and every expansion region unlocked; it is written once through the
-// town records and the save store, exactly as the game writes it. Buildings stand three cells
-// apart, so no two overlap; the authored map is smaller than such a town, so most stand beyond
-// its cells, which costs loading the same and the grid ignores.
+// The town: 1,000 finished buildings, the twelve authored variants in turn, each on free cells,
+// with the first-time tutorial done and every region unlocked, written once through the town
+// records and the save store exactly as the game writes them. The authored map (36 × 36 cells)
+// cannot hold that many, so the run uses a copy of the authored content whose map is 84 × 84
+// cells in 49 regions of 12 × 12; everything else is as authored.
 //
 // Counters:
 //   to_ready_ms  construction of the game to `OnGameReady` (the timed figure; target < 300 ms);
@@ -22,9 +22,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "TimeServer.h"
 #include "app/GameApp.h"
@@ -53,8 +57,8 @@ using namespace Mirewick;
 using Clock = std::chrono::steady_clock;
 
 constexpr int BUILDINGS = 1000;
-constexpr int PER_ROW = 32;
-constexpr int PITCH = 3;  // the largest footprint is 3 × 3
+constexpr int REGION_SIDE = 12;
+constexpr int REGIONS_PER_SIDE = 7;
 constexpr const char* PASSWORD = "Hq3Lp";
 
 std::string MakeFolder() {
@@ -86,9 +90,91 @@ double PeakRssMb() {
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-/// Writes the saved town into `folder`; false with a reason when the content cannot be read.
-bool WriteLargeTown(const std::string& folder, std::string& error) {
+/// Where each building of the town stands.
+struct Placement {
+    std::string variant;
+    Engine::Vec2Int anchor;
+};
+
+/// The variants in turn, each at the first anchor (row by row) where its footprint finds free
+/// cells; fewer than `BUILDINGS` when the map is full.
+std::vector<Placement> PlanTown(const SO_BuildingStaticDatas& catalogue, int side) {
+    std::vector<bool> taken(std::size_t(side * side), false);
+    auto fits = [&](int ax, int ay, Engine::Vec2Int size) {
+        if (ax + size.x > side || ay + size.y > side) {
+            return false;
+        }
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                if (taken[std::size_t((ay + y) * side + ax + x)]) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    std::vector<Placement> town;
+    const auto& variants = catalogue.BuildingTemplateTemplates;
+    for (int i = 0; i < BUILDINGS && !variants.empty(); ++i) {
+        const MapBuildingTemplateData& v = variants[std::size_t(i) % variants.size()];
+        bool placed = false;
+        for (int y = 0; y < side && !placed && v.VariantID; ++y) {
+            for (int x = 0; x < side && !placed; ++x) {
+                if (!fits(x, y, v.Footprint)) {
+                    continue;
+                }
+                for (int dy = 0; dy < v.Footprint.y; ++dy) {
+                    for (int dx = 0; dx < v.Footprint.x; ++dx) {
+                        taken[std::size_t((y + dy) * side + x + dx)] = true;
+                    }
+                }
+                town.push_back({v.VariantID->ID, {x, y}});
+                placed = true;
+            }
+        }
+        if (!placed) {
+            break;
+        }
+    }
+    return town;
+}
+
+/// A copy of the authored content in `folder` with a map of `REGIONS_PER_SIDE`² regions, the
+/// middle one the default.
+bool WriteLargeMapContent(const std::string& folder, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::copy(ContentCheck::ContentDir(Engine::Settings{}), folder, fs::copy_options::recursive, ec);
+    if (ec) {
+        error = "cannot copy the content: " + ec.message();
+        return false;
+    }
+    std::ifstream in(fs::path(folder) / "expansion.json");
+    nlohmann::json expansion = nlohmann::json::parse(in, nullptr, false);
+    if (expansion.is_discarded()) {
+        error = "cannot read expansion.json";
+        return false;
+    }
+    nlohmann::json regions = nlohmann::json::array();
+    const int middle = REGIONS_PER_SIDE / 2;
+    for (int ry = 0; ry < REGIONS_PER_SIDE; ++ry) {
+        for (int rx = 0; rx < REGIONS_PER_SIDE; ++rx) {
+            const bool home = rx == middle && ry == middle;
+            regions.push_back({{"IsDefaultExpand", home},
+                               {"IsUnlocked", home},
+                               {"StartMatrixIndex", {rx * REGION_SIDE, ry * REGION_SIDE}},
+                               {"EndMatrixIndex", {(rx + 1) * REGION_SIDE, (ry + 1) * REGION_SIDE}}});
+        }
+    }
+    expansion["ExpandMapDefaultDatas"] = regions;
+    std::ofstream(fs::path(folder) / "expansion.json") << expansion.dump(2);
+    return true;
+}
+
+/// Writes the saved town into `dataFolder`, for the content in `contentFolder`.
+bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFolder, std::string& error) {
     Engine::Settings settings;
+    settings.contentDir = contentFolder;
     ContentErrors errors;
     auto content =
         ContentDatabase::Load(ContentCheck::ContentDir(settings), ContentCheck::AssetsDir(settings), errors);
@@ -97,13 +183,17 @@ bool WriteLargeTown(const std::string& folder, std::string& error) {
         return false;
     }
     const auto* tutorials = content->Section<TutorialsContentSection>();
-    const auto& buildings = content->Buildings().BuildingDatas;
-    if (!tutorials || buildings.empty()) {
-        error = "the content has no tutorials or no buildings";
+    if (!tutorials) {
+        error = "the content has no tutorials";
+        return false;
+    }
+    const std::vector<Placement> plan = PlanTown(content->Buildings(), REGIONS_PER_SIDE * REGION_SIDE);
+    if (int(plan.size()) != BUILDINGS) {
+        error = "the map has no room for the town";
         return false;
     }
 
-    StaticJsonPrefs::Configure(folder, PASSWORD);
+    StaticJsonPrefs::Configure(dataFolder, PASSWORD);
     StaticJsonPrefs::InitializeData();
     const Engine::DateTime now = Engine::DateTime::SystemNow();
     const std::int64_t built = now.AddSeconds(-2.0 * 86400.0).Ticks();
@@ -115,12 +205,9 @@ bool WriteLargeTown(const std::string& folder, std::string& error) {
     for (auto& region : town.MapDatas) {
         region->IsUnlocked = true;
     }
-    for (int i = 0; i < BUILDINGS; ++i) {
-        const auto* data = buildings[std::size_t(i) % buildings.size()];
-        auto record = std::make_shared<World::PlayerBuildingData>(
-            data->VariantID->ID, 1, Engine::Vec2Int{(i % PER_ROW) * PITCH, (i / PER_ROW) * PITCH}, built,
-            finished, 0.0f, "", 0, 0, false);
-        town.AddingBuilding(record);
+    for (const Placement& p : plan) {
+        town.AddingBuilding(std::make_shared<World::PlayerBuildingData>(p.variant, 1, p.anchor, built,
+                                                                        finished, 0.0f, "", 0, 0, false));
     }
     town.SaveTownName("Great Bog");
     town.SaveExpandData();
@@ -152,16 +239,20 @@ void BM_StartupLargeTown(benchmark::State& state) {
         return;
     }
     const std::string folder = MakeFolder();
+    const std::string contentFolder = folder + "/content";
+    const std::string dataFolder = folder + "/data";
     std::string error;
-    if (!WriteLargeTown(folder, error)) {
+    if (!WriteLargeMapContent(contentFolder, error) || !WriteLargeTown(contentFolder, dataFolder, error)) {
         state.SkipWithError(error.c_str());
+        std::filesystem::remove_all(folder);
         return;
     }
 
     Engine::Settings settings;
     settings.headless = true;
     settings.seconds = 0;
-    settings.dataDir = folder;
+    settings.dataDir = dataFolder;
+    settings.contentDir = contentFolder;
     settings.timeUrl = "http://127.0.0.1:" + std::to_string(port);
 
     double toReady = 0.0;
@@ -182,6 +273,11 @@ void BM_StartupLargeTown(benchmark::State& state) {
         app->Run();
         if (!app->IsGameReady() || readyAt == Clock::time_point{}) {
             state.SkipWithError("the game did not get ready");
+            failed = true;
+            break;
+        }
+        if (nlohmann::json::parse(app->SummaryJson()).value("buildings", 0) != BUILDINGS) {
+            state.SkipWithError("the town did not load every building");
             failed = true;
             break;
         }
