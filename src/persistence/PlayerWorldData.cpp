@@ -45,6 +45,25 @@ std::int32_t Flag(bool value) {
     return value ? 1 : 0;
 }
 
+/// The keys and date texts of one record's fields, built in two buffers reused from field to
+/// field: saving a large town writes tens of thousands of keys, and a fresh string for each one
+/// would be a good part of the cost.
+class FieldTexts {
+public:
+    explicit FieldTexts(std::size_t index) : _index(static_cast<std::int64_t>(index)) {}
+
+    const std::string& Key(const char* pattern) { return SaveKey::FormatInto(_key, pattern, {_index}); }
+    const std::string& TileKey(const char* pattern, std::size_t tile) {
+        return SaveKey::FormatInto(_key, pattern, {_index, static_cast<std::int64_t>(tile)});
+    }
+    const std::string& Ticks(std::int64_t ticks) { return SaveKey::TicksTextInto(_value, ticks); }
+
+private:
+    std::int64_t _index;
+    std::string _key;
+    std::string _value;
+};
+
 }  // namespace
 
 PlayerWorldData::PlayerWorldData(const std::vector<ExpandMapData>& mapDatas)
@@ -159,19 +178,19 @@ void PlayerWorldData::SaveExpandData() {
 }
 
 void PlayerWorldData::WritePond(std::size_t index, const PlayerPondData& pond) const {
-    Prefs::SetString(Key(STR_POND_TILE_VARIANT_ID_DATA_KEY_INDEXES, index), pond.VariantsID);
-    Prefs::SetInt(Key(INT_POND_SIZE_DATA_KEY_INDEXES, index), pond.PondSize);
+    FieldTexts field(index);
+    Prefs::SetString(field.Key(STR_POND_TILE_VARIANT_ID_DATA_KEY_INDEXES), pond.VariantsID);
+    Prefs::SetInt(field.Key(INT_POND_SIZE_DATA_KEY_INDEXES), pond.PondSize);
     const std::size_t tiles = std::min<std::size_t>(static_cast<std::size_t>(std::max(pond.PondSize, 0)),
                                                     pond.TilesPositionX.size());
     for (std::size_t k = 0; k < tiles; ++k) {
-        Prefs::SetInt(TileKey(INT_POND_TILE_POSITION_X_DATA_KEY_INDEXES_COUNTABLE, index, k),
+        Prefs::SetInt(field.TileKey(INT_POND_TILE_POSITION_X_DATA_KEY_INDEXES_COUNTABLE, k),
                       pond.TilesPositionX[k]);
-        Prefs::SetInt(TileKey(INT_POND_TILE_POSITION_Y_DATA_KEY_INDEXES_COUNTABLE, index, k),
+        Prefs::SetInt(field.TileKey(INT_POND_TILE_POSITION_Y_DATA_KEY_INDEXES_COUNTABLE, k),
                       pond.TilesPositionY[k]);
     }
-    Prefs::SetString(Key(STR_POND_LAST_MODIFY_DATE_DATA_KEY_INDEXES, index),
-                     SaveKey::TicksText(pond.LastModifyDate));
-    Prefs::SetInt(Key(INT_POND_FROG_SPAWNED_COUNT_DATA_KEY_INDEXES, index), pond.FrogSpawnedCount);
+    Prefs::SetString(field.Key(STR_POND_LAST_MODIFY_DATE_DATA_KEY_INDEXES), field.Ticks(pond.LastModifyDate));
+    Prefs::SetInt(field.Key(INT_POND_FROG_SPAWNED_COUNT_DATA_KEY_INDEXES), pond.FrogSpawnedCount);
 }
 
 void PlayerWorldData::SavePondData() {
@@ -182,24 +201,24 @@ void PlayerWorldData::SavePondData() {
 }
 
 void PlayerWorldData::WriteBuilding(std::size_t index, const PlayerBuildingData& record) const {
-    Prefs::SetString(Key(STR_BUILDING_UNIQUE_ID_DATA_KEY_INDEXES, index), record.BuildingUniqueID);
-    Prefs::SetString(Key(STR_BUILDING_VARIANT_ID_DATA_KEY_INDEXES, index), record.BuildingVariantID);
-    Prefs::SetInt(Key(INT_BUILDING_UPGRADE_LEVEL_DATA_KEY_INDEXES, index), record.LevelBuilding);
-    Prefs::SetInt(Key(INT_BUILDING_MATRIX_POSITION_X_DATA_KEY_INDEXES, index), record.MatrixPositionX);
-    Prefs::SetInt(Key(INT_BUILDING_MATRIX_POSITION_Y_DATA_KEY_INDEXES, index), record.MatrixPositionY);
-    Prefs::SetString(Key(STR_BUILDING_BUILD_DATE_DATA_KEY_INDEXES, index),
-                     SaveKey::TicksText(record.BuildDate));
-    Prefs::SetString(Key(STR_BUILDING_FINISH_CONSTRUCTION_DATE_DATA_KEY_INDEXES, index),
-                     SaveKey::TicksText(record.FinishConstructionDate));
-    Prefs::SetFloat(Key(FLOAT_BUILDING_INCOME_NOT_CLAIMED_DATA_KEY_INDEXES, index),
+    FieldTexts field(index);
+    Prefs::SetString(field.Key(STR_BUILDING_UNIQUE_ID_DATA_KEY_INDEXES), record.BuildingUniqueID);
+    Prefs::SetString(field.Key(STR_BUILDING_VARIANT_ID_DATA_KEY_INDEXES), record.BuildingVariantID);
+    Prefs::SetInt(field.Key(INT_BUILDING_UPGRADE_LEVEL_DATA_KEY_INDEXES), record.LevelBuilding);
+    Prefs::SetInt(field.Key(INT_BUILDING_MATRIX_POSITION_X_DATA_KEY_INDEXES), record.MatrixPositionX);
+    Prefs::SetInt(field.Key(INT_BUILDING_MATRIX_POSITION_Y_DATA_KEY_INDEXES), record.MatrixPositionY);
+    Prefs::SetString(field.Key(STR_BUILDING_BUILD_DATE_DATA_KEY_INDEXES), field.Ticks(record.BuildDate));
+    Prefs::SetString(field.Key(STR_BUILDING_FINISH_CONSTRUCTION_DATE_DATA_KEY_INDEXES),
+                     field.Ticks(record.FinishConstructionDate));
+    Prefs::SetFloat(field.Key(FLOAT_BUILDING_INCOME_NOT_CLAIMED_DATA_KEY_INDEXES),
                     record.IncomeNotClaimedYet);
-    Prefs::SetString(Key(STR_BUILDING_CRAFTING_LAST_PROCESS_ITEM_DATA_KEY_INDEXES, index),
+    Prefs::SetString(field.Key(STR_BUILDING_CRAFTING_LAST_PROCESS_ITEM_DATA_KEY_INDEXES),
                      record.LastCraftingItem);
-    Prefs::SetInt(Key(INT_BUILDING_CRAFTING_LAST_PROCESS_ITEM_AMOUNT_DATA_KEY_INDEXES, index),
+    Prefs::SetInt(field.Key(INT_BUILDING_CRAFTING_LAST_PROCESS_ITEM_AMOUNT_DATA_KEY_INDEXES),
                   record.LastCraftingItemAmount);
-    Prefs::SetString(Key(STR_BUILDING_CRAFTING_LAST_PROCESS_FINISH_TIME_LEFT_DATA_KEY_INDEXES, index),
-                     SaveKey::TicksText(record.LastCraftingFinishTimeLeft));
-    Prefs::SetInt(Key(INT_BUILDING_DELETED_STATE_DATA_KEY_INDEXES, index), Flag(record.IsDeleted));
+    Prefs::SetString(field.Key(STR_BUILDING_CRAFTING_LAST_PROCESS_FINISH_TIME_LEFT_DATA_KEY_INDEXES),
+                     field.Ticks(record.LastCraftingFinishTimeLeft));
+    Prefs::SetInt(field.Key(INT_BUILDING_DELETED_STATE_DATA_KEY_INDEXES), Flag(record.IsDeleted));
 }
 
 void PlayerWorldData::SaveBuildingData(const PlayerBuildingData& record) {
@@ -228,11 +247,12 @@ void PlayerWorldData::SaveBuildingData() {
 }
 
 void PlayerWorldData::WriteDecoration(std::size_t index, const PlayerDecorationData& record) const {
-    Prefs::SetString(Key(STR_DECORATION_UNIQUE_ID_DATA_KEY_INDEXES, index), record.DecorationUniqueID);
-    Prefs::SetString(Key(STR_DECORATION_VARIANT_ID_DATA_KEY_INDEXES, index), record.DecorationVariantID);
-    Prefs::SetInt(Key(INT_DECORATION_MATRIX_POSITION_X_DATA_KEY_INDEXES, index), record.MatrixPositionX);
-    Prefs::SetInt(Key(INT_DECORATION_MATRIX_POSITION_Y_DATA_KEY_INDEXES, index), record.MatrixPositionY);
-    Prefs::SetInt(Key(INT_DECORATION_DELETED_STATE_DATA_KEY_INDEXES, index), Flag(record.IsDeleted));
+    FieldTexts field(index);
+    Prefs::SetString(field.Key(STR_DECORATION_UNIQUE_ID_DATA_KEY_INDEXES), record.DecorationUniqueID);
+    Prefs::SetString(field.Key(STR_DECORATION_VARIANT_ID_DATA_KEY_INDEXES), record.DecorationVariantID);
+    Prefs::SetInt(field.Key(INT_DECORATION_MATRIX_POSITION_X_DATA_KEY_INDEXES), record.MatrixPositionX);
+    Prefs::SetInt(field.Key(INT_DECORATION_MATRIX_POSITION_Y_DATA_KEY_INDEXES), record.MatrixPositionY);
+    Prefs::SetInt(field.Key(INT_DECORATION_DELETED_STATE_DATA_KEY_INDEXES), Flag(record.IsDeleted));
 }
 
 void PlayerWorldData::SaveDecorationData(const PlayerDecorationData& record) {

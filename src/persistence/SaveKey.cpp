@@ -7,9 +7,8 @@ namespace Mirewick {
 namespace {
 
 template <class Append>
-std::string Substitute(std::string_view pattern, std::size_t count, Append append) {
-    std::string out;
-    out.reserve(pattern.size() + 24);
+void Substitute(std::string& out, std::string_view pattern, std::size_t count, Append append) {
+    out.clear();
     std::size_t done = 0;
     for (std::size_t open = pattern.find('{'); open != std::string_view::npos;
          open = pattern.find('{', open + 1)) {
@@ -28,22 +27,42 @@ std::string Substitute(std::string_view pattern, std::size_t count, Append appen
         open = close;
     }
     out.append(pattern.data() + done, pattern.size() - done);
-    return out;
+}
+
+void AppendDecimal(std::string& out, std::int64_t value) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
 }
 
 }  // namespace
 
 std::string SaveKey::Format(std::string_view pattern, std::initializer_list<std::int64_t> args) {
-    return Substitute(pattern, args.size(), [&args](std::string& out, std::size_t index) {
-        char buffer[24];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, *(args.begin() + index)).ptr;
-        out.append(buffer, end);
+    std::string out;
+    out.reserve(pattern.size() + 24);
+    return FormatInto(out, pattern, args);
+}
+
+const std::string& SaveKey::FormatInto(std::string& out, std::string_view pattern,
+                                       std::initializer_list<std::int64_t> args) {
+    Substitute(out, pattern, args.size(), [&args](std::string& text, std::size_t index) {
+        AppendDecimal(text, *(args.begin() + index));
     });
+    return out;
 }
 
 std::string SaveKey::Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
-    return Substitute(pattern, args.size(),
-                      [&args](std::string& out, std::size_t index) { out.append(*(args.begin() + index)); });
+    std::string out;
+    out.reserve(pattern.size() + 24);
+    Substitute(out, pattern, args.size(),
+               [&args](std::string& text, std::size_t index) { text.append(*(args.begin() + index)); });
+    return out;
+}
+
+const std::string& SaveKey::TicksTextInto(std::string& out, std::int64_t ticks) {
+    out.clear();
+    AppendDecimal(out, ticks);
+    return out;
 }
 
 std::optional<std::int64_t> SaveKey::ParseTicks(std::string_view text) {

@@ -25,7 +25,41 @@ std::size_t Index(StaticJsonPrefs::FileKind kind) {
     return static_cast<std::size_t>(kind);
 }
 
+std::uint64_t Load64(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+/// True when no byte has its top bit set. Keys are nearly always ASCII and every save checks tens
+/// of thousands of them, so whole words are tested, the last one overlapping the one before.
+bool IsAscii(std::string_view text) {
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+    const char* p = text.data();
+    const std::size_t size = text.size();
+    if (size < 8) {
+        for (char c : text) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::uint64_t seen = Load64(p + size - 8);
+    std::size_t i = 0;
+    for (; size - i >= 16; i += 16) {
+        seen |= Load64(p + i) | Load64(p + i + 8);
+    }
+    if (size - i >= 8) {
+        seen |= Load64(p + i);
+    }
+    return (seen & HIGHS) == 0;
+}
+
 bool IsUtf8(std::string_view text) {
+    if (IsAscii(text)) {
+        return true;
+    }
     std::size_t i = 0;
     while (i < text.size()) {
         // Save keys and most values are ASCII: skip eight such bytes at a time.

@@ -149,6 +149,29 @@ TEST_F(StaticJsonPrefsStore, ValuesThatCannotBeStoredAreRefusedAndLogged) {
     EXPECT_EQ(StaticJsonPrefs::GetFloat("Volume"), 0.25f);
 }
 
+// Keys and values are checked a word at a time; a bad byte is caught wherever it sits in a long
+// text, and good non-ASCII text anywhere is kept.
+TEST_F(StaticJsonPrefsStore, LongTextsAreCheckedToTheLastByte) {
+    for (std::size_t size : {8, 9, 15, 16, 17, 24, 31, 40, 67}) {
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string bad(size, 'k');
+            bad[at] = '\xff';
+            Engine::LogCapture log;
+            StaticJsonPrefs::SetInt(bad, 1);
+            StaticJsonPrefs::SetString("Player_Town_Name", bad);
+            EXPECT_FALSE(StaticJsonPrefs::HasKey(bad)) << size << " " << at;
+            EXPECT_NE(StaticJsonPrefs::GetString("Player_Town_Name"), bad) << size << " " << at;
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "UTF-8"));
+        }
+        std::string good(size, 'k');
+        good.replace(size - 2, 2, "\xc3\x9c");
+        StaticJsonPrefs::SetInt(good, 2);
+        StaticJsonPrefs::SetString(good, good);
+        EXPECT_EQ(StaticJsonPrefs::GetInt(good), 2);
+        EXPECT_EQ(StaticJsonPrefs::GetString(good), good);
+    }
+}
+
 TEST_F(StaticJsonPrefsStore, RestartEqualsTheLastCompletedWrite) {
     StaticJsonPrefs::SetString("Player_Town_Name", "Lilypad");
     StaticJsonPrefs::SetInt("Player_Pebbles_Data_Key", 5000);
