@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string_view>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -20,6 +22,29 @@ void InitImages() {
     }
 }
 }  // namespace
+
+bool DisplayLacksGpu(const std::string& videoDriver, const std::string& devDir) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (videoDriver != "x11" && videoDriver != "wayland") {
+        return false;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(fs::path(devDir) / "nvidiactl", ec)) {
+        return false;
+    }
+    for (fs::directory_iterator it(fs::path(devDir) / "dri", ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with("renderD")) {
+            return false;
+        }
+    }
+    return true;
+#else
+    (void)videoDriver;
+    (void)devDir;
+    return false;
+#endif
+}
 
 bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path) {
     int w = 0, h = 0;
@@ -64,6 +89,12 @@ std::unique_ptr<SdlAppWindow> SdlAppWindow::Create(Vec2Int size, const std::stri
         error = "No display to open the game window on. Run with --headless, or start it under xvfb-run.";
         return nullptr;
     }
+    if (DisplayLacksGpu(driverName)) {
+        // Normal priority: an SDL_RENDER_DRIVER in the environment still decides. Without the
+        // framebuffer hint SDL would build the window's surface through OpenGL all the same.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     std::unique_ptr<SdlAppWindow> w(new SdlAppWindow());
     w->_window = SDL_CreateWindow("Mirewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -84,6 +115,12 @@ std::unique_ptr<SdlAppWindow> SdlAppWindow::Create(Vec2Int size, const std::stri
     InitImages();
     w->_renderer = std::make_unique<SdlRenderer>(w->_sdlRenderer, assetsDir);
     w->UpdateSizes();
+    // The software renderer claims vsync but presents at once.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(w->_sdlRenderer, &info) == 0) {
+        const bool software = info.name && std::string_view(info.name) == "software";
+        w->_paced = software || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
+    }
     // Desktop SDL starts with text input on; it stays off until a text field has focus, so
     // keys on the map type nothing and no input method window pops up.
     SDL_StopTextInput();
@@ -119,7 +156,9 @@ std::string SdlAppWindow::Describe() const {
     const Vec2Int size = ScreenSize();
     std::string s = std::string(info.name ? info.name : "unknown") + " renderer, " + std::to_string(size.x) +
                     "x" + std::to_string(size.y);
-    if (info.flags & SDL_RENDERER_PRESENTVSYNC) {
+    if (_paced) {
+        s += ", paced to 60 fps";
+    } else if (info.flags & SDL_RENDERER_PRESENTVSYNC) {
         s += ", vsync";
     }
     return s;
@@ -158,6 +197,19 @@ float SdlAppWindow::NextFrameDelta() {
 void SdlAppWindow::Present(Scene& scene) {
     RenderScene(scene, *_renderer, ScreenSize());
     SDL_RenderPresent(_sdlRenderer);
+    if (!_paced) {
+        return;
+    }
+    // No vsync: wait out the rest of a 60th of a second, as the display would have.
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t frame = frequency / 60;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (_nextPresent > now) {
+        SDL_Delay(Uint32((_nextPresent - now) * 1000 / frequency));
+    }
+    const std::uint64_t after = SDL_GetPerformanceCounter();
+    // A steady beat; a slow frame starts it again instead of being caught up on.
+    _nextPresent = _nextPresent + frame > after ? _nextPresent + frame : after + frame;
 }
 
 bool SdlAppWindow::Screenshot(Scene& scene, const std::string& path) {

@@ -19,6 +19,11 @@ namespace Engine {
 /// The window is resizable and high-density aware: everything is drawn at the drawable size,
 /// and input positions are given in the same pixels. The system's text input (and a phone's
 /// keyboard) is on only while `Input::TextInputWanted()` says a text field has focus.
+///
+/// On a display with no GPU behind it (Xvfb, a VNC desktop, a container) OpenGL would be drawn by
+/// the CPU through a shader compiler; SDL's own software renderer draws the game's unscaled
+/// copies faster and saves the ~90 MB that compiler and its caches hold. Without vsync, frames are
+/// paced to 60 per second so an idle town does not spin a core. SDL_RENDER_DRIVER still wins.
 class SdlAppWindow : public AppWindow {
 public:
     /// Opens the window; null with the reason in `error` (no display, no renderer).
@@ -45,8 +50,15 @@ private:
     std::unique_ptr<SdlRenderer> _renderer;
     SdlInputTranslator _translator;
     std::uint64_t _lastCounter = 0;
+    std::uint64_t _nextPresent = 0;  // performance counter; used when there is no vsync
+    bool _paced = false;
     bool _textInputOn = false;
 };
+
+/// Whether OpenGL through SDL's video driver `videoDriver` would run on the CPU: a Linux desktop
+/// (X11 or Wayland) whose device folder `devDir` has no GPU in it (no DRM render node, no NVIDIA
+/// control device). Elsewhere (phones, other systems) the answer is no.
+bool DisplayLacksGpu(const std::string& videoDriver, const std::string& devDir = "/dev");
 
 /// A window without a screen: a software renderer drawing into a memory surface of a fixed
 /// size. Headless runs that want a screenshot use it; it reads no events.

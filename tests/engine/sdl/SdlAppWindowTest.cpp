@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/Input.h"
 #include "engine/sdl/SdlAppWindow.h"
@@ -86,4 +90,38 @@ TEST_F(DummyWindowFixture, PumpedTextAndKeysReachTheInputForOneFrame) {
     EXPECT_TRUE(input.TypedText().empty());
     EXPECT_TRUE(input.KeysPressed().empty());
     EXPECT_FALSE(input.BackPressed());
+}
+
+namespace {
+
+struct DevFolder : ::testing::Test {
+    std::filesystem::path dev =
+        std::filesystem::temp_directory_path() / ("mirewick-dev-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dev); }
+    void TearDown() override { std::filesystem::remove_all(dev); }
+    void Touch(const std::filesystem::path& relative) {
+        std::filesystem::create_directories((dev / relative).parent_path());
+        std::ofstream(dev / relative) << "";
+    }
+};
+
+}  // namespace
+
+TEST_F(DevFolder, ADesktopDisplayWithoutAGpuDeviceLacksAGpu) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    EXPECT_TRUE(DisplayLacksGpu("x11", dev.string()));
+    EXPECT_TRUE(DisplayLacksGpu("wayland", dev.string()));
+    Touch("dri/card0");  // a display controller alone draws nothing
+    EXPECT_TRUE(DisplayLacksGpu("x11", dev.string()));
+    Touch("dri/renderD128");
+    EXPECT_FALSE(DisplayLacksGpu("x11", dev.string()));
+#endif
+    // Drivers that are not a desktop display are left to SDL.
+    EXPECT_FALSE(DisplayLacksGpu("dummy", dev.string()));
+    EXPECT_FALSE(DisplayLacksGpu("offscreen", dev.string()));
+}
+
+TEST_F(DevFolder, TheNvidiaDriversControlDeviceIsAGpu) {
+    Touch("nvidiactl");
+    EXPECT_FALSE(DisplayLacksGpu("x11", dev.string()));
 }
