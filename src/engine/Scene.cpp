@@ -59,6 +59,11 @@ void Scene::EndBuild() {
 }
 
 void Scene::Unregister(Component& c) {
+    if (_tearingDown) {
+        // Nothing reads the lists again, and searching them for each of a large town's tens of
+        // thousands of components took seconds at quit.
+        return;
+    }
     auto it = std::find(_live.begin(), _live.end(), &c);
     if (it != _live.end()) {
         *it = nullptr;
