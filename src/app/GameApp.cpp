@@ -478,20 +478,21 @@ int GameApp::Run() {
     using Clock = std::chrono::steady_clock;
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
     auto next = Clock::now();
-    long long framesAfterReady = -1;
-    const long long framesToRun = _settings.seconds < 0 ? -1 : (long long)(_settings.seconds / FRAME_SECONDS + 0.5);
-    const bool runForever = framesToRun < 0;
+    // Game seconds run since game-ready; negative until then.
+    double secondsAfterReady = -1.0;
+    const bool runForever = _settings.seconds < 0;
 
     while (!_quit && !g_stopRequested) {
         if (!_window->PumpEvents(_input)) {
             break;
         }
         const bool ready = IsGameReady();
-        if (ready && framesAfterReady < 0) {
-            framesAfterReady = 0;
+        if (ready && secondsAfterReady < 0) {
+            secondsAfterReady = 0;
             Engine::Log::Info("game ready, start time " + _timer->CurrentTime_DateTime().ToIsoText());
         }
-        if (ready && !runForever && framesAfterReady >= framesToRun) {
+        // Half a frame of slack keeps float sums of 1/60 from running one frame long.
+        if (ready && !runForever && secondsAfterReady >= _settings.seconds - FRAME_SECONDS / 2) {
             break;
         }
         float dt = FRAME_SECONDS;
@@ -520,8 +521,8 @@ int GameApp::Run() {
         _ui->ProcessInput(_input);
         _scene->Step(dt);
         _audio->Update(dt);
-        if (framesAfterReady >= 0) {
-            ++framesAfterReady;
+        if (secondsAfterReady >= 0) {
+            secondsAfterReady += dt;
         }
     }
     if (!_settings.screenshot.empty()) {
