@@ -291,43 +291,50 @@ SaveBuffers& Buffers() {
 
 using Encryption = std::optional<StaticCipherText::Result>;
 
-/// Encrypts the texts of the files that are not blocked, each into its kept buffer.
+/// Serialises the three maps into the kept text buffers and encrypts the texts of the files that
+/// are not blocked into the kept encrypted buffers.
 ///
-/// The texts are independent and encryption is a pure function of its arguments, so the largest
-/// text is encrypted on one short-lived worker thread while this thread encrypts the others. The
-/// worker gets its own copy of the passphrase and its own output buffer, reads only its text
-/// (nothing changes it until the join) and touches no game state. Everything is joined here,
-/// before any file is written, so what is written and in what order is exactly what a single
-/// thread would do. When no thread can be started, the text is encrypted on this thread instead.
-std::array<Encryption, 3> EncryptTexts(SaveBuffers& buffers, const std::array<bool, 3>& blocked,
-                                       const std::string& password) {
+/// Encryption is a pure function of a finished text, so each of the first two texts is handed to
+/// a short-lived worker thread as soon as it is serialised, and encrypted there while this thread
+/// walks the next map; this thread encrypts the last text itself. A worker gets its own copy of
+/// the passphrase and its own output buffer and reads only its text, which nothing changes until
+/// the join; the maps and all other game state stay on this thread. Everything is joined here,
+/// before any file is written, so what is written and in what order is exactly what one thread
+/// would do. When no thread can be started, the text is encrypted on this thread instead.
+template <class Strings, class Ints, class Floats>
+std::array<Encryption, 3> SerializeAndEncrypt(const Strings& strings, const Ints& ints, const Floats& floats,
+                                              SaveBuffers& buffers, const std::array<bool, 3>& blocked,
+                                              const std::string& password) {
     std::array<Encryption, 3> results;
-    std::size_t largest = 3;
+    std::array<std::future<StaticCipherText::Result>, 3> workers;
+    auto encrypt = [&](std::size_t i, bool onWorker) {
+        if (blocked[i]) {
+            return;
+        }
+        if (onWorker) {
+            try {
+                workers[i] = std::async(
+                    std::launch::async, [text = std::string_view(buffers.texts[i]), passPhrase = password,
+                                         storage = std::move(buffers.encrypted[i])]() mutable {
+                        return StaticCipherText::Encrypt(text, passPhrase, std::move(storage));
+                    });
+                return;
+            } catch (const std::system_error&) {
+                // Encrypted right here below.
+            }
+        }
+        results[i] = StaticCipherText::Encrypt(buffers.texts[i], password, std::move(buffers.encrypted[i]));
+    };
+    SerializeInto(strings, buffers.texts[0], buffers.values);
+    encrypt(0, true);
+    SerializeInto(ints, buffers.texts[1], buffers.values);
+    encrypt(1, true);
+    SerializeInto(floats, buffers.texts[2], buffers.values);
+    encrypt(2, false);
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!blocked[i] && (largest == 3 || buffers.texts[i].size() > buffers.texts[largest].size())) {
-            largest = i;
+        if (workers[i].valid()) {
+            results[i] = workers[i].get();
         }
-    }
-    std::future<StaticCipherText::Result> worker;
-    if (largest < 3) {
-        try {
-            worker = std::async(std::launch::async,
-                                [text = std::string_view(buffers.texts[largest]), passPhrase = password,
-                                 storage = std::move(buffers.encrypted[largest])]() mutable {
-                                    return StaticCipherText::Encrypt(text, passPhrase, std::move(storage));
-                                });
-        } catch (const std::system_error&) {
-            largest = 3;
-        }
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!blocked[i] && i != largest) {
-            results[i] =
-                StaticCipherText::Encrypt(buffers.texts[i], password, std::move(buffers.encrypted[i]));
-        }
-    }
-    if (worker.valid()) {
-        results[largest] = worker.get();
     }
     return results;
 }
@@ -610,10 +617,8 @@ std::string StaticJsonPrefs::SerializeFloats(const std::unordered_map<std::strin
 
 bool StaticJsonPrefs::WriteFiles() {
     SaveBuffers& buffers = Buffers();
-    SerializeInto(cachePrefsString, buffers.texts[0], buffers.values);
-    SerializeInto(cachePrefsInt, buffers.texts[1], buffers.values);
-    SerializeInto(cachePrefsFloat, buffers.texts[2], buffers.values);
-    std::array<Encryption, 3> encrypted = EncryptTexts(buffers, writeBlocked, cipherPassword);
+    std::array<Encryption, 3> encrypted = SerializeAndEncrypt(
+        cachePrefsString, cachePrefsInt, cachePrefsFloat, buffers, writeBlocked, cipherPassword);
 
     std::vector<SaveFolder::PendingFile> files;
     std::vector<std::size_t> kinds;
