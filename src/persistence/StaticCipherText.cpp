@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "persistence/Pbkdf2Sha1.h"
 #include "persistence/Rijndael256.h"
 
@@ -123,6 +127,46 @@ constexpr std::size_t Base64Length(std::size_t bytes) {
     return 4 * ((bytes + 2) / 3);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define MIREWICK_BASE64_SSSE3 1
+
+bool HasSsse3() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
+
+// Twelve bytes become sixteen characters per step: a byte shuffle puts each group of three bytes
+// (a, b, c) into a 32-bit lane as b, a, c, b, two multiplies move the four 6-bit fields into the
+// four bytes of the lane, and a 16-entry table gives the offset from each field to its character
+// (A-Z, a-z, 0-9, +, / are four runs and two singles). Reads sixteen bytes per step, so it stops
+// while at least that many are left and returns how many it consumed.
+[[gnu::target("ssse3")]] std::size_t EncodeBase64Ssse3(const std::uint8_t* in, std::size_t size, char* out) {
+    const __m128i spread = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+    const __m128i firstAndThird = _mm_set1_epi32(0x0fc0fc00);
+    const __m128i firstAndThirdShift = _mm_set1_epi32(0x04000040);
+    const __m128i secondAndFourth = _mm_set1_epi32(0x003f03f0);
+    const __m128i secondAndFourthShift = _mm_set1_epi32(0x01000010);
+    const __m128i offsets = _mm_setr_epi8(71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 65, 0, 0);
+    std::size_t i = 0;
+    for (; size - i >= 16; i += 12, out += 16) {
+        const __m128i lanes =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), spread);
+        const __m128i fields =
+            _mm_or_si128(_mm_mulhi_epu16(_mm_and_si128(lanes, firstAndThird), firstAndThirdShift),
+                         _mm_mullo_epi16(_mm_and_si128(lanes, secondAndFourth), secondAndFourthShift));
+        // 0 for a-z, 1 to 10 for digits, 11 and 12 for + and /, 13 for A-Z.
+        __m128i run = _mm_subs_epu8(fields, _mm_set1_epi8(51));
+        run = _mm_or_si128(run, _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), fields), _mm_set1_epi8(13)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_add_epi8(fields, _mm_shuffle_epi8(offsets, run)));
+    }
+    return i;
+}
+#endif
+
 /// Standard Base64 written into a buffer of the exact final size, fed in pieces of any length:
 /// up to two bytes wait for the next piece so the groups of three run across piece boundaries.
 class Base64Writer {
@@ -168,6 +212,12 @@ private:
     void EncodeGroups(const std::uint8_t* in, std::size_t size) {
         char* out = _out;
         std::size_t i = 0;
+#ifdef MIREWICK_BASE64_SSSE3
+        if (HasSsse3()) {
+            i = EncodeBase64Ssse3(in, size, out);
+            out += i / 3 * 4;
+        }
+#endif
         // Two groups per step from one eight-byte load; the last two bytes of the load belong to
         // the next step.
         for (; size - i >= 8; i += 6, out += 8) {
