@@ -47,10 +47,11 @@ public:
     std::array<std::uint8_t, KEY_BYTES> bytes{};
 };
 
-void DeriveKey(std::string_view passPhrase, std::span<const std::uint8_t, SALT_BYTES> salt, DerivedKey& key) {
+void DeriveKey(std::string_view passPhrase, std::span<const std::uint8_t, SALT_BYTES> salt,
+               std::span<std::uint8_t, KEY_BYTES> key) {
     const std::span<const std::uint8_t> pass(reinterpret_cast<const std::uint8_t*>(passPhrase.data()),
                                              passPhrase.size());
-    Pbkdf2Sha1::Derive(pass, salt, StaticCipherText::DerivationIterations, key.bytes);
+    Pbkdf2Sha1::Derive(pass, salt, StaticCipherText::DerivationIterations, key);
 }
 
 /// True when none of the eight bytes has its top bit set.
@@ -411,6 +412,28 @@ StaticCipherText::Result StaticCipherText::Encrypt(std::string_view plainText, s
     return Encrypt(plainText, passPhrase, std::string());
 }
 
+StaticCipherText::Keying::Keying(std::string_view passPhrase) {
+    const std::optional<Entropy> salt = Generate256BitsOfRandomEntropy();
+    const std::optional<Entropy> iv = Generate256BitsOfRandomEntropy();
+    if (!salt || !iv) {
+        return;
+    }
+    _salt = *salt;
+    _iv = *iv;
+    DeriveKey(passPhrase, _salt, _key);
+    _ok = true;
+}
+
+StaticCipherText::Keying::Keying(Keying&& other) noexcept
+    : _salt(other._salt), _iv(other._iv), _key(other._key), _ok(other._ok) {
+    OPENSSL_cleanse(other._key.data(), other._key.size());
+    other._ok = false;
+}
+
+StaticCipherText::Keying::~Keying() {
+    OPENSSL_cleanse(_key.data(), _key.size());
+}
+
 StaticCipherText::Result StaticCipherText::Encrypt(std::string_view plainText, std::string_view passPhrase,
                                                    std::string storage) {
     // Decrypt refuses what is not UTF-8, so encrypting it would write a file that cannot be read.
@@ -418,14 +441,24 @@ StaticCipherText::Result StaticCipherText::Encrypt(std::string_view plainText, s
         return Result::Failure(Reason::NotUtf8,
                                "plain text is not valid UTF-8 at byte " + std::to_string(bad));
     }
-    const std::optional<Entropy> salt = Generate256BitsOfRandomEntropy();
-    const std::optional<Entropy> iv = Generate256BitsOfRandomEntropy();
-    if (!salt || !iv) {
+    return EncryptText(plainText, Keying(passPhrase), std::move(storage));
+}
+
+StaticCipherText::Result StaticCipherText::Encrypt(std::string_view plainText, Keying keying,
+                                                   std::string storage) {
+    if (const std::size_t bad = FindInvalidUtf8(plainText); bad != std::string_view::npos) {
+        return Result::Failure(Reason::NotUtf8,
+                               "plain text is not valid UTF-8 at byte " + std::to_string(bad));
+    }
+    return EncryptText(plainText, keying, std::move(storage));
+}
+
+StaticCipherText::Result StaticCipherText::EncryptText(std::string_view plainText, const Keying& keying,
+                                                       std::string storage) {
+    if (!keying.Ok()) {
         return Result::Failure(Reason::RandomSourceFailed, "the secure random source failed");
     }
-    DerivedKey key;
-    DeriveKey(passPhrase, *salt, key);
-    const Rijndael256 cipher(key.bytes);
+    const Rijndael256 cipher(keying._key);
 
     // PKCS#7 always pads, so a text that fills whole blocks still gains a block.
     const std::size_t whole = plainText.size() - plainText.size() % BLOCK_BYTES;
@@ -435,10 +468,10 @@ StaticCipherText::Result StaticCipherText::Encrypt(std::string_view plainText, s
     std::string text = std::move(storage);
     text.resize(Base64Length(HEADER_BYTES + whole + BLOCK_BYTES));
     Base64Writer writer(text.data());
-    writer.Append(*salt);
-    writer.Append(*iv);
+    writer.Append(keying._salt);
+    writer.Append(keying._iv);
 
-    Rijndael256::Block chain = *iv;
+    Rijndael256::Block chain = keying._iv;
     alignas(64) std::array<std::uint8_t, PIECE_BYTES> piece;
     for (std::size_t offset = 0; offset < whole; offset += PIECE_BYTES) {
         const std::span<std::uint8_t> out = std::span(piece).first(std::min(PIECE_BYTES, whole - offset));
@@ -479,7 +512,7 @@ StaticCipherText::Result StaticCipherText::Decrypt(std::string_view cipherText, 
     const std::span<const std::uint8_t, SALT_BYTES> salt(bytes.data(), SALT_BYTES);
     const std::span<const std::uint8_t, IV_BYTES> iv(bytes.data() + SALT_BYTES, IV_BYTES);
     DerivedKey key;
-    DeriveKey(passPhrase, salt, key);
+    DeriveKey(passPhrase, salt, key.bytes);
     const Rijndael256 cipher(key.bytes);
     const std::span<std::uint8_t> body = std::span(bytes).subspan(HEADER_BYTES);
     cipher.DecryptCbc(iv, body);

@@ -75,6 +75,31 @@ public:
         std::string _error;
     };
 
+    /// The salt, IV and key of one encryption, made before its text exists. Deriving the key is
+    /// the fixed cost of every encryption; a caller still producing a text can have it done
+    /// meanwhile, on another thread. For one text only; the key is wiped on destruction.
+    class Keying {
+    public:
+        /// Draws a fresh salt and IV and derives the key from `passPhrase`.
+        explicit Keying(std::string_view passPhrase);
+        ~Keying();
+        Keying(Keying&& other) noexcept;
+        Keying(const Keying&) = delete;
+        Keying& operator=(const Keying&) = delete;
+        Keying& operator=(Keying&&) = delete;
+
+        /// False when the random source failed; encrypting with it then fails.
+        bool Ok() const { return _ok; }
+
+    private:
+        friend class StaticCipherText;
+
+        Entropy _salt{};
+        Entropy _iv{};
+        std::array<std::uint8_t, Keysize / 8> _key{};
+        bool _ok = false;
+    };
+
     StaticCipherText() = delete;
 
     /// Encrypts the UTF-8 `plainText`; refuses text that is not valid UTF-8.
@@ -83,11 +108,16 @@ public:
     /// is reused: a caller that encrypts large texts again and again hands back the last result's
     /// text and spares the allocation and first touch of a fresh buffer each time.
     static Result Encrypt(std::string_view plainText, std::string_view passPhrase, std::string storage);
+    /// The same with a salt, IV and key made beforehand.
+    static Result Encrypt(std::string_view plainText, Keying keying, std::string storage);
     /// Decrypts a text produced by `Encrypt` with the same passphrase.
     static Result Decrypt(std::string_view cipherText, std::string_view passPhrase);
 
     /// 32 bytes from the system's secure random source; none when that source fails.
     [[nodiscard]] static std::optional<Entropy> Generate256BitsOfRandomEntropy();
+
+private:
+    static Result EncryptText(std::string_view plainText, const Keying& keying, std::string storage);
 };
 
 }  // namespace Mirewick

@@ -294,46 +294,54 @@ using Encryption = std::optional<StaticCipherText::Result>;
 /// Serialises the three maps into the kept text buffers and encrypts the texts of the files that
 /// are not blocked into the kept encrypted buffers.
 ///
-/// Encryption is a pure function of a finished text, so each of the first two texts is handed to
-/// a short-lived worker thread as soon as it is serialised, and encrypted there while this thread
-/// walks the next map; this thread encrypts the last text itself. A worker gets its own copy of
-/// the passphrase and its own output buffer and reads only its text, which nothing changes until
-/// the join; the maps and all other game state stay on this thread. Everything is joined here,
-/// before any file is written, so what is written and in what order is exactly what one thread
-/// would do. When no thread can be started, the text is encrypted on this thread instead.
-template <class Strings, class Ints, class Floats>
-std::array<Encryption, 3> SerializeAndEncrypt(const Strings& strings, const Ints& ints, const Floats& floats,
+/// Encryption is a pure function of a finished text, so every file gets a short-lived worker
+/// thread, started before the first map is walked: it draws its salt and IV and derives its key
+/// while this thread serialises, then waits for its text and encrypts it while this thread goes on
+/// with the next map. A worker gets its own copy of the passphrase and its own output buffer and
+/// reads only its text, once it is complete; nothing changes that text until the join, and the
+/// maps and all other game state stay on this thread. Everything is joined here, before any file
+/// is written, so what is written and in what order is exactly what one thread would do. When a
+/// thread cannot be started, its text is encrypted on this thread instead.
+std::array<Encryption, 3> SerializeAndEncrypt(const std::unordered_map<std::string, std::string>& strings,
+                                              const std::unordered_map<std::string, std::int32_t>& ints,
+                                              const std::unordered_map<std::string, float>& floats,
                                               SaveBuffers& buffers, const std::array<bool, 3>& blocked,
                                               const std::string& password) {
     std::array<Encryption, 3> results;
+    // Declared before the promises: if serialising throws, the broken promises release the
+    // workers before these wait for them.
     std::array<std::future<StaticCipherText::Result>, 3> workers;
-    auto encrypt = [&](std::size_t i, bool onWorker) {
+    std::array<std::promise<void>, 3> textDone;
+    for (std::size_t i = 0; i < 3; ++i) {
         if (blocked[i]) {
-            return;
+            continue;
         }
-        if (onWorker) {
-            try {
-                workers[i] = std::async(
-                    std::launch::async, [text = std::string_view(buffers.texts[i]), passPhrase = password,
-                                         storage = std::move(buffers.encrypted[i])]() mutable {
-                        return StaticCipherText::Encrypt(text, passPhrase, std::move(storage));
-                    });
-                return;
-            } catch (const std::system_error&) {
-                // Encrypted right here below.
-            }
+        try {
+            workers[i] =
+                std::async(std::launch::async,
+                           [text = &buffers.texts[i], done = textDone[i].get_future(), passPhrase = password,
+                            storage = std::move(buffers.encrypted[i])]() mutable {
+                               StaticCipherText::Keying keying(passPhrase);
+                               done.get();
+                               // Only now is the text complete, and only now is it looked at.
+                               return StaticCipherText::Encrypt(*text, std::move(keying), std::move(storage));
+                           });
+        } catch (const std::system_error&) {
+            // Encrypted on this thread below.
         }
-        results[i] = StaticCipherText::Encrypt(buffers.texts[i], password, std::move(buffers.encrypted[i]));
-    };
+    }
     SerializeInto(strings, buffers.texts[0], buffers.values);
-    encrypt(0, true);
+    textDone[0].set_value();
     SerializeInto(ints, buffers.texts[1], buffers.values);
-    encrypt(1, true);
+    textDone[1].set_value();
     SerializeInto(floats, buffers.texts[2], buffers.values);
-    encrypt(2, false);
+    textDone[2].set_value();
     for (std::size_t i = 0; i < 3; ++i) {
         if (workers[i].valid()) {
             results[i] = workers[i].get();
+        } else if (!blocked[i]) {
+            results[i] =
+                StaticCipherText::Encrypt(buffers.texts[i], password, std::move(buffers.encrypted[i]));
         }
     }
     return results;

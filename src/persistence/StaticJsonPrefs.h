@@ -25,8 +25,8 @@ namespace Mirewick {
 /// loop: `Tick` must be called once per frame on the main thread with the frame's duration. The
 /// scene does that through a `JsonPrefsSaveDriver` component; tools that have no frame loop call
 /// `FlushCachedData` instead. There is no sleep, and the maps are only ever touched on the calling
-/// thread: inside a write, the largest text is encrypted on a short-lived worker thread from a
-/// finished copy and joined before any file is written, and the replaced files are released on
+/// thread: inside a write, each file's text is encrypted on a short-lived worker thread once it is
+/// serialised, all joined before any file is written, and the replaced files are released on
 /// another (see `SaveFolder`).
 ///
 /// Damaged files: a file that exists but cannot be decrypted or parsed is moved aside as

@@ -160,6 +160,34 @@ TEST(StaticCipherTextLayoutTest, ReusedStorageDoesNotShowInTheText) {
     }
 }
 
+// Salt, IV and key made before the text: the text reads back with the passphrase, and every
+// keying is fresh.
+TEST(StaticCipherTextLayoutTest, KeyingMadeAheadEncryptsLikeAPassphrase) {
+    const std::string plain = PseudoRandomJson(3000);
+    StaticCipherText::Keying first(PASSPHRASE);
+    StaticCipherText::Keying second(PASSPHRASE);
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    auto a = StaticCipherText::Encrypt(plain, std::move(first), std::string());
+    auto b = StaticCipherText::Encrypt(plain, std::move(second), std::string(50, '#'));
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.Text(), b.Text());
+    const Bytes bytesA = DecodeBase64(a.Text());
+    const Bytes bytesB = DecodeBase64(b.Text());
+    EXPECT_NE(Bytes(bytesA.begin(), bytesA.begin() + 32), Bytes(bytesB.begin(), bytesB.begin() + 32))
+        << "salt repeated";
+    for (const auto* result : {&a, &b}) {
+        const auto back = StaticCipherText::Decrypt(result->Text(), PASSPHRASE);
+        ASSERT_TRUE(back) << back.Error();
+        EXPECT_EQ(back.Text(), plain);
+    }
+    EXPECT_FALSE(StaticCipherText::Decrypt(a.Text(), "Hq3Lq"));
+
+    const auto refused =
+        StaticCipherText::Encrypt("\xc3(", StaticCipherText::Keying(PASSPHRASE), std::string());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Reason(), Reason::NotUtf8);
+}
+
 TEST(StaticCipherTextLayoutTest, RandomEntropyIsThirtyTwoFreshBytes) {
     const auto first = StaticCipherText::Generate256BitsOfRandomEntropy();
     const auto second = StaticCipherText::Generate256BitsOfRandomEntropy();
