@@ -184,8 +184,12 @@ bool GameApp::Start() {
             Engine::Log::Error(*scriptError);
             return false;
         }
+        // A headless run without --screenshot draws nothing: its scripts skip their pictures.
         Engine::AppWindow* shots = _window.get();
-        _script->SetScreenshotHandler([this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        if (!dynamic_cast<Engine::NullAppWindow*>(shots)) {
+            _script->SetScreenshotHandler(
+                [this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        }
     }
 
     // Sound: synthesised clips, silent when there is no device (headless runs, CI).
