@@ -55,6 +55,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "persistence/BackpackManager.h"
+#include "persistence/BackpackPanelView.h"
 #include "persistence/JsonPrefsSaveDriver.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -328,6 +330,13 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     ShopPanelView::ApplyContent(shop, *_content->Section<ShopContentSection>());
     shop.objectBuilder = &builder;
     refs.shopController = &managers.AddComponent<ShopController>(std::move(shop));
+
+    // The backpack, opened from the main interface; it loads the saved items on its first frame.
+    auto backpack = World::BackpackPanelView::Build(canvas, mainWidgets.openBackpackButton);
+    backpack.itemDataStorage = &_content->Items();
+    backpack.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    backpack.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    refs.backpackManager = &managers.AddComponent<World::BackpackManager>(std::move(backpack));
 
     BuildSkipTimePrompt(canvas);
     BuildConstructionPanel(canvas);
