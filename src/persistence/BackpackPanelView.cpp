@@ -14,6 +14,7 @@
 #include "persistence/IBackpackSlotList.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ListingPoolUI.h"
+#include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick::World {
@@ -23,21 +24,11 @@ namespace {
 using Engine::UiAnchor;
 using Engine::UiLayout;
 using Engine::Vec2;
+using Look = PanelLook;
 
-constexpr Engine::Color INK{0.36f, 0.22f, 0.12f, 1.0f};
-constexpr Engine::Color SOFT_INK{0.3f, 0.25f, 0.2f, 1.0f};
-constexpr Engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Engine::Color OUTLINE{0.2f, 0.12f, 0.06f, 0.9f};
-constexpr Engine::Color DIM{0.05f, 0.08f, 0.1f, 0.55f};
 constexpr Vec2 CARD_SIZE{210.0f, 240.0f};
 constexpr Vec2 CARD_SPACING{20.0f, 24.0f};
 constexpr Engine::Vec2Int ICON_PIXELS{128, 128};
-
-Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border) {
-    Engine::Sprite sprite(path, size);
-    sprite.borders = {border, border, border, border};
-    return sprite;
-}
 
 /// One list entry seen as a backpack slot: named after the item it shows, so that input
 /// scripts reach the card of one item.
@@ -119,18 +110,16 @@ private:
 Engine::ObjectTemplate BackpackPanelView::SlotTemplate() {
     return {"BackpackSlot", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root = scene.CreateObject(FREE_SLOT_NAME, parent);
-                auto& card = root.AddComponent<Engine::UiPanel>(Sliced("ui/slot.svg", {160, 160}, 32),
+                auto& card = root.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
                                                                 UiLayout::At({}, {}, CARD_SIZE));
                 card.SetBlocksPointer(false);
                 auto& icon = root.CreateChild("Icon").AddComponent<Engine::UiImage>(
                     Engine::Sprite(), UiLayout::At(UiAnchor::Top, {0, 24}, {150, 150}, {0.5f, 0}));
                 icon.SetPreserveAspect(true);
                 icon.SetBlocksPointer(false);
-                auto& amount = root.CreateChild("Amount").AddComponent<Engine::UiText>(
-                    "", 46.0f, UiLayout::At(UiAnchor::Bottom, {0, -14}, {190, 56}, {0.5f, 1}));
-                amount.SetBold(true);
-                amount.SetColor(WHITE);
-                amount.SetOutline(3.5f, OUTLINE);
+                auto& amount =
+                    Look::Label(root, "Amount", "", 46.0f,
+                                UiLayout::At(UiAnchor::Bottom, {0, -14}, {190, 56}, {0.5f, 1}), Look::WHITE);
                 root.AddComponent<ListingObjUI>(&amount, &icon);
                 return root;
             }};
@@ -142,26 +131,17 @@ BackpackManager::References BackpackPanelView::Build(Engine::SceneObject& parent
     refs.openPanelButton = openPanelButton;
 
     // The panel: the town dimmed behind a wooden board.
-    auto& root = parent.CreateChild("BackpackPanel");
-    auto& dim = root.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::FullScreen());
-    dim.SetColor(DIM);
-    dim.SetSortOrder(SORT_ORDER);
-    refs.ui = &root;
-
-    auto& board = root.CreateChild("BackpackBoard");
-    board.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
-                                        UiLayout::At(UiAnchor::Center, {0, 30}, {1020, 1400}));
-    auto* boardAnimation = &board.AddComponent<TweenAnimationPanel>();
+    const Look::Board panel =
+        Look::DimmedBoard(parent, "BackpackPanel", "BackpackBoard",
+                          UiLayout::At(UiAnchor::Center, {0, 30}, {1020, 1400}), SORT_ORDER);
+    Engine::SceneObject& board = *panel.board;
+    refs.ui = panel.root;
+    TweenAnimationPanel* boardAnimation = panel.animation;
     refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
-    auto& title = board.CreateChild("BackpackTitle")
-                      .AddComponent<Engine::UiText>("Backpack", 76.0f,
-                                                    UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
-    title.SetBold(true);
-    title.SetColor(INK);
+    Look::Label(board, "BackpackTitle", "Backpack", 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
     refs.closePanelButton =
-        &board.CreateChild("_closePanelButton")
-             .AddComponent<Engine::UiButton>(Engine::Sprite("ui/icon_close.svg", {128, 128}),
-                                             UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+        &Look::IconButton(board, "_closePanelButton", "icon_close",
+                          UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
 
     // The cards, four to a row, scrolling when the backpack holds more than fits.
     auto& list = board.CreateChild("BackpackList")
@@ -180,14 +160,14 @@ BackpackManager::References BackpackPanelView::Build(Engine::SceneObject& parent
                       .AddComponent<Engine::UiText>(
                           "Nothing in here yet. Bundles from the shop's Items tab land here.", 48.0f,
                           UiLayout::At(UiAnchor::Top, {0, 420}, {760, 200}, {0.5f, 0}));
-    empty.SetColor(SOFT_INK);
+    empty.SetColor(Look::SOFT_INK);
     empty.SetWrap(true);
     empty.SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Top);
 
     auto& pool = list.Object().AddComponent<ListingPoolUI>(SlotTemplate(), &grid.Object());
     refs.itemSlotPool = &list.Object().AddComponent<BackpackSlotList>(pool, empty.Object());
 
-    root.SetActive(false);
+    panel.root->SetActive(false);
     return refs;
 }
 
