@@ -31,7 +31,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
 
 LifetimeToken Component::Lifetime() const {
-    if (_destroyed || !_enabledCalled || !IsActiveAndEnabled()) {
+    if (_destroyed || !IsActiveAndEnabled()) {
         return LifetimeToken::Expired();
     }
     if (!_life) {

@@ -170,6 +170,18 @@ TEST_F(WorkerPoolInline, AResultForADisabledComponentIsDropped) {
     }
 }
 
+TEST_F(WorkerPoolInline, WorkAskedForDuringCreationComesBack) {
+    struct Loader : Component {
+        int loaded = 0;
+        void OnCreate() override {
+            GetScene().Service<WorkerPool>()->Submit(*this, [] { return 5; }, [this](int v) { loaded = v; });
+        }
+    };
+    Loader& loader = object.AddComponent<Loader>();
+    driver.Advance(1);
+    EXPECT_EQ(loader.loaded, 5);
+}
+
 TEST_F(WorkerPoolInline, WorkAskedForByAnInactiveComponentNeverComesBack) {
     requester.SetEnabled(false);
     bool ran = false;
