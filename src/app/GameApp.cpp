@@ -45,6 +45,7 @@
 #include "engine/audio/AudioSynth.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/ScriptRunner.h"
@@ -55,6 +56,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "engine/WorkerPool.h"
 #include "persistence/BackpackManager.h"
 #include "persistence/BackpackPanelView.h"
 #include "persistence/JsonPrefsSaveDriver.h"
@@ -131,6 +133,9 @@ GameApp::~GameApp() {
     _soundEffects.Leave();
     _music.Leave();
     _scene.reset();
+    // Work still running finishes on copies; what it hands back is dropped with the queue.
+    _workers.reset();
+    _mainThread.reset();
     _ui.reset();
     _audio.reset();
     _painter.reset();
@@ -157,6 +162,12 @@ bool GameApp::Start() {
     _scene->SetService<Engine::Input>(&_input);
     _scene->SetService<Engine::Renderer>(&_window->GetRenderer());
     _scene->SetService<Engine::UiSystem>(_ui.get());
+    _mainThread = std::make_unique<Engine::MainThreadQueue>();
+    _workers = std::make_unique<Engine::WorkerPool>(*_mainThread, _settings.workerThreads < 0
+                                                                       ? Engine::WorkerPool::DefaultThreadCount()
+                                                                       : _settings.workerThreads);
+    _scene->SetService<Engine::MainThreadQueue>(_mainThread.get());
+    _scene->SetService<Engine::WorkerPool>(_workers.get());
     const Engine::Vec2Int screen = _window->ScreenSize();
     _ui->SetScreenSize({float(screen.x), float(screen.y)});
 
