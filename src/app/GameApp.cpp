@@ -57,6 +57,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "engine/WorkerPool.h"
+#include "persistence/BackpackManager.h"
+#include "persistence/BackpackPanelView.h"
 #include "persistence/JsonPrefsSaveDriver.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -195,8 +197,12 @@ bool GameApp::Start() {
             Engine::Log::Error(*scriptError);
             return false;
         }
+        // A headless run without --screenshot draws nothing: its scripts skip their pictures.
         Engine::AppWindow* shots = _window.get();
-        _script->SetScreenshotHandler([this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        if (!dynamic_cast<Engine::NullAppWindow*>(shots)) {
+            _script->SetScreenshotHandler(
+                [this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        }
     }
 
     // Sound: synthesised clips, silent when there is no device (headless runs, CI).
@@ -335,6 +341,13 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     ShopPanelView::ApplyContent(shop, *_content->Section<ShopContentSection>());
     shop.objectBuilder = &builder;
     refs.shopController = &managers.AddComponent<ShopController>(std::move(shop));
+
+    // The backpack, opened from the main interface; it loads the saved items on its first frame.
+    auto backpack = World::BackpackPanelView::Build(canvas, mainWidgets.openBackpackButton);
+    backpack.itemDataStorage = &_content->Items();
+    backpack.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    backpack.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    refs.backpackManager = &managers.AddComponent<World::BackpackManager>(std::move(backpack));
 
     BuildSkipTimePrompt(canvas);
     BuildConstructionPanel(canvas);

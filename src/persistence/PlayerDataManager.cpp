@@ -185,13 +185,17 @@ void PlayerDataManager::StartNewGame() {
     StaticEventsManager::OnExpandMapDataLoaded.Invoke(worldData->MapDatas);
     StaticEventsManager::SetTimeControllerData.Invoke(playerLastLoginDate, worldData->MaxIdleTimeInHours);
     worldData->SaveTownName("");
-    if (_refs.skipTutorial) {
+    // Only a first-time tutorial that someone runs can end and mark itself done. While this build
+    // has none (nobody follows `SetFTUE`), every start would be a new game again: the town the
+    // player builds would be dropped and the starting balances handed out anew at each restart.
+    const bool tutorialRuns = !_refs.skipTutorial && StaticEventsManager::SetFTUE.HasListeners();
+    if (tutorialRuns) {
+        StaticEventsManager::SetFTUE.Invoke();
+    } else {
         // As if the first-time tutorial had just ended: its end saves the town, so the next
         // start loads these balances rather than an empty wallet.
         currencyData.SaveData();
         tutorialData.SaveTutorial(_refs.ftueTutorialID);
-    } else {
-        StaticEventsManager::SetFTUE.Invoke();
     }
     isPlayerDataInitialize = true;
 }
