@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -300,8 +301,50 @@ TEST(ContentCheckCommand, ShippedContentPassesAndBrokenContentFails) {
     copy.WriteText("ponds.json", "{ \"PondsTiles\": [ ");
     std::ostringstream out2, err2;
     EXPECT_EQ(ContentCheck::Run(copy.Dir(), ASSETS_DIR, out2, err2), ContentCheck::EXIT_PROBLEMS);
-    EXPECT_NE(err2.str().find("ponds.json: invalid JSON"), std::string::npos) << err2.str();
+    EXPECT_NE(err2.str().find("ponds.json: /PondsTiles/0: invalid JSON"), std::string::npos) << err2.str();
     EXPECT_TRUE(out2.str().empty());
+}
+
+TEST(ContentCheckCommand, HostileTextIsAProblemOfItsFileAndPath) {
+    // Numbers no double holds, and keys given twice, cannot be written through the JSON
+    // library, so these edit the file's text.
+    struct Case {
+        const char* file;
+        std::string from, to;
+        std::function<std::string(const json&)> problem;
+    };
+    const Case cases[] = {
+        {"buildings.json", "\"ConstructionTime\": 20,", "\"ConstructionTime\": 1e400,",
+         [](const json& d) {
+             return "buildings.json: " + Building(d, "Cafe") +
+                    "/DataPerLevels/0/ConstructionTime: number 1e400 is out of range";
+         }},
+        {"expansion.json", "\"IsUnlocked\": true,", "\"IsUnlocked\": true, \"IsUnlocked\": false,",
+         [](const json&) {
+             return std::string(
+                 "expansion.json: /ExpandMapDefaultDatas/0/IsUnlocked: key \"IsUnlocked\" given twice");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ContentCopy copy;
+        const json original = copy.Read(c.file);
+        std::ifstream in(fs::path(copy.Dir()) / c.file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        copy.WriteText(c.file, text.replace(at, c.from.size(), c.to));
+
+        std::ostringstream out, err;
+        EXPECT_EQ(ContentCheck::Run(copy.Dir(), ASSETS_DIR, out, err), ContentCheck::EXIT_PROBLEMS);
+        EXPECT_NE(err.str().find(c.problem(original)), std::string::npos)
+            << "expected: " << c.problem(original) << "\n"
+            << err.str();
+        EXPECT_NE(err.str().find("Content has 1 problem:"), std::string::npos)
+            << "files that refer to the broken one add nothing\n"
+            << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
 }
 
 TEST(ContentCheckCommand, GivenFolderIsUsedEvenWhenMissing) {
