@@ -123,13 +123,7 @@ void PlayerWorldData::LoadData() {
 std::size_t PlayerWorldData::CellCount() const {
     std::int64_t cells = 0;
     for (const RegionPtr& region : MapDatas) {
-        const std::int64_t width =
-            std::int64_t(region->EndMatrixIndex.x) - std::int64_t(region->StartMatrixIndex.x);
-        const std::int64_t height =
-            std::int64_t(region->EndMatrixIndex.y) - std::int64_t(region->StartMatrixIndex.y);
-        if (width > 0 && height > 0) {
-            cells += width * height;  // corners are 32-bit, so this cannot overflow 64 bits
-        }
+        cells += region->CellCount();
     }
     return static_cast<std::size_t>(cells);
 }

@@ -455,6 +455,47 @@ const BrokenCase BROKEN_CASES[] = {
          BuildingJson(d, "Cafe")["Footprint"] = {2};
          return "buildings.json: " + Building(d, "Cafe") + "/Footprint: expected an array of 2 integers";
      }},
+    {"footprint larger than any town", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Cafe")["Footprint"] = {2147483647, 2147483647};
+         return "buildings.json: " + Building(d, "Cafe") +
+                "/Footprint: footprint 2147483647 × 2147483647 is larger than any town (at most 256 cells a "
+                "side)";
+     }},
+    {"footprint wider than this town", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "TownHall")["Footprint"] = {37, 2};
+         return "buildings.json: " + Building(d, "TownHall") +
+                "/Footprint: footprint 37 × 2 does not fit the town's grid of 36 × 36 cells (expansion.json)";
+     }},
+    {"decoration taller than this town", "decorations.json",
+     [](json& d) {
+         d["Decorations"][2]["Footprint"] = {1, 200};
+         return std::string(
+             "decorations.json: /Decorations/2/Footprint: footprint 1 × 200 does not fit the town's grid of "
+             "36 × "
+             "36 cells");
+     }},
+    {"decoration footprint larger than any town", "decorations.json",
+     [](json& d) {
+         d["Decorations"][0]["Footprint"] = {257, 1};
+         return std::string(
+             "decorations.json: /Decorations/0/Footprint: footprint 257 × 1 is larger than any town");
+     }},
+    {"more resident frogs than cells", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "ResidentHouse")["UniqueEffect"]["_amountUpgradePerLevel"][3] = 2147483647;
+         return "buildings.json: " + Building(d, "ResidentHouse") +
+                "/UniqueEffect/_amountUpgradePerLevel/3: 2147483647 frogs are more than the town's 1296 "
+                "cells can "
+                "house";
+     }},
+    {"clock tower idle time beyond a year", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "ClockTower")["UniqueEffect"]["_amountUpgradePerLevel"][2] = 600000;
+         return "buildings.json: " + Building(d, "ClockTower") +
+                "/UniqueEffect/_amountUpgradePerLevel/2: amount 600000 is more than 8760";
+     }},
     {"bank without terms for a level", "buildings.json",
      [](json& d) {
          BuildingJson(d, "Bank")["UniqueEffect"]["_depositData"].erase(1);
