@@ -70,9 +70,8 @@ std::size_t RecordsToRead(const char* countKey, std::int32_t count, std::size_t 
     }
     if (found < claimed) {
         Engine::Log::Error("Saved count under \"" + std::string(countKey) + "\" is " + std::to_string(count) +
-                           ", more than the town can hold (" + std::to_string(trusted) + "), and only " +
-                           std::to_string(found) + " of those records are stored; loading those " +
-                           std::to_string(found));
+                           ", more than the town can hold (" + std::to_string(trusted) + "); loading the " +
+                           std::to_string(found) + " records stored under it");
     }
     return found;
 }
