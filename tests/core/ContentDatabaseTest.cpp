@@ -690,3 +690,44 @@ TEST(ContentSections, OneMoreFileIsOneMoreSection) {
         EXPECT_TRUE(errors.Contains("gifts.json: /Gifts/1: unknown item ID 'Gold'")) << errors.Report();
     }
 }
+
+namespace {
+
+/// A section that reads its JSON the careless way, so that the library throws.
+class CarelessSection : public ContentSection {
+public:
+    std::string FileName() const override { return "careless.json"; }
+    bool IsRequired() const override { return false; }
+    void Load(const ContentNode& root, ContentLoadContext& /*context*/) override {
+        root.Field("Count");
+        count = root.Json()->at("Count").get<int>();
+    }
+    int count = 0;
+};
+
+}  // namespace
+
+TEST(ContentSections, AJsonExceptionInASectionIsAProblemOfItsFile) {
+    ContentCopy copy;
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({ "Other": 1 })", "careless.json: could not be read: [json.exception.out_of_range.403]"},
+        {R"({ "Count": "three" })", "careless.json: could not be read: [json.exception.type_error.302]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        copy.WriteText("careless.json", c.text);
+        ContentDatabase::Sections sections = ContentDatabase::DefaultSections();
+        sections.push_back(std::make_unique<CarelessSection>());
+        ContentErrors errors;
+        std::unique_ptr<ContentDatabase> database;
+        ASSERT_NO_THROW(database =
+                            ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors, std::move(sections)));
+        EXPECT_EQ(database, nullptr);
+        EXPECT_TRUE(errors.Contains(c.problem)) << errors.Report();
+        EXPECT_EQ(errors.Count(), 1u) << errors.Report();
+    }
+}
