@@ -1,6 +1,7 @@
 #include "persistence/PlayerDataManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "buildings/BuildingUniqueFunctionEffectAction.h"
 #include "core/GameTime.h"
@@ -263,7 +264,11 @@ Engine::DateTime PlayerDataManager::Now() const {
 }
 
 void PlayerDataManager::RequestSave() {
-    ++playerSavingCount;
+    // The count only tells a saved game from a first start; a stored count at the top of the
+    // range stays there instead of wrapping round to a negative number.
+    if (playerSavingCount < std::numeric_limits<std::int32_t>::max()) {
+        ++playerSavingCount;
+    }
     StaticJsonPrefs::SetInt(IS_FOUND_PLAYER_DATA_KEY, playerSavingCount);
     StaticJsonPrefs::SetString(PLAYER_LAST_SAVED_TIME_DATE_DATA_KEY, Now().ToGeneralText());
     StaticJsonPrefs::SaveCachedData();
