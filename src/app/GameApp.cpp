@@ -15,9 +15,13 @@
 #include "core/ContentDatabase.h"
 #include "core/ExitGameListener.h"
 #include "core/LoadingController.h"
+#include "core/ObjPoolingManager.h"
 #include "core/PlayerInteruptCaseController.h"
 #include "core/SceneSetup.h"
 #include "core/SO_ID.h"
+#include "milestones/MilestoneManager.h"
+#include "milestones/MilestonesAssembly.h"
+#include "milestones/MilestonesContentSection.h"
 #include "ui/FloatingTextPool.h"
 #include "ui/MainInterfaceView.h"
 #include "ui/MainUIController.h"
@@ -342,6 +346,12 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     shop.objectBuilder = &builder;
     refs.shopController = &managers.AddComponent<ShopController>(std::move(shop));
 
+    // The milestones, their panel and the Goals button's plaque; the panel's entries are pooled.
+    auto milestones = MilestonesAssembly::Build(canvas, managers, *_content->Section<MilestonesContentSection>(),
+                                                mainWidgets.openMilestoneButton);
+    _milestones = milestones.manager;
+    managers.AddComponent<ObjPoolingManager>(std::move(milestones.pools), &_scene->CreateObject("PooledObjects"));
+
     // The backpack, opened from the main interface; it loads the saved items on its first frame.
     auto backpack = World::BackpackPanelView::Build(canvas, mainWidgets.openBackpackButton);
     backpack.itemDataStorage = &_content->Items();
@@ -605,6 +615,8 @@ std::string GameApp::SummaryJson() const {
         }
     }
     j["backpack"] = backpack;
+    // The number of milestones reached (the current milestone's index).
+    j["milestoneIndex"] = _milestones ? _milestones->CurrentMilestoneIndex() : 0;
     return j.dump();
 }
 

@@ -21,6 +21,8 @@ class UiTextEngine;
 class WorkerPool;
 }  // namespace Engine
 
+class MilestoneManager;
+
 namespace Mirewick::World {
 class SceneSetup;
 class MapObjectBuilder;
@@ -90,6 +92,7 @@ private:
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;
     LoadingController* _loading = nullptr;
+    const MilestoneManager* _milestones = nullptr;
     bool _quit = false;
     int _exitCode = 0;
 };

@@ -10,6 +10,7 @@
 #include "core/ContentJsonParser.h"
 #include "core/ContentNode.h"
 #include "engine/AppFolders.h"
+#include "milestones/MilestonesContentSection.h"
 #include "persistence/ItemsContentSection.h"
 #include "ponds/PondsContentSection.h"
 #include "shop/ShopContentSection.h"
@@ -26,6 +27,7 @@ ContentDatabase::Sections ContentDatabase::DefaultSections() {
     sections.push_back(std::make_unique<ExpansionContentSection>());
     sections.push_back(std::make_unique<ShopContentSection>());
     sections.push_back(std::make_unique<TutorialsContentSection>());
+    sections.push_back(std::make_unique<MilestonesContentSection>());
     return sections;
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/ExitGameListener.h"
 #include "core/ILoadingController.h"
+#include "core/StaticAnimalGuestManager.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
+#include "core/StaticMilestoneManager.h"
 #include "core/StaticPlayerBusyState.h"
 #include "engine/Log.h"
 #include "persistence/BackpackManager.h"
@@ -59,6 +61,14 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.shopController) {
         _refs.shopController->Initialize();
+    }
+    // The guests and the milestones load once the shop (and the upgrade limits) listen: the
+    // milestones re-apply the unlocks and limits of every milestone reached so far.
+    if (StaticAnimalGuestManager::OnLoadData.HasListeners()) {
+        StaticAnimalGuestManager::OnLoadData.Invoke();
+    }
+    if (StaticMilestoneManager::OnLoadData.HasListeners()) {
+        StaticMilestoneManager::OnLoadData.Invoke();
     }
     if (_refs.mainUIControl) {
         _refs.mainUIControl->Initialize();

@@ -8,7 +8,9 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
 #include "engine/ui/UiWidget.h"
 
 namespace Engine {
@@ -71,6 +73,7 @@ constexpr Syntax SYNTAX[] = {
     {"key", ScriptRunner::Command::Kind::KeyBack, 0, "key back"},
     {"screenshot", ScriptRunner::Command::Kind::Screenshot, 0, "screenshot FILE"},
     {"expect-widget", ScriptRunner::Command::Kind::ExpectWidget, 0, "expect-widget NAME visible|hidden"},
+    {"expect-text", ScriptRunner::Command::Kind::ExpectText, 0, "expect-text NAME TEXT"},
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
 };
 
@@ -142,6 +145,16 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.name = tokens[1];
                 c.expectVisible = tokens[2] == "visible";
                 break;
+            case Command::Kind::ExpectText: {
+                if (tokens.size() < 2) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                // The text is the rest of the line as written, inner spaces kept.
+                const std::size_t nameAt = line.find(tokens[1], tokens[0].size());
+                c.expectedText = Trim(std::string_view(line).substr(nameAt + tokens[1].size()));
+                break;
+            }
             case Command::Kind::KeyBack:
                 if (tokens.size() != 2 || tokens[1] != "back") {
                     return usage;
@@ -159,7 +172,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 break;
         }
         if (c.kind != Command::Kind::TapWidget && c.kind != Command::Kind::Screenshot &&
-            c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::KeyBack) {
+            c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::ExpectText &&
+            c.kind != Command::Kind::KeyBack) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
                 const std::optional<float> v = Number(tokens[i]);
                 if (!v) {
@@ -360,6 +374,19 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
                 Fail(c, "no widget of that name");
             } else if (w->IsVisible() != c.expectVisible) {
                 Fail(c, w->IsVisible() ? "the widget is visible" : "the widget is hidden");
+            }
+            return true;
+        }
+
+        case Kind::ExpectText: {
+            UiWidget* w = ui ? ui->Find(c.name) : nullptr;
+            const UiText* label = w ? w->Object().GetComponent<UiText>() : nullptr;
+            if (!w) {
+                Fail(c, "no widget of that name");
+            } else if (!label) {
+                Fail(c, "the widget shows no text");
+            } else if (label->Text() != c.expectedText) {
+                Fail(c, "the text is '" + label->Text() + "'");
             }
             return true;
         }

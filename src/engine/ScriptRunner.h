@@ -29,9 +29,11 @@ class UiSystem;
 ///     key back                      the back key
 ///     screenshot FILE               a picture of the current frame
 ///     expect-widget NAME visible|hidden
+///     expect-text NAME TEXT         the label NAME reads TEXT (the rest of the line)
 ///     quit                          end the script (and the run) here
 ///
-/// A `tap-widget` on a hidden or missing widget, a failed `expect-widget` or a screenshot that
+/// A `tap-widget` on a hidden or missing widget, a failed `expect-widget` or `expect-text`, or
+/// a screenshot that
 /// cannot be written stops the script with a message naming the file, line and command, and
 /// a non-zero exit code. Commands that check or record run at once; commands that move the
 /// pointer or press keys take their own frames, so no two of them share a frame.
@@ -41,13 +43,26 @@ public:
     static constexpr int EXIT_FAILED = 1;
 
     struct Command {
-        enum class Kind { Wait, Tap, TapWidget, Drag, Hold, Wheel, KeyBack, Screenshot, ExpectWidget, Quit };
+        enum class Kind {
+            Wait,
+            Tap,
+            TapWidget,
+            Drag,
+            Hold,
+            Wheel,
+            KeyBack,
+            Screenshot,
+            ExpectWidget,
+            ExpectText,
+            Quit
+        };
         Kind kind = Kind::Wait;
         int line = 0;
         std::string text;  // the line as written, without its comment
         std::vector<float> numbers;
         std::string name;  // widget name or file
         bool expectVisible = true;
+        std::string expectedText;  // of expect-text
     };
 
     /// Reads a script file; an error naming the file and line when it cannot be read or a line

@@ -14,6 +14,7 @@
 #include "shop/ItemShopSlot.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ShopContentSection.h"
+#include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
 
@@ -28,30 +29,6 @@ using Look = PanelLook;
 
 constexpr Vec2 CARD_SIZE{300.0f, 420.0f};
 constexpr Vec2 CARD_SPACING{20.0f, 24.0f};
-
-/// Lays its shown children side by side at their own widths, centred: a price row stays centred
-/// whether it shows one currency or two.
-class CentredRow : public Engine::UiWidget {
-public:
-    explicit CentredRow(UiLayout layout) : UiWidget(layout) { SetBlocksPointer(false); }
-
-protected:
-    bool PlaceChild(std::size_t index, Engine::UiWidget& child, Engine::Rect own,
-                    Engine::Rect& out) override {
-        const std::vector<Engine::UiWidget*> shown = ChildWidgets();
-        float total = 0.0f;
-        float before = 0.0f;
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            total += shown[i]->Layout().size.x;
-            if (i < index) {
-                before += shown[i]->Layout().size.x;
-            }
-        }
-        const Vec2 size = child.Layout().size;
-        out = {own.x + (own.w - total) / 2.0f + before, own.y + (own.h - size.y) / 2.0f, size.x, size.y};
-        return true;
-    }
-};
 
 Engine::UiWidget& Group(Engine::SceneObject& parent, const std::string& name, const UiLayout& layout) {
     auto& group = parent.CreateChild(name).AddComponent<Engine::UiWidget>(layout);

@@ -8,6 +8,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTestScene.h"
+#include "engine/ui/UiText.h"
 
 using namespace Engine;
 
@@ -140,6 +141,38 @@ TEST_F(ScriptRunnerTest, TappingAHiddenOrMissingWidgetStopsWithItsLine) {
     }
 }
 
+TEST_F(ScriptRunnerTest, ExpectTextComparesALabelWithTheRestOfTheLine) {
+    auto& label = t.Add<UiText>("_goalName", &shop->Object(), "Breaking  Ground", 40.0f,
+                                UiLayout::At(UiAnchor::Top, {0, 40}, {600, 60}));
+    t.Add<UiText>("_emptyLabel", &shop->Object(), "", 40.0f,
+                  UiLayout::At(UiAnchor::Top, {0, 140}, {600, 60}));
+    // Hidden labels are read too: a script may check a panel's text before opening it.
+    Play("expect-text _goalName   Breaking  Ground  \nexpect-text _emptyLabel\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect-text _goalName Breaking Ground\n",
+         "test.script:1: expect-text _goalName Breaking Ground: the text is 'Breaking  Ground'"},
+        {"expect-text _openShopButton Shop\n",
+         "test.script:1: expect-text _openShopButton Shop: the widget shows no text"},
+        {"expect-text _missing x\n", "test.script:1: expect-text _missing x: no widget of that name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        LogCapture log;
+        Play(c.script);
+        EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+        EXPECT_EQ(runner.Message(), c.message);
+    }
+    label.SetText("Neighbours");
+    Play("expect-text _goalName Neighbours\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+}
+
 TEST_F(ScriptRunnerTest, ARunToTheEndSucceeds) {
     Play("wait 0.05\n");
     EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK);
@@ -239,6 +272,7 @@ TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
         {"drag 1 2 3 4\n", "s:1: expected 'drag X1 Y1 X2 Y2 SECONDS'"},
         {"wheel 1 2\n", "s:1: expected 'wheel DY [X Y]'"},
         {"screenshot\n", "s:1: expected 'screenshot FILE'"},
+        {"expect-text\n", "s:1: expected 'expect-text NAME TEXT'"},
     };
     for (const Case& c : cases) {
         ScriptRunner runner;
