@@ -28,7 +28,7 @@ using Look = PanelLook;
 
 constexpr Vec2 REQUIREMENT_SIZE{900.0f, 140.0f};
 constexpr Vec2 CURRENCY_REWARD_SIZE{260.0f, 200.0f};
-constexpr Vec2 UNLOCK_REWARD_SIZE{290.0f, 330.0f};
+constexpr Vec2 UNLOCK_REWARD_SIZE{300.0f, 370.0f};
 constexpr float REWARD_SPACING = 24.0f;
 constexpr Engine::Color GOOD{0.25f, 0.5f, 0.2f, 1.0f};
 
@@ -41,6 +41,8 @@ Engine::UiSlider& ProgressBar(Engine::SceneObject& parent, const std::string& na
     fill.borders = {16, 16, 0, 0};
     slider.SetTrackSprite(track);
     slider.SetFillSprite(fill);
+    // The pictures carry their own colours; no handle, the player does not drag it.
+    slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
     slider.SetHandleSize({0.0f, 0.0f});
     slider.SetInteractable(false);
     slider.SetBlocksPointer(false);
@@ -106,7 +108,7 @@ Engine::ObjectTemplate MilestonePanelView::UnlockRewardTemplate() {
                                           UiLayout::At(UiAnchor::Top, {0, 16}, {260, 80}, {0.5f, 0}), GOOD);
                 title.SetWrap(true);
                 title.SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Middle);
-                auto& image = Picture(root, UiLayout::At(UiAnchor::Center, {0, 6}, {220, 150}));
+                auto& image = Picture(root, UiLayout::At(UiAnchor::Center, {0, 4}, {260, 200}));
                 auto& value = Look::Label(root, "Value", "", 32.0f,
                                           UiLayout::At(UiAnchor::Bottom, {0, -14}, {270, 70}, {0.5f, 1}));
                 value.SetWrap(true);
@@ -129,7 +131,7 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
 
     const Look::Board panel =
         Look::DimmedBoard(parent, "MilestonePanel", "MilestoneBoard",
-                          UiLayout::At(UiAnchor::Center, {0, 40}, {1020, 1560}), SORT_ORDER);
+                          UiLayout::At(UiAnchor::Center, {0, 40}, {1020, 1480}), SORT_ORDER);
     Engine::SceneObject& board = *panel.board;
     refs.milestoneGO = panel.root;
     TweenAnimationPanel* animation = panel.animation;
@@ -152,12 +154,12 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
     refs.txtMilestoneState = &Look::Label(board, "_txtMilestoneState", "", 42.0f,
                                           UiLayout::At(UiAnchor::Top, {0, 230}, {600, 60}), GOOD);
 
-    // The requirements, one bar each.
+    // The requirements, one bar each (room for two; the list has no milestone with more).
     Look::Label(board, "MilestoneRequirementsTitle", "To do", 48.0f,
-                UiLayout::At(UiAnchor::Top, {0, 320}, {600, 64}), Look::SOFT_INK);
+                UiLayout::At(UiAnchor::Top, {0, 310}, {600, 64}), Look::SOFT_INK);
     auto& requirements = board.CreateChild("_parentRequirement")
                              .AddComponent<Engine::UiGridLayout>(
-                                 UiLayout::At(UiAnchor::Top, {0, 390}, {REQUIREMENT_SIZE.x, 460}, {0.5f, 0}));
+                                 UiLayout::At(UiAnchor::Top, {0, 380}, {REQUIREMENT_SIZE.x, 300}, {0.5f, 0}));
     requirements.SetCellSize(REQUIREMENT_SIZE);
     requirements.SetSpacing({0.0f, 18.0f});
     requirements.SetColumns(1);
@@ -165,17 +167,17 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
 
     // The rewards: currencies in one centred row, unlocks in the row below.
     Look::Label(board, "MilestoneRewardsTitle", "Rewards", 48.0f,
-                UiLayout::At(UiAnchor::Top, {0, 860}, {600, 64}), Look::SOFT_INK);
+                UiLayout::At(UiAnchor::Top, {0, 700}, {600, 64}), Look::SOFT_INK);
     refs.parentCurrencyReward =
         &board.CreateChild("_parentCurrencyReward")
              .AddComponent<CentredRow>(
-                 UiLayout::At(UiAnchor::Top, {0, 930}, {960, CURRENCY_REWARD_SIZE.y}, {0.5f, 0}),
+                 UiLayout::At(UiAnchor::Top, {0, 770}, {960, CURRENCY_REWARD_SIZE.y}, {0.5f, 0}),
                  REWARD_SPACING)
              .Object();
     refs.parentUnlockReward =
         &board.CreateChild("_parentUnlockReward")
              .AddComponent<CentredRow>(
-                 UiLayout::At(UiAnchor::Top, {0, 1150}, {960, UNLOCK_REWARD_SIZE.y}, {0.5f, 0}),
+                 UiLayout::At(UiAnchor::Top, {0, 990}, {960, UNLOCK_REWARD_SIZE.y}, {0.5f, 0}),
                  REWARD_SPACING)
              .Object();
     panel.root->SetActive(false);

@@ -201,6 +201,20 @@ void MilestonesContentSection::LoadMilestone(const ContentNode& entry, ContentLo
         }
     }
     entry.RejectUnknownFields();
+    if (milestone->MilestoneRequirement.size() > MAX_REQUIREMENTS) {
+        entry.Field("MilestoneRequirement")
+            .Error("the milestone panel has room for " + std::to_string(MAX_REQUIREMENTS) + " requirements");
+    }
+    std::size_t currencies = 0;
+    for (const auto& reward : milestone->MilestoneReward) {
+        currencies += SO_MilestoneRewardType::IsCurrencyRewardID(reward->RewardTypeID()) ? 1 : 0;
+    }
+    if (currencies > MAX_REWARDS_PER_ROW ||
+        milestone->MilestoneReward.size() - currencies > MAX_REWARDS_PER_ROW) {
+        entry.Field("MilestoneReward")
+            .Error("the milestone panel has room for " + std::to_string(MAX_REWARDS_PER_ROW) +
+                   " currency rewards and as many others");
+    }
     _milestones.push_back(std::move(milestone));
 }
 
@@ -249,6 +263,7 @@ std::unique_ptr<MilestoneRequirementBase> MilestonesContentSection::ReadRequirem
     } else if (kind) {
         entry.Field("Type").Error("unknown requirement kind \"" + *kind + "\"; expected " +
                                   std::string(FROG_COUNT_KIND) + " or " + BUILDING_COUNT_KIND);
+        return nullptr;  // which fields it may have is unknown too
     }
     entry.RejectUnknownFields();
     if (!requirement || !id || !typeID) {
@@ -345,6 +360,7 @@ std::unique_ptr<MilestoneRewardBase> MilestonesContentSection::ReadReward(const 
     } else if (kind) {
         entry.Field("Type").Error("unknown reward kind \"" + *kind + "\"; expected " + PEBBLE_KIND + ", " +
                                   UNLOCK_BUILDING_KIND + ", " + MAX_BUILDING_KIND + " or " + LEVEL_CAP_KIND);
+        return nullptr;
     }
     entry.RejectUnknownFields();
     if (!reward || !id || !typeID) {
@@ -407,6 +423,10 @@ void MilestonesContentSection::Validate(ContentLoadContext& context) {
                 FileName(), unlock.path,
                 "\"" + unlock.buildingID + "\" is on sale from the start; unlocking it does nothing");
         }
+    }
+    // A milestone or reward left out for a problem of its own may be the missing unlock.
+    if (HasProblems(context, FileName())) {
+        return;
     }
     for (const MilestoneShopBuildingData& entry : shop->ShopMilestoneData().MilestoneDatas) {
         if (entry.BuildingID && !entry.IsUnlocked && !unlocked.count(entry.BuildingID->ID)) {

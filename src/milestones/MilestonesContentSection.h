@@ -48,7 +48,8 @@ class SO_ID;
 /// type that is not one. Each kind of requirement takes its own type, since progress events name
 /// requirements by type. Across files: every building a reward names exists; a building is
 /// unlocked at most once, and only one the shop sells locked; a building the shop sells locked
-/// needs a milestone that unlocks it.
+/// needs a milestone that unlocks it. The panel shows at most two requirements and three
+/// rewards of each entry kind per milestone.
 class MilestonesContentSection : public ContentSection {
 public:
     static constexpr const char* FROG_COUNT_KIND = "SO_MilestoneRequirement_FrogCount";
@@ -57,6 +58,9 @@ public:
     static constexpr const char* UNLOCK_BUILDING_KIND = "SO_MilestoneReward_UnlockBuilding";
     static constexpr const char* MAX_BUILDING_KIND = "SO_MilestoneRewardMaxBuilding";
     static constexpr const char* LEVEL_CAP_KIND = "SO_MilestoneRewardIncreaseBuildingUpgradeMaxLevel";
+    /// What the milestone panel has room for.
+    static constexpr std::size_t MAX_REQUIREMENTS = 2;
+    static constexpr std::size_t MAX_REWARDS_PER_ROW = 3;
 
     std::string FileName() const override { return "milestones.json"; }
     void Load(const ContentNode& root, ContentLoadContext& context) override;
