@@ -18,6 +18,7 @@ namespace Mirewick::World {
 class RuntimeTimerController;
 class PlayerInputListener;
 class ExitGameListener;
+class LandscapingDrawBuilder;
 class MapInGridSystem;
 class MapObjectBuilder;
 
@@ -45,6 +46,7 @@ public:
         MainUIController* mainUIControl = nullptr;
         VideoPlayer* videoPlayer = nullptr;
         MapInGridSystem* gridSystem = nullptr;
+        LandscapingDrawBuilder* landscapingDrawBuilder = nullptr;
         MapObjectBuilder* mapBuilder = nullptr;
         PlayerDataManager* playerData = nullptr;
     };
