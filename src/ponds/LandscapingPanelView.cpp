@@ -32,7 +32,7 @@ constexpr Engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Engine::Color OUTLINE{0.2f, 0.12f, 0.06f, 0.9f};
 constexpr Engine::Color DIM{0.05f, 0.08f, 0.1f, 0.55f};
 
-constexpr Vec2 BOARD_SIZE{1000.0f, 1180.0f};
+constexpr Vec2 BOARD_SIZE{1000.0f, 1000.0f};
 constexpr Vec2 CARD_SIZE{300.0f, 420.0f};
 constexpr Vec2 CARD_SPACING{40.0f, 30.0f};
 constexpr Vec2 BAR_BUTTON_SIZE{300.0f, 120.0f};
@@ -139,9 +139,8 @@ void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
     a.animationPanel = [animation] { animation->OpenPanel(); };
     Caption(board, "LandscapingTitle", "Ponds", 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}),
             INK);
-    auto& subtitle =
-        Caption(board, "LandscapingSubtitle", "Every tile costs a little more than the one before", 40.0f,
-                UiLayout::At(UiAnchor::Top, {0, 185}, {860, 60}), SOFT_INK);
+    auto& subtitle = Caption(board, "LandscapingSubtitle", "Each new tile costs a little more than the last",
+                             38.0f, UiLayout::At(UiAnchor::Top, {0, 185}, {860, 60}), SOFT_INK);
     subtitle.SetBold(false);
     a.closeLandscapingButton =
         &board.CreateChild("_closeLandscapingButton")
