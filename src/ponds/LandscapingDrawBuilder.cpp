@@ -209,6 +209,7 @@ void LandscapingDrawBuilder::ClosePanel() {
     isPointerDrag = false;
     isMovingCamera = false;
     lastPos = {0, 0};
+    hasLastPos = false;
     SetCurrentMode(DrawMode::Drawing);
     StaticEventsManager::OnEditingModeStateChanged.Invoke(false);
     if (_ui) {
@@ -234,10 +235,14 @@ void LandscapingDrawBuilder::OnUpdate(float dt) {
         CheckingGrid(input->PointerPosition(LEFT_BUTTON_MOUSE_ID), dt);
     } else {
         lastPos = {0, 0};
+        hasLastPos = false;
     }
 }
 
 void LandscapingDrawBuilder::CheckingGrid(Engine::Vec2 screenPos, float dt) {
+    if (!isEditMode) {
+        return;
+    }
     ICameraController* camera = Camera();
     // One direction at a time, in this order; screen y grows downward.
     Engine::Vec2 direction;
@@ -266,10 +271,11 @@ void LandscapingDrawBuilder::CheckingGrid(Engine::Vec2 screenPos, float dt) {
         return;
     }
     const Engine::Vec2Int pos = cell->GetMatrixPosition();
-    if (pos == lastPos) {
+    if (hasLastPos && pos == lastPos) {
         return;
     }
     lastPos = pos;
+    hasLastPos = true;
     if (OnDrawing) {
         OnDrawing(cell, currentMode);
     }

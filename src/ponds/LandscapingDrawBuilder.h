@@ -33,7 +33,7 @@ class ButtonTab;
 /// installed; what a cell means is the action's business. Near a screen edge the camera pans
 /// instead, and once it has panned the rest of that press paints nothing, so a finger parked at
 /// the edge does not smear tiles over the town flying past. Between presses the last cell is
-/// forgotten (it reads as cell (0, 0)).
+/// forgotten, so every press hands out the cell it starts on.
 ///
 /// Two tabs pick the mode: drawing, or taking back cells chosen earlier in the same panel. The
 /// apply, delete and close buttons and the price tags are configured by the manager through
@@ -134,6 +134,9 @@ private:
     bool isMovingCamera = false;
     bool isDeleteMode = false;
     Engine::Vec2Int lastPos;
+    /// Whether `lastPos` was handed out in the current press: between presses it reads (0, 0),
+    /// and without this a press starting on cell (0, 0) would paint nothing there.
+    bool hasLastPos = false;
     float currentMovementSpeedMultiply = 0.0f;
     float topViewport = 0.0f;
     float rightViewport = 0.0f;
