@@ -45,8 +45,9 @@ TEST_F(SurfaceFixture, ADragHandsOutEachNewCellOnceInPathOrder) {
         drawing->CheckingGrid(p, DT);
     }
     drawing->OnPointerUp();
-    EXPECT_EQ(handed, (std::vector<Handed>{
-                          {{2, 3}, DrawMode::Drawing}, {{3, 3}, DrawMode::Drawing}, {{3, 4}, DrawMode::Drawing}}));
+    EXPECT_EQ(handed,
+              (std::vector<Handed>{
+                  {{2, 3}, DrawMode::Drawing}, {{3, 3}, DrawMode::Drawing}, {{3, 4}, DrawMode::Drawing}}));
 }
 
 TEST_F(SurfaceFixture, EveryPressHandsOutTheCellItStartsOnTheOriginToo) {
@@ -94,7 +95,8 @@ TEST_F(SurfaceFixture, EachBandPansItsOwnWayTopFirst) {
         drawing->CheckingGrid(band.at, DT);
         drawing->OnPointerUp();
         const Vec3 moved = cameraController.CameraPosition() - before;
-        EXPECT_GT(moved.x * band.direction.x + moved.y * band.direction.y, 0.0f) << band.at.x << "," << band.at.y;
+        EXPECT_GT(moved.x * band.direction.x + moved.y * band.direction.y, 0.0f)
+            << band.at.x << "," << band.at.y;
     }
     EXPECT_TRUE(handed.empty());
 }

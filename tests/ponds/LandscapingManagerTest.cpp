@@ -54,7 +54,9 @@ struct LandscapingFixture : ::testing::Test, LandscapingTown {
         StaticEventsManager::OnBuildingBuilded.Invoke(building);
         return building;
     }
-    bool Reserved(Vec2Int cell) { return !Cell(cell)->IsAvailable() && Cell(cell)->GetMapObject() == nullptr; }
+    bool Reserved(Vec2Int cell) {
+        return !Cell(cell)->IsAvailable() && Cell(cell)->GetMapObject() == nullptr;
+    }
     bool PondOn(Vec2Int cell) {
         auto* object = Cell(cell)->GetMapObject();
         return !Cell(cell)->IsAvailable() && object &&
@@ -239,11 +241,10 @@ TEST_F(LandscapingFixture, PickedTilesAreRemovedForGoodOnConfirmAndOthersAreIgno
     Mirewick::World::MapBuilding* building = Cafe();
     editingMode.clear();
     std::vector<Vec2> particles;
-    auto listening = StaticEventsManager::SpawnParticleEffect.Subscribe(
-        [&particles](Vec2 at, auto effect) {
-            EXPECT_EQ(effect, Mirewick::ParticleEffectObj::Particle_Effect_ID::DestroyPond);
-            particles.push_back(at);
-        });
+    auto listening = StaticEventsManager::SpawnParticleEffect.Subscribe([&particles](Vec2 at, auto effect) {
+        EXPECT_EQ(effect, Mirewick::ParticleEffectObj::Particle_Effect_ID::DestroyPond);
+        particles.push_back(at);
+    });
 
     OpenPanel();
     Tap(Button("_deletTileButton"));

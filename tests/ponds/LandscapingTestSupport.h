@@ -65,7 +65,8 @@ struct LandscapingTown : MapObjectTest::TownScene {
     Engine::SceneObject& cameraObject = scene.CreateObject("WorldCamera");
     Engine::Camera2D& camera = cameraObject.AddComponent<Engine::Camera2D>(6.0f);
     Mirewick::World::CameraController& cameraController =
-        cameraObject.AddComponent<Mirewick::World::CameraController>(Vec2{-20, -20}, Vec2{20, 20}, 2.0f, 10.0f);
+        cameraObject.AddComponent<Mirewick::World::CameraController>(Vec2{-20, -20}, Vec2{20, 20}, 2.0f,
+                                                                     10.0f);
     Engine::SceneObject& canvas = scene.CreateObject("Canvas");
     Engine::UiButton* openButton = nullptr;
 
@@ -119,8 +120,10 @@ struct LandscapingTown : MapObjectTest::TownScene {
         view.manager.sfxOnCloseUI = &closeSound;
         view.manager.sfxOnItemSelected = &selectedSound;
         view.manager.onBuildPondTutorialFinished = [this] { ++tutorialsFinished; };
-        drawing = &canvas.CreateChild("LandscapingDrawBuilder").AddComponent<LandscapingDrawBuilder>(view.drawing);
-        manager = &canvas.CreateChild("LandscapingManager").AddComponent<LandscapingManager>(std::move(view.manager));
+        drawing =
+            &canvas.CreateChild("LandscapingDrawBuilder").AddComponent<LandscapingDrawBuilder>(view.drawing);
+        manager = &canvas.CreateChild("LandscapingManager")
+                       .AddComponent<LandscapingManager>(std::move(view.manager));
         drawing->Initialize();
 
         using Events = Mirewick::StaticEventsManager;
@@ -134,8 +137,11 @@ struct LandscapingTown : MapObjectTest::TownScene {
             }
         }));
         listening.push_back(Events::ShowingFloatingText.Subscribe(
-            [this](const std::string& t, Vec2 p, auto where, auto state) { texts.push_back({t, p, where, state}); }));
-        listening.push_back(Events::OnLandscapingMode.Subscribe([this](bool on) { landscapingMode.push_back(on); }));
+            [this](const std::string& t, Vec2 p, auto where, auto state) {
+                texts.push_back({t, p, where, state});
+            }));
+        listening.push_back(
+            Events::OnLandscapingMode.Subscribe([this](bool on) { landscapingMode.push_back(on); }));
         listening.push_back(
             Events::OnEditingModeStateChanged.Subscribe([this](bool on) { editingMode.push_back(on); }));
         listening.push_back(Events::PlaySoundEffect.Subscribe(

@@ -140,7 +140,9 @@ struct TrimCase {
     bool stillCallsSwimmers;
 };
 
-void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TrimCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct TrimTest : PondFixture, ::testing::WithParamInterface<TrimCase> {};
 
@@ -167,11 +169,20 @@ TEST_P(TrimTest, CancelsPendingSummonsFirstThenSendsFrogsAway) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TrimTest,
     ::testing::Values(
-        TrimCase{"two of four tiles of a pond still summoning: one summon left, no frog sent away", 4, 1, 3, 2, 1,
-                 1, {}, true},
-        TrimCase{"three of four with three pending: the summons go, the frog stays", 4, 1, 3, 1, 0, 1, {}, true},
+        TrimCase{"two of four tiles of a pond still summoning: one summon left, no frog sent away",
+                 4,
+                 1,
+                 3,
+                 2,
+                 1,
+                 1,
+                 {},
+                 true},
+        TrimCase{
+            "three of four with three pending: the summons go, the frog stays", 4, 1, 3, 1, 0, 1, {}, true},
         TrimCase{"all four with three pending: the one frog in town goes too", 4, 1, 3, 0, 0, 0, {1}, false},
-        TrimCase{"three tiles of a full four-frog pond: three frogs leave the town", 4, 4, 0, 1, 0, 1, {3}, true},
+        TrimCase{
+            "three tiles of a full four-frog pond: three frogs leave the town", 4, 4, 0, 1, 0, 1, {3}, true},
         TrimCase{"no tile removed: nothing changes", 4, 2, 2, 4, 2, 2, {}, true}));
 
 TEST_F(PondFixture, APondRegrownFromNothingCallsSwimmersAgain) {
@@ -300,8 +311,8 @@ TEST_F(PondFixture, TheInfoPanelShowsTheValueAndTheComingFrogWhileOneIsOnItsWay)
     auto pond = MakePond(4);
     pond->SetIcon(content.clearData.TilesRules.defaultSprite);
     std::vector<const Mirewick::SO_ID*> sounds;
-    auto listening =
-        StaticEventsManager::PlaySoundEffect.Subscribe([&sounds](const Mirewick::SO_ID* s) { sounds.push_back(s); });
+    auto listening = StaticEventsManager::PlaySoundEffect.Subscribe(
+        [&sounds](const Mirewick::SO_ID* s) { sounds.push_back(s); });
     auto& panel = scene.CreateObject("Panel").AddComponent<RecordingPanel>();
 
     pond->SetPanelInfo(&panel);

@@ -92,7 +92,9 @@ struct PondSaveFixture : Mirewick::SaveTestSupport::StoreFixture {
     std::unique_ptr<PondRun> run;
     Engine::DateTime bought;
 
-    PondSaveFixture() { land.ExpandMapDefaultDatas = {Mirewick::World::ExpandMapData{true, false, {0, 0}, {8, 8}}}; }
+    PondSaveFixture() {
+        land.ExpandMapDefaultDatas = {Mirewick::World::ExpandMapData{true, false, {0, 0}, {8, 8}}};
+    }
     void TearDown() override {
         run.reset();
         StoreFixture::TearDown();

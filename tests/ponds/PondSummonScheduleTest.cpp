@@ -24,7 +24,9 @@ struct ScheduleCase {
     double anchorFromNow;
 };
 
-void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScheduleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SummonScheduleTest : public ::testing::TestWithParam<ScheduleCase> {};
 
@@ -50,28 +52,28 @@ TEST_P(SummonScheduleTest, SpawnsWhatIsDueAndSchedulesTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SummonScheduleTest,
     ::testing::Values(
-        ScheduleCase{"bought now: every frog is still to come, the first one interval away", 4, 0, 600.0, 0.0, 0,
-                     0, 4, 600, 0, 0.0},
-        ScheduleCase{"loaded 300 s after buying: four to come, the first after 300 s", 4, 0, 600.0, 300.0, 0, 0,
-                     4, 300, 0, -300.0},
-        ScheduleCase{"loaded 1300 s after buying: two came while away, two to come", 4, 0, 600.0, 1300.0, 0, 2,
-                     2, 500, 2, -100.0},
-        ScheduleCase{"loaded exactly when the last one was due: all four are there", 4, 0, 600.0, 2400.0, 0, 4,
-                     0, 0, 4, 0.0},
-        ScheduleCase{"loaded 3000 s after buying: every frog came while away", 4, 0, 600.0, 3000.0, 0, 4, 0, 0, 4,
-                     -600.0},
-        ScheduleCase{"loaded a year later: still four frogs, not one more", 4, 0, 600.0, 3.15e7, 0, 4, 0, 0, 4,
-                     2400.0 - 3.15e7},
-        ScheduleCase{"produced ones come back at start-up with the due ones", 4, 1, 600.0, 700.0, 0, 2, 2, 500, 2,
-                     -100.0},
-        ScheduleCase{"enlarged with four frogs in town: the two new ones are to come", 6, 4, 600.0, 0.0, 4, 0, 2,
-                     600, 4, 0.0},
+        ScheduleCase{"bought now: every frog is still to come, the first one interval away", 4, 0, 600.0, 0.0,
+                     0, 0, 4, 600, 0, 0.0},
+        ScheduleCase{"loaded 300 s after buying: four to come, the first after 300 s", 4, 0, 600.0, 300.0, 0,
+                     0, 4, 300, 0, -300.0},
+        ScheduleCase{"loaded 1300 s after buying: two came while away, two to come", 4, 0, 600.0, 1300.0, 0,
+                     2, 2, 500, 2, -100.0},
+        ScheduleCase{"loaded exactly when the last one was due: all four are there", 4, 0, 600.0, 2400.0, 0,
+                     4, 0, 0, 4, 0.0},
+        ScheduleCase{"loaded 3000 s after buying: every frog came while away", 4, 0, 600.0, 3000.0, 0, 4, 0,
+                     0, 4, -600.0},
+        ScheduleCase{"loaded a year later: still four frogs, not one more", 4, 0, 600.0, 3.15e7, 0, 4, 0, 0,
+                     4, 2400.0 - 3.15e7},
+        ScheduleCase{"produced ones come back at start-up with the due ones", 4, 1, 600.0, 700.0, 0, 2, 2,
+                     500, 2, -100.0},
+        ScheduleCase{"enlarged with four frogs in town: the two new ones are to come", 6, 4, 600.0, 0.0, 4, 0,
+                     2, 600, 4, 0.0},
         ScheduleCase{"enlarged while summoning, the frogs in town counted", 6, 1, 600.0, 0.0, 1, 0, 5, 600, 1,
                      0.0},
         ScheduleCase{"a date in the future counts as now", 4, 0, 600.0, -5000.0, 0, 0, 4, 600, 0, 0.0},
-        ScheduleCase{"an interval that is no binary fraction gains no extra summon", 7, 0, 45.7, 0.0, 0, 0, 7, 45,
-                     0, 0.0},
+        ScheduleCase{"an interval that is no binary fraction gains no extra summon", 7, 0, 45.7, 0.0, 0, 0, 7,
+                     45, 0, 0.0},
         ScheduleCase{"an unknown interval brings every frog at once", 3, 0, 0.0, 0.0, 0, 3, 0, 0, 3, 0.0},
-        ScheduleCase{"more produced than tiles (a damaged save) counts as full", 2, 5, 600.0, 0.0, 0, 2, 0, 0, 2,
-                     0.0},
+        ScheduleCase{"more produced than tiles (a damaged save) counts as full", 2, 5, 600.0, 0.0, 0, 2, 0, 0,
+                     2, 0.0},
         ScheduleCase{"a pond with no tiles summons nothing", 0, 0, 600.0, 0.0, 0, 0, 0, 0, 0, 0.0}));

@@ -58,7 +58,8 @@ struct PondContent {
         lilyData.Prices = {PaymentCurrency{PaymentCurrency::Currency_ID::Pebbles, 100}};
         ponds.PondsTiles = {&clearData, &lilyData};
         ponds.SO_Destination = &destination;
-        clearItem = std::make_unique<Mirewick::SO_GridShopItem>(Mirewick::SO_GridShopItem::ForPond(clearData));
+        clearItem =
+            std::make_unique<Mirewick::SO_GridShopItem>(Mirewick::SO_GridShopItem::ForPond(clearData));
         lilyItem = std::make_unique<Mirewick::SO_GridShopItem>(Mirewick::SO_GridShopItem::ForPond(lilyData));
         shop.GridShopItems = {clearItem.get(), lilyItem.get()};
     }
@@ -101,7 +102,9 @@ struct FrogLayer {
 
     Mirewick::World::MapPond::FrogCalls Calls() {
         return {[this](Frog* f, Vec3 target, const Mirewick::SO_BuildingID* destination,
-                       Mirewick::Callback arrive) { toPond.push_back({f, target, destination, std::move(arrive)}); },
+                       Mirewick::Callback arrive) {
+                    toPond.push_back({f, target, destination, std::move(arrive)});
+                },
                 [this](Frog* f) { toWorld.push_back(f); }};
     }
 };
@@ -114,8 +117,10 @@ struct TownLog {
 
     TownLog() {
         using Events = Mirewick::StaticEventsManager;
-        subscriptions.push_back(Events::OnPondSpawnFrog.Subscribe([this](Vec2 at) { spawned.push_back(at); }));
-        subscriptions.push_back(Events::DispossessFrog.Subscribe([this](int n) { dispossessed.push_back(n); }));
+        subscriptions.push_back(
+            Events::OnPondSpawnFrog.Subscribe([this](Vec2 at) { spawned.push_back(at); }));
+        subscriptions.push_back(
+            Events::DispossessFrog.Subscribe([this](int n) { dispossessed.push_back(n); }));
     }
 };
 
