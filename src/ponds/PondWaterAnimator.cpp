@@ -21,7 +21,7 @@ void PondWaterAnimator::OnCreate() {
         sprite.SetOrderInLayer(_water->OrderInLayer() + 1);
         sprite.SetVisible(false);
         // Staggered, so the rings take turns instead of opening together.
-        _ripples.push_back({&sprite, RIPPLE_LIFE * (1.0f - float(i) / float(RIPPLE_COUNT))});
+        _ripples.push_back({&sprite, RIPPLE_LIFE * (1.0f - float(i) / float(RIPPLE_COUNT)), {}});
     }
 }
 
@@ -42,6 +42,7 @@ void PondWaterAnimator::Respawn(Ripple& ripple) {
     }
     auto at = cells.begin();
     std::advance(at, std::uniform_int_distribution<std::size_t>(0, cells.size() - 1)(_random));
+    ripple.cell = at->first;
     const Engine::Vec3 centre = _water->CellToWorld(at->first);
     std::uniform_real_distribution<float> jitter(-0.22f, 0.22f);
     ripple.sprite->Object().SetWorldPosition(
@@ -63,6 +64,8 @@ void PondWaterAnimator::OnUpdate(float dt) {
         ripple.age += dt;
         if (ripple.age >= RIPPLE_LIFE) {
             Respawn(ripple);
+        } else if (ripple.sprite->IsVisible() && !_water->HasTile(ripple.cell)) {
+            ripple.sprite->SetVisible(false);
         }
         const float t = ripple.age / RIPPLE_LIFE;
         const float scale = 0.55f + 0.6f * t;

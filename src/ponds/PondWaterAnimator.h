@@ -44,6 +44,8 @@ private:
     struct Ripple {
         Engine::SpriteRenderer* sprite = nullptr;
         float age = 0.0f;
+        /// The tile it opens on; a ring whose water is taken away goes with it.
+        Engine::Vec2Int cell;
     };
     /// Moves a ring to a random pond tile, or hides it while there is no water.
     void Respawn(Ripple& ripple);
