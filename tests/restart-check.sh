@@ -3,6 +3,8 @@
 # summary of the second run contains every expected fragment. The first run keeps pace with the
 # wall clock, as a player would, so the dates it saves are not ahead of the next start; it draws
 # off screen, so the script's screenshots are taken (relative to the working folder).
+# With MIREWICK_AWAY_SECONDS and MIREWICK_SAVE_TOOL (the save tool) set, every pond's summon date
+# is moved back that far between the runs, as if the game had been closed that long.
 # Usage: restart-check.sh TIMESERVER GAME SCRIPT FRAGMENT...
 set -euo pipefail
 server=$1; game=$2; script=$3; shift 3
@@ -11,6 +13,18 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless --realtime --skip-tutorial \
   --script "$script" --screenshot "$data/first-run.png" >/dev/null
+if [ -n "${MIREWICK_AWAY_SECONDS:-}" ]; then
+  # Dates are ticks of 100 ns in the string file: "Player_Pond_Last_Modify_Date_Data_Key_IDX:0": "6393…",
+  moved=0
+  while IFS= read -r line; do
+    if [[ $line =~ \"(Player_Pond_Last_Modify_Date_Data_Key_IDX:[0-9]+)\":\ \"([0-9]+)\" ]]; then
+      ticks=$(( BASH_REMATCH[2] - MIREWICK_AWAY_SECONDS * 10000000 ))
+      "$MIREWICK_SAVE_TOOL" set "$data" --string "${BASH_REMATCH[1]}" "$ticks" >/dev/null
+      moved=$((moved + 1))
+    fi
+  done < <("$MIREWICK_SAVE_TOOL" dump "$data")
+  [ "$moved" -gt 0 ] || { echo "the first run saved no pond" >&2; exit 1; }
+fi
 summary=$(MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless --seconds 1 | tail -n 1)
 echo "$summary"
 for fragment in "$@"; do

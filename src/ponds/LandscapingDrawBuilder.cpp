@@ -190,15 +190,7 @@ void LandscapingDrawBuilder::HideCloseButton() {
 }
 
 void LandscapingDrawBuilder::SetStringPrice(const std::vector<PaymentCurrency>& payments) {
-    for (const PaymentCurrency& payment : payments) {
-        ListingObjUI* tag = payment.CurrencyID == PaymentCurrency::Currency_ID::Pebbles
-                                ? pebblesPriceTag
-                                : shinyPebblesPriceTag;
-        if (tag) {
-            tag->SetTitle(std::to_string(payment.Price));
-            tag->SetActive(true);
-        }
-    }
+    ListingObjUI::ShowPrices(payments, pebblesPriceTag, shinyPebblesPriceTag);
 }
 
 void LandscapingDrawBuilder::ClosePanel() {

@@ -13,6 +13,7 @@
 #include "shop/ListingObjUI.h"
 #include "shop/ShopContentSection.h"
 #include "shop/ShopPanelView.h"
+#include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
 #include "world/GridObject.h"
 #include "world/GridSnap.h"
@@ -24,13 +25,6 @@ namespace {
 using Engine::UiAnchor;
 using Engine::UiLayout;
 using Engine::Vec2;
-
-constexpr Engine::Color INK{0.36f, 0.22f, 0.12f, 1.0f};
-constexpr Engine::Color SOFT_INK{0.3f, 0.25f, 0.2f, 1.0f};
-constexpr Engine::Color CREAM{1.0f, 0.94f, 0.8f, 1.0f};
-constexpr Engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Engine::Color OUTLINE{0.2f, 0.12f, 0.06f, 0.9f};
-constexpr Engine::Color DIM{0.05f, 0.08f, 0.1f, 0.55f};
 
 constexpr Vec2 BOARD_SIZE{1000.0f, 1000.0f};
 constexpr Vec2 CARD_SIZE{300.0f, 420.0f};
@@ -58,8 +52,8 @@ Engine::UiText& Caption(Engine::SceneObject& parent, const std::string& name, co
     label.SetBold(true);
     label.SetColor(color);
     label.SetBlocksPointer(false);
-    if (color == WHITE || color == CREAM) {
-        label.SetOutline(3.5f, OUTLINE);
+    if (color == PanelLook::WHITE || color == PanelLook::CREAM) {
+        label.SetOutline(3.5f, PanelLook::OUTLINE);
     }
     return label;
 }
@@ -91,7 +85,8 @@ Engine::UiButton& WideButton(Engine::SceneObject& row, const std::string& name, 
                                            UiLayout::At(UiAnchor::Left, {18, -2}, {76, 76}, {0, 0.5f}));
     picture.SetPreserveAspect(true);
     picture.SetBlocksPointer(false);
-    Caption(button.Object(), name + "_label", caption, 42.0f, UiLayout::Stretch(90, 0, 12, 6), WHITE);
+    Caption(button.Object(), name + "_label", caption, 42.0f, UiLayout::Stretch(90, 0, 12, 6),
+            PanelLook::WHITE);
     return button;
 }
 
@@ -118,7 +113,8 @@ ListingObjUI& PriceTag(Engine::SceneObject& row, const std::string& name, const 
                          UiLayout::At(UiAnchor::Left, {0, 0}, {TAG_SIZE.y, TAG_SIZE.y}, {0, 0.5f}));
     icon.SetPreserveAspect(true);
     icon.SetBlocksPointer(false);
-    auto& amount = Caption(tag, name + "_text", "0", 54.0f, UiLayout::Stretch(TAG_SIZE.y + 8, 0, 0, 0), INK);
+    auto& amount =
+        Caption(tag, name + "_text", "0", 54.0f, UiLayout::Stretch(TAG_SIZE.y + 8, 0, 0, 0), PanelLook::INK);
     amount.SetAlignment(Engine::UiTextAlign::Left);
     auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
     listing.SetActive(false);
@@ -128,7 +124,7 @@ ListingObjUI& PriceTag(Engine::SceneObject& row, const std::string& name, const 
 void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
     auto& root = parent.CreateChild(LandscapingPanelView::LIST_NAME);
     auto& dim = root.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::FullScreen());
-    dim.SetColor(DIM);
+    dim.SetColor(PanelLook::DIM);
     dim.SetSortOrder(LandscapingPanelView::LIST_SORT_ORDER);
     a.ui = &root;
 
@@ -138,9 +134,9 @@ void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
     auto* animation = &board.AddComponent<TweenAnimationPanel>();
     a.animationPanel = [animation] { animation->OpenPanel(); };
     Caption(board, "LandscapingTitle", "Ponds", 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}),
-            INK);
+            PanelLook::INK);
     auto& subtitle = Caption(board, "LandscapingSubtitle", "Each new tile costs a little more than the last",
-                             38.0f, UiLayout::At(UiAnchor::Top, {0, 185}, {860, 60}), SOFT_INK);
+                             38.0f, UiLayout::At(UiAnchor::Top, {0, 185}, {860, 60}), PanelLook::SOFT_INK);
     subtitle.SetBold(false);
     a.closeLandscapingButton =
         &board.CreateChild("_closeLandscapingButton")
@@ -174,8 +170,9 @@ void BuildDrawing(Engine::SceneObject& parent, LandscapingDrawBuilder::Authored&
     auto& tabs = Cells(top, "LandscapingModeTabs", UiAnchor::Top, 36.0f, TAB_SIZE, 2, 1, {BAR_SPACING, 0});
     a.drawModeButton = &ModeTab(tabs.Object(), "_drawModeButton", "icon_plus", "Draw");
     a.eraseModeButton = &ModeTab(tabs.Object(), "_eraseModeButton", "icon_undo", "Erase");
-    a.hintText = &Caption(top, "LandscapingHint", "", 38.0f,
-                          UiLayout::At(UiAnchor::Bottom, {0, -28}, {920, 60}, {0.5f, 1}), SOFT_INK);
+    a.hintText =
+        &Caption(top, "LandscapingHint", "", 38.0f,
+                 UiLayout::At(UiAnchor::Bottom, {0, -28}, {920, 60}, {0.5f, 1}), PanelLook::SOFT_INK);
 
     auto& bottom = root.CreateChild("LandscapingBottomBar");
     bottom.AddComponent<Engine::UiPanel>(Board("panel", {256, 256}, 48),

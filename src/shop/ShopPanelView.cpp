@@ -14,6 +14,7 @@
 #include "shop/ItemShopSlot.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ShopContentSection.h"
+#include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
@@ -24,11 +25,6 @@ using Engine::UiAnchor;
 using Engine::UiLayout;
 using Engine::Vec2;
 
-constexpr Engine::Color INK{0.36f, 0.22f, 0.12f, 1.0f};
-constexpr Engine::Color SOFT_INK{0.3f, 0.25f, 0.2f, 1.0f};
-constexpr Engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Engine::Color OUTLINE{0.2f, 0.12f, 0.06f, 0.9f};
-constexpr Engine::Color DIM{0.05f, 0.08f, 0.1f, 0.55f};
 constexpr Vec2 CARD_SIZE{300.0f, 420.0f};
 constexpr Vec2 CARD_SPACING{20.0f, 24.0f};
 
@@ -56,19 +52,13 @@ protected:
     }
 };
 
-Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border) {
-    Engine::Sprite sprite(path, size);
-    sprite.borders = {border, border, border, border};
-    return sprite;
-}
-
 Engine::UiText& Label(Engine::SceneObject& parent, const std::string& name, const std::string& text,
-                      float size, const UiLayout& layout, Engine::Color color = INK) {
+                      float size, const UiLayout& layout, Engine::Color color = PanelLook::INK) {
     auto& label = parent.CreateChild(name).AddComponent<Engine::UiText>(text, size, layout);
     label.SetBold(true);
     label.SetColor(color);
-    if (color == WHITE) {
-        label.SetOutline(3.5f, OUTLINE);
+    if (color == PanelLook::WHITE) {
+        label.SetOutline(3.5f, PanelLook::OUTLINE);
     }
     return label;
 }
@@ -108,17 +98,17 @@ Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& nam
 Engine::UiButton& WideButton(Engine::SceneObject& parent, const std::string& name, const std::string& picture,
                              const std::string& caption, const UiLayout& layout, float captionSize = 46.0f) {
     auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(
-        Sliced("ui/" + picture + ".svg", {256, 96}, 32), layout);
+        PanelLook::Sliced("ui/" + picture + ".svg", {256, 96}, 32), layout);
     button.SetSliced(true);
-    button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
-    Label(button.Object(), name + "_label", caption, captionSize, UiLayout::Stretch(), WHITE);
+    button.SetDisabledSprite(PanelLook::Sliced("ui/button_grey.svg", {256, 96}, 32));
+    Label(button.Object(), name + "_label", caption, captionSize, UiLayout::Stretch(), PanelLook::WHITE);
     return button;
 }
 
 /// A card's frame: the whole card is the button.
 Engine::UiButton& Card(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name) {
     Engine::SceneObject& root = scene.CreateObject(name, parent);
-    auto& card = root.AddComponent<Engine::UiButton>(Sliced("ui/slot.svg", {160, 160}, 32),
+    auto& card = root.AddComponent<Engine::UiButton>(PanelLook::Sliced("ui/slot.svg", {160, 160}, 32),
                                                      UiLayout::At({}, {}, CARD_SIZE));
     card.SetSliced(true);
     return card;
@@ -141,7 +131,8 @@ ShopController::ShopTab Tab(Engine::SceneObject& board, const std::string& name,
     Engine::UiImage* face = &button;
     tab.TabButton = &button;
     tab.TabButtonState = [face](bool selected) {
-        face->SetSprite(Sliced(selected ? "ui/button_yellow.svg" : "ui/button_blue.svg", {256, 96}, 32));
+        face->SetSprite(
+            PanelLook::Sliced(selected ? "ui/button_yellow.svg" : "ui/button_blue.svg", {256, 96}, 32));
     };
 
     auto& list = board.CreateChild(name + "_list")
@@ -173,7 +164,7 @@ Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
                     &Label(root, "Name", "", 33.0f, UiLayout::At(UiAnchor::Top, {0, 248}, {276, 56}));
                 a.txtBuildLeftAmount =
                     &Label(root, "LeftAmount", "", 40.0f,
-                           UiLayout::At(UiAnchor::TopRight, {-16, 12}, {100, 56}, {1, 0}), WHITE);
+                           UiLayout::At(UiAnchor::TopRight, {-16, 12}, {100, 56}, {1, 0}), PanelLook::WHITE);
                 a.txtBuildLeftAmount->SetAlignment(Engine::UiTextAlign::Right);
                 a.txtBuildLeftAmount->SetVisible(false);
                 a.priceParent = &root.CreateChild("Price")
@@ -191,7 +182,7 @@ Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
                 shade.SetColor({0.12f, 0.1f, 0.08f, 0.55f});
                 shade.SetBlocksPointer(false);
                 Label(locked, "LockedText", "Locked", 48.0f,
-                      UiLayout::At(UiAnchor::Bottom, {0, -40}, {260, 60}, {0.5f, 1}), WHITE);
+                      UiLayout::At(UiAnchor::Bottom, {0, -40}, {260, 60}, {0.5f, 1}), PanelLook::WHITE);
                 locked.SetActive(false);
                 a.lockedGO = &locked;
                 root.AddComponent<GridShopSlot>(a);
@@ -227,12 +218,12 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     // The panel: the town dimmed behind a wooden board.
     auto& root = parent.CreateChild("ShopPanel");
     auto& dim = root.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::FullScreen());
-    dim.SetColor(DIM);
+    dim.SetColor(PanelLook::DIM);
     dim.SetSortOrder(SORT_ORDER);
     a.ui = &root;
 
     auto& board = root.CreateChild("ShopBoard");
-    board.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
+    board.AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/panel.svg", {256, 256}, 48),
                                         UiLayout::At(UiAnchor::Center, {0, 30}, {1020, 1560}));
     auto* boardAnimation = &board.AddComponent<TweenAnimationPanel>();
     a.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
@@ -250,16 +241,16 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     // The item prompt: what the item is and what it costs, over the shop.
     auto& info = root.CreateChild("_shopInfoPanelGO");
     auto& infoDim = info.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::FullScreen());
-    infoDim.SetColor(DIM);
+    infoDim.SetColor(PanelLook::DIM);
     infoDim.SetSortOrder(INFO_PANEL_SORT_ORDER);
     auto& infoBoard = info.CreateChild("ShopInfoBoard");
-    infoBoard.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
+    infoBoard.AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/panel.svg", {256, 256}, 48),
                                             UiLayout::At(UiAnchor::Center, {0, 0}, {840, 980}));
     auto* infoAnimation = &infoBoard.AddComponent<TweenAnimationPanel>();
     a.shopInfoPanelAnimationPanel = [infoAnimation] { infoAnimation->OpenPanel(); };
     auto& iconFrame = infoBoard.CreateChild("ShopInfoIconFrame");
     iconFrame
-        .AddComponent<Engine::UiPanel>(Sliced("ui/slot.svg", {160, 160}, 32),
+        .AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/slot.svg", {160, 160}, 32),
                                        UiLayout::At(UiAnchor::Top, {0, 70}, {340, 280}, {0.5f, 0}))
         .SetBlocksPointer(false);
     a.shopInfoPanelIconImage =
@@ -270,7 +261,7 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
                                       UiLayout::At(UiAnchor::Top, {0, 410}, {740, 90}));
     a.shopInfoPanelDescriptionText =
         &Label(infoBoard, "_shopInfoPanelDescriptionText", "", 44.0f,
-               UiLayout::At(UiAnchor::Top, {0, 515}, {720, 170}, {0.5f, 0}), SOFT_INK);
+               UiLayout::At(UiAnchor::Top, {0, 515}, {720, 170}, {0.5f, 0}), PanelLook::SOFT_INK);
     a.shopInfoPanelDescriptionText->SetBold(false);
     a.shopInfoPanelDescriptionText->SetWrap(true);
     a.shopInfoPanelDescriptionText->SetAlignment(Engine::UiTextAlign::Center,
