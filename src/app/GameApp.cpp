@@ -277,6 +277,8 @@ void GameApp::BuildScene() {
     builderRefs.pondsTilesStaticData = &_content->Ponds();
     builderRefs.pondsShopData = &_content->Section<ShopContentSection>()->PondShopData();
     builderRefs.tileDeletSelectedTemplate = World::LandscapingPanelView::TileSelectorTemplate();
+    // Ponds call frogs to swim through `builderRefs.pondFrogCalls`, the frog agent's two moves
+    // (to a pond tile and back to the town); while those are empty a pond calls no swimmer.
     refs.mapBuilder = &builder;
 
     // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
