@@ -136,6 +136,19 @@ void LandscapingDrawBuilder::SetCurrentMode(DrawMode mode) {
     if (_eraseModeButton) {
         _eraseModeButton->SetActive(mode == DrawMode::CancelSelected);
     }
+    ShowHint();
+}
+
+void LandscapingDrawBuilder::ShowHint() {
+    if (!_hintText) {
+        return;
+    }
+    const bool erasing = currentMode == DrawMode::CancelSelected;
+    if (isDeleteMode) {
+        _hintText->SetText(erasing ? DELETING_ERASE_HINT : DELETING_HINT);
+    } else {
+        _hintText->SetText(erasing ? DRAWING_ERASE_HINT : DRAWING_HINT);
+    }
 }
 
 void LandscapingDrawBuilder::StartDrawingLandscaping() {
@@ -149,9 +162,7 @@ void LandscapingDrawBuilder::StartDrawingLandscaping() {
         pebblesPriceTag->SetTitle("0");
         pebblesPriceTag->SetActive(true);
     }
-    if (_hintText) {
-        _hintText->SetText(isDeleteMode ? DELETING_HINT : DRAWING_HINT);
-    }
+    ShowHint();
     if (_ui) {
         _ui->SetActive(true);
     }

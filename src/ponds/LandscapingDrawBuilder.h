@@ -48,7 +48,9 @@ public:
     static constexpr float CAMERA_MOVEMENT_PER_ZOOM_MULTIPLY = 0.6f;
     static constexpr int LEFT_BUTTON_MOUSE_ID = 0;
     static constexpr const char* DRAWING_HINT = "Drag across the grass to dig your pond";
+    static constexpr const char* DRAWING_ERASE_HINT = "Drag over new water to fill it in again";
     static constexpr const char* DELETING_HINT = "Tap the pond tiles to take away";
+    static constexpr const char* DELETING_ERASE_HINT = "Tap a marked tile to keep it";
 
     /// The panel's authored pieces; any may be missing in a stripped-down scene.
     struct Authored {
@@ -112,6 +114,8 @@ protected:
 
 private:
     void InstallHooks();
+    /// What a stroke does in this mode, on the hint line.
+    void ShowHint();
     void SetViewportThresholds();
     void SetButtonAction(Engine::UiButton* button, Engine::Subscription& slot, Callback action);
     ICameraController* Camera();

@@ -165,6 +165,8 @@ TEST_F(SurfaceFixture, ButtonsAndPriceTagsFollowTheHooks) {
     EXPECT_TRUE(Shown("_destroyTileButton"));
     EXPECT_FALSE(Shown("pebblesPriceTag"));
     EXPECT_EQ(TextOf("LandscapingHint"), LandscapingDrawBuilder::DELETING_HINT);
+    Tap(Button("_eraseModeButton"));
+    EXPECT_EQ(TextOf("LandscapingHint"), LandscapingDrawBuilder::DELETING_ERASE_HINT);
     Tap(Button("_destroyTileButton"));
     EXPECT_EQ(destroyed, 1);
     Hooks::ClosePanel();
