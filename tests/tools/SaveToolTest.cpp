@@ -157,6 +157,9 @@ TEST_F(SaveToolTest, DeletingAnAbsentKeyIsAnErrorAndWritesNothing) {
 }
 
 TEST_F(SaveToolTest, TheGamesPasswordSettingIsTheDefault) {
+    for (const auto& name : folder.Names()) {
+        std::filesystem::remove(folder.File(name));  // a save written with another passphrase only
+    }
     Prefs::Configure(folder.Path(), "Zx9Qw");
     Prefs::InitializeData();
     Prefs::SetInt("Player_Pebbles_Data_Key", 77);
