@@ -631,11 +631,13 @@ std::array<StaticJsonPrefs::FileLoadResult, 3> StaticJsonPrefs::InitializeData(D
     if (!anyLoaded && anyUnread) {
         writeBlocked = {true, true, true};
         std::string message = "None of the save files in " + dataFolder +
-                              " can be read, so the game stops here and leaves them as they are:";
-        for (const FileLoadResult& result : results) {
+                              " can be read, so the game stops here and leaves them as they are: ";
+        for (std::size_t i = 0; i < 3; ++i) {
+            const FileLoadResult& result = results[i];
             message +=
-                " " + FileName(result.path) +
-                (result.state == FileLoadResult::State::Missing ? " is missing;" : " " + result.error + ";");
+                FileName(result.path) +
+                (result.state == FileLoadResult::State::Missing ? " is missing" : ": " + result.error) +
+                (i < 2 ? "; " : ".");
         }
         if (std::find(problems.begin(), problems.end(), LoadProblem::Undecryptable) != problems.end()) {
             message +=

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -75,17 +76,23 @@ void WriteNumber(int fd, std::int32_t n) {
     std::int32_t burst = StaticJsonPrefs::GetInt("Burst", 0);
     WriteNumber(reportFd, -1);  // started
     for (;;) {
+        // Odd bursts go the frame loop's way: requested, handed to the writer a second later,
+        // and the next burst is under way while the writer works (a newer snapshot may replace
+        // one still waiting). Even bursts are flushed, as quitting does, and reported once written.
         ++burst;
         StoreBurst(burst);
         StaticJsonPrefs::SaveCachedData();
-        if (StaticJsonPrefs::FlushCachedData()) {
+        if (burst % 2 == 1) {
+            StaticJsonPrefs::Tick(0.0);
+            StaticJsonPrefs::Tick(StaticJsonPrefs::SAVING_CACHE_DATA_DELAY / 1000.0);
+        } else if (StaticJsonPrefs::FlushCachedData()) {
             WriteNumber(reportFd, burst);
         }
     }
 }
 
-/// Reads every number the child reported so far; the last finished burst in `lastFinished`.
-/// False when the child has not yet said it started.
+/// Reads every number the child reported so far: whether it started, and the last burst it saw
+/// written.
 void DrainReports(int fd, bool& started, std::int32_t& lastFinished) {
     std::int32_t n = 0;
     while (::read(fd, &n, sizeof n) == static_cast<ssize_t>(sizeof n)) {
@@ -104,6 +111,7 @@ TEST(SaveKill, EveryStartAfterAKillFindsTheThreeFilesOfOneBurst) {
     const auto deadline = Clock::now() + TIME_LIMIT;
     int kills = 0;
     int interrupted = 0;
+    int committed = 0;
     std::int64_t lastBurst = 0;
 
     while (kills < MAX_KILLS && Clock::now() < deadline) {
@@ -138,12 +146,11 @@ TEST(SaveKill, EveryStartAfterAKillFindsTheThreeFilesOfOneBurst) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
         ++kills;
 
-        for (const auto& name : folder.Names()) {
-            if (name.find(".tmp-") != std::string::npos || name.find("commit") != std::string::npos) {
-                ++interrupted;
-                break;
-            }
-        }
+        const auto left = folder.Names();
+        interrupted += std::any_of(left.begin(), left.end(), [](const std::string& name) {
+            return name.find(".tmp-") != std::string::npos;
+        });
+        committed += std::count(left.begin(), left.end(), "SAVE.commit");
 
         // The next start.
         StaticJsonPrefs::Configure(folder.Path(), PASSWORD);
@@ -170,10 +177,11 @@ TEST(SaveKill, EveryStartAfterAKillFindsTheThreeFilesOfOneBurst) {
         }
     }
     StaticJsonPrefs::Configure("", PASSWORD);
-    std::printf("%d kills, %d during a write, last burst on disk %lld\n", kills, interrupted,
-                static_cast<long long>(lastBurst));
+    std::printf("%d kills, %d during a write, %d of them after its commit; last burst on disk %lld\n", kills,
+                interrupted, committed, static_cast<long long>(lastBurst));
     EXPECT_GE(kills, 100) << "too few kills in the time allowed";
     EXPECT_GT(lastBurst, 0) << "no burst was ever written";
+    EXPECT_GT(committed, 0) << "no kill came between a commit and its renames";
 }
 
 }  // namespace
