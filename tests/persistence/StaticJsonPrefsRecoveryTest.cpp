@@ -4,8 +4,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -399,60 +397,6 @@ public:
 private:
     rlimit _saved{};
     void (*_handler)(int) = SIG_DFL;
-};
-
-/// The folder cannot be written while it lives: no new names in it, none removed. Owner
-/// permissions stop anyone but root; for root the folder is made immutable.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const std::string& path) : _path(path) {
-        ::chmod(_path.c_str(), 0500);
-        if (CanWrite()) {
-            SetImmutable(true);
-        }
-        _works = !CanWrite();
-    }
-    ~ReadOnlyFolder() { Release(); }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-    bool Works() const { return _works; }
-    void Release() {
-        if (_immutable) {
-            SetImmutable(false);
-        }
-        ::chmod(_path.c_str(), 0700);
-    }
-
-private:
-    bool CanWrite() const {
-        const std::string probe = _path + "/probe";
-        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd < 0) {
-            return false;
-        }
-        ::close(fd);
-        ::unlink(probe.c_str());
-        return true;
-    }
-    void SetImmutable(bool on) {
-        const int fd = ::open(_path.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) {
-            return;
-        }
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0) {
-                _immutable = on;
-            }
-        }
-        ::close(fd);
-    }
-
-    std::string _path;
-    bool _immutable = false;
-    bool _works = false;
 };
 
 TEST_F(StoreWithATown, ASaveOnAFullDiskFailsLoudlyAndKeepsTheFiles) {
