@@ -52,7 +52,8 @@ protected:
         if (!envPassword.empty()) {
             command += " MIREWICK_CIPHER_PASSWORD=" + ShellQuote(envPassword);
         }
-        command += " " + ShellQuote(MIREWICK_SAVE_BIN);
+        // A tool stuck on something in the folder fails the test instead of hanging it.
+        command += " timeout 30 " + ShellQuote(MIREWICK_SAVE_BIN);
         for (const auto& a : args) {
             command += " " + ShellQuote(a);
         }
@@ -65,20 +66,19 @@ protected:
         return run;
     }
 
-    void Snapshot() {
-        before.clear();
+    /// The bytes of each entry of the save folder; pipes and links are not opened.
+    std::map<std::string, std::string> Contents() const {
+        std::map<std::string, std::string> contents;
         for (const auto& name : folder.Names()) {
-            before[name] = ReadBytes(folder.File(name));
+            const auto status = std::filesystem::symlink_status(folder.File(name));
+            contents[name] =
+                std::filesystem::is_regular_file(status) ? ReadBytes(folder.File(name)) : "<not a file>";
         }
+        return contents;
     }
+    void Snapshot() { before = Contents(); }
     /// Every file of the save folder, byte for byte as at the last snapshot, and nothing added.
-    void ExpectUntouched() {
-        std::map<std::string, std::string> now;
-        for (const auto& name : folder.Names()) {
-            now[name] = ReadBytes(folder.File(name));
-        }
-        EXPECT_EQ(now, before);
-    }
+    void ExpectUntouched() { EXPECT_EQ(Contents(), before); }
 
     TempFolder scratch;
     std::map<std::string, std::string> before;
@@ -213,6 +213,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "cannot read "},
         Unreadable{"MissingFile", [](const TempFolder& f) { std::filesystem::remove(f.File("FLOAT.json")); },
                    "FLOAT.json is missing"},
+        Unreadable{"PipeInPlace",
+                   [](const TempFolder& f) {
+                       std::filesystem::remove(f.File("INT.json"));
+                       ::mkfifo(f.File("INT.json").c_str(), 0600);
+                   },
+                   "named pipe"},
+        Unreadable{"DanglingLink",
+                   [](const TempFolder& f) {
+                       std::filesystem::remove(f.File("STR.json"));
+                       std::filesystem::create_symlink(f.File("card/STR.json"), f.File("STR.json"));
+                   },
+                   "symbolic link"},
         Unreadable{"NoSave",
                    [](const TempFolder& f) {
                        for (const char* name : {"STR.json", "INT.json", "FLOAT.json"}) {
@@ -221,6 +233,42 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "no save in"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveToolTest, ANumberThatDoesNotFitIsReportedAndKeptAsideBeforeAWrite) {
+    const std::string original = EncryptText(R"({"DataKeys":["Player_Pebbles_Data_Key","Too_Big"],)"
+                                             R"("DataValues":[5000,2147483648]})");
+    WriteBytes(folder.File("INT.json"), original);
+    Snapshot();
+    const ToolRun dump = Run({"dump", folder.Path()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.err.find("\"Too_Big\""), std::string::npos) << dump.err;
+    EXPECT_EQ(nlohmann::json::parse(dump.out)["ints"], nlohmann::json({{"Player_Pebbles_Data_Key", 5000}}));
+    ExpectUntouched();
+
+    const ToolRun set = Run({"set", folder.Path(), "--int", "Player_Pebbles_Data_Key", "6000"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    std::vector<std::string> kept;
+    for (const auto& name : folder.Names()) {
+        if (name.rfind("INT.json.damaged-", 0) == 0) {
+            kept.push_back(name);
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(folder.File(kept[0])), original);
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("Player_Pebbles_Data_Key"), 6000);
+}
+
+TEST_F(SaveToolTest, ASaveCommittedButNotRenamedIsReadAsCommitted) {
+    WriteBytes(folder.File("INT.json.tmp-Ab12Cd"),
+               EncryptText(R"({"DataKeys":["Player_Pebbles_Data_Key"],"DataValues":[7777]})"));
+    WriteBytes(folder.File("SAVE.commit"), "mirewick-save-commit 1\nINT.json.tmp-Ab12Cd INT.json\nend\n");
+    Snapshot();
+    const ToolRun dump = Run({"dump", folder.Path()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(nlohmann::json::parse(dump.out)["ints"]["Player_Pebbles_Data_Key"], 7777);
+    ExpectUntouched();
+}
 
 TEST_F(SaveToolTest, ADamagedFileIsNamedInTheMessage) {
     WriteBytes(folder.File("STR.json"), "garbage");
