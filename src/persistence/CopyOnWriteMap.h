@@ -72,14 +72,19 @@ public:
     template <class V, class BeforeCopy>
     void Set(const std::string& key, V&& value, BeforeCopy&& beforeCopy) {
         const std::size_t index = ShardOf(key);
-        {
-            const Map& shard = *_shards[index];
-            auto it = shard.find(key);
-            if (it != shard.end() && Same(it->second, value)) {
-                return;
-            }
+        Map* shard = _shards[index].get();
+        auto it = shard->find(key);
+        if (it != shard->end() && Same(it->second, value)) {
+            return;
         }
-        Writable(index, beforeCopy).insert_or_assign(key, std::forward<V>(value));
+        if (Map& writable = Writable(index, beforeCopy); &writable != shard) {
+            // A fresh copy: the entry found belongs to the frozen one.
+            writable.insert_or_assign(key, std::forward<V>(value));
+        } else if (it != shard->end()) {
+            it->second = std::forward<V>(value);
+        } else {
+            shard->emplace(key, std::forward<V>(value));
+        }
         Recount(index);
     }
 
