@@ -83,6 +83,19 @@ public:
         wallet.SaveData();
     }
 
+    /// Stores everything and writes it: the store and the files as after a full save.
+    void StoreAndWrite() {
+        StoreRecords();
+        StaticJsonPrefs::FlushCachedData();
+    }
+
+    /// A new value for a field of every building record.
+    void ChangeEveryBuilding() {
+        for (auto& building : town.AllBuildings) {
+            building->FinishConstructionDate += 1;
+        }
+    }
+
     PlayerWorldData town;
     PlayerCurrencyData wallet;
 
@@ -122,8 +135,7 @@ void ReportSize(benchmark::State& state) {
 void BM_SaveBurst_MainThread_LargeTown(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     LargeTown large;
-    large.StoreRecords();
-    StaticJsonPrefs::FlushCachedData();
+    large.StoreAndWrite();
     std::int32_t round = 0;
     for (auto _ : state) {
         ++round;
@@ -156,15 +168,12 @@ BENCHMARK(BM_SaveBurst_MainThread_LargeTown)->UseManualTime()->Unit(benchmark::k
 /// records right after the hand-over.
 void BM_StoreRecordsDuringWrite_LargeTown(benchmark::State& state) {
     LargeTown large;
-    large.StoreRecords();
-    StaticJsonPrefs::FlushCachedData();
+    large.StoreAndWrite();
     std::int64_t round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ++round;
-        for (auto& building : large.town.AllBuildings) {
-            building->FinishConstructionDate += 1;
-        }
+        large.ChangeEveryBuilding();
         StaticJsonPrefs::SaveCachedData();
         StaticJsonPrefs::Tick(0.0);
         StaticJsonPrefs::Tick(StaticJsonPrefs::SAVING_CACHE_DATA_DELAY / 1000.0);
@@ -181,13 +190,10 @@ BENCHMARK(BM_StoreRecordsDuringWrite_LargeTown)->Unit(benchmark::kMillisecond);
 /// The same changes with no write in flight: the records alone, for comparison.
 void BM_StoreChangedRecords_LargeTown(benchmark::State& state) {
     LargeTown large;
-    large.StoreRecords();
-    StaticJsonPrefs::FlushCachedData();
+    large.StoreAndWrite();
     for (auto _ : state) {
         state.PauseTiming();
-        for (auto& building : large.town.AllBuildings) {
-            building->FinishConstructionDate += 1;
-        }
+        large.ChangeEveryBuilding();
         state.ResumeTiming();
         large.StoreRecords();
     }
@@ -290,8 +296,7 @@ BENCHMARK(BM_ReplaceFiles_LargeTown)->Unit(benchmark::kMillisecond);
 /// Loading that save at start-up: three files read, decrypted, parsed; the town rebuilt.
 void BM_LoadSave_LargeTown(benchmark::State& state) {
     LargeTown large;
-    large.StoreRecords();
-    StaticJsonPrefs::FlushCachedData();
+    large.StoreAndWrite();
     for (auto _ : state) {
         StaticJsonPrefs::InitializeData();
         PlayerWorldData loaded({});

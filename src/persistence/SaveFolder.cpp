@@ -28,8 +28,18 @@ constexpr std::size_t TEMPORARY_SUFFIX = 6;
 constexpr std::string_view COMMIT_HEADER = "mirewick-save-commit 1";
 constexpr std::string_view COMMIT_END = "end";
 
+// strerror_r comes in two forms; either way the text ends up in a string. (std::strerror may use
+// a shared buffer, and the writer thread reports errors too.)
+[[maybe_unused]] std::string StrerrorText(int rc, const char* buffer, int err) {
+    return rc == 0 ? std::string(buffer) : "error " + std::to_string(err);
+}
+[[maybe_unused]] std::string StrerrorText(const char* text, const char*, int) {
+    return text;
+}
+
 std::string ErrnoText(int err) {
-    return std::strerror(err);
+    char buffer[256] = {};
+    return StrerrorText(::strerror_r(err, buffer, sizeof buffer), buffer, err);
 }
 
 SaveFolder::Failure FailureOf(std::string message, int err) {

@@ -135,12 +135,8 @@ protected:
 
     /// The save files and anything the store might leave beside them, name to bytes.
     static std::map<std::string, std::string> SaveFiles(const TempFolder& folder) {
-        std::map<std::string, std::string> files;
-        for (const auto& name : folder.Names()) {
-            if (name != "mirewick.log") {
-                files[name] = ReadBytes(folder.File(name));
-            }
-        }
+        auto files = FolderContents(folder);
+        files.erase("mirewick.log");
         return files;
     }
 

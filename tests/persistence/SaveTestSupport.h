@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,17 @@ inline std::string ReadBytes(const std::string& path) {
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+/// Every entry of the folder, name to bytes; pipes, links and folders by name only (never opened).
+inline std::map<std::string, std::string> FolderContents(const TempFolder& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& name : folder.Names()) {
+        const auto status = std::filesystem::symlink_status(folder.File(name));
+        contents[name] =
+            std::filesystem::is_regular_file(status) ? ReadBytes(folder.File(name)) : "<not a file>";
+    }
+    return contents;
 }
 
 /// The decrypted JSON text of a save file (empty when it cannot be decrypted).

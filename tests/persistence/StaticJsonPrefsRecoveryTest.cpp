@@ -26,17 +26,6 @@ using namespace SaveTestSupport;
 using State = StaticJsonPrefs::FileLoadResult::State;
 using Engine::LogLevel;
 
-/// Every entry of the folder, name to bytes (links and pipes by name only).
-std::map<std::string, std::string> FolderBytes(const TempFolder& folder) {
-    std::map<std::string, std::string> bytes;
-    for (const auto& name : folder.Names()) {
-        const auto status = std::filesystem::symlink_status(folder.File(name));
-        bytes[name] =
-            std::filesystem::is_regular_file(status) ? ReadBytes(folder.File(name)) : "<not a file>";
-    }
-    return bytes;
-}
-
 bool NoTemporaries(const TempFolder& folder) {
     for (const auto& name : folder.Names()) {
         if (name.find(".tmp-") != std::string::npos || name == "SAVE.commit") {
@@ -114,7 +103,7 @@ class StaticJsonPrefsUnreadableSave : public StoreFixture,
 
 TEST_P(StaticJsonPrefsUnreadableSave, IsRefusedWithAMessageAndEveryFileStaysAsItWas) {
     GetParam().make(folder);
-    const auto before = FolderBytes(folder);
+    const auto before = FolderContents(folder);
 
     Engine::LogCapture log;
     const auto results = Restart();
@@ -138,7 +127,7 @@ TEST_P(StaticJsonPrefsUnreadableSave, IsRefusedWithAMessageAndEveryFileStaysAsIt
     EXPECT_FALSE(StaticJsonPrefs::FlushCachedData());
     StaticJsonPrefs::SaveCachedData();
     EXPECT_FALSE(StaticJsonPrefs::FinishSaving());
-    EXPECT_EQ(FolderBytes(folder), before);
+    EXPECT_EQ(FolderContents(folder), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(StaticJsonPrefs, StaticJsonPrefsUnreadableSave, ::testing::ValuesIn(UNREADABLE),
@@ -258,12 +247,12 @@ TEST_F(StoreWithATown, AFloatBeyondThe32BitRangeDropsOnlyItsOwnEntry) {
 
 TEST_F(StoreWithATown, TheToolsLoadListsDroppedEntriesAndTouchesNothing) {
     WriteBytes(folder.File("INT.json"), EncryptText(R"({"DataKeys":["Too_Big"],"DataValues":[4294967296]})"));
-    const auto before = FolderBytes(folder);
+    const auto before = FolderContents(folder);
     const auto results = Restart(StaticJsonPrefs::DamagedFiles::Refuse);
     EXPECT_EQ(results[1].state, State::Loaded);
     EXPECT_EQ(results[1].droppedEntries.size(), 1u);
     EXPECT_TRUE(results[1].keptAs.empty());
-    EXPECT_EQ(FolderBytes(folder), before);
+    EXPECT_EQ(FolderContents(folder), before);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,11 +296,11 @@ TEST_F(StoreWithATown, AStartFinishesABurstThatWasCommittedButNotRenamed) {
 
 TEST_F(StoreWithATown, TheToolsLoadReadsThroughACommittedBurstAndLeavesIt) {
     LeaveSecondBurstCommitted(folder);
-    const auto before = FolderBytes(folder);
+    const auto before = FolderContents(folder);
     Restart(StaticJsonPrefs::DamagedFiles::Refuse);
     EXPECT_EQ(StaticJsonPrefs::GetString("Player_Town_Name"), "Second");
     EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pebbles_Data_Key"), 2);
-    EXPECT_EQ(FolderBytes(folder), before);
+    EXPECT_EQ(FolderContents(folder), before);
     // A write from there finishes the old burst and replaces it.
     StaticJsonPrefs::SetInt("Player_Pebbles_Data_Key", 3);
     ASSERT_TRUE(StaticJsonPrefs::FlushCachedData());
@@ -400,7 +389,7 @@ private:
 };
 
 TEST_F(StoreWithATown, ASaveOnAFullDiskFailsLoudlyAndKeepsTheFiles) {
-    const auto before = FolderBytes(folder);
+    const auto before = FolderContents(folder);
     StaticJsonPrefs::SetInt("Player_Pebbles_Data_Key", 99);
     Engine::LogCapture log;
     bool written = true;
@@ -417,7 +406,7 @@ TEST_F(StoreWithATown, ASaveOnAFullDiskFailsLoudlyAndKeepsTheFiles) {
     EXPECT_EQ(StaticJsonPrefs::LastSaveReason(), std::strerror(EFBIG));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Saving failed"));
     EXPECT_FALSE(StaticJsonPrefs::IsProcessSaving());
-    EXPECT_EQ(FolderBytes(folder), before) << "the saved files are kept, nothing is left behind";
+    EXPECT_EQ(FolderContents(folder), before) << "the saved files are kept, nothing is left behind";
 }
 
 TEST_F(StoreWithATown, AFailedSaveIsTriedAgainLaterWithoutANewRequest) {
@@ -428,7 +417,7 @@ TEST_F(StoreWithATown, AFailedSaveIsTriedAgainLaterWithoutANewRequest) {
     if (!readOnly.Works()) {
         GTEST_SKIP() << "this file system lets the folder be written whatever its mode";
     }
-    const auto before = FolderBytes(folder);
+    const auto before = FolderContents(folder);
     StaticJsonPrefs::SetInt("Player_Pebbles_Data_Key", 77);
     StaticJsonPrefs::SaveCachedData();
     Engine::LogCapture log;
@@ -445,7 +434,7 @@ TEST_F(StoreWithATown, AFailedSaveIsTriedAgainLaterWithoutANewRequest) {
     frames.Advance(1);
     EXPECT_EQ(StaticJsonPrefs::FailedSaveCount(), 2);
     readOnly.Release();
-    EXPECT_EQ(FolderBytes(folder), before);
+    EXPECT_EQ(FolderContents(folder), before);
     frames.AdvanceSeconds(2 * StaticJsonPrefs::SAVING_RETRY_DELAY / 1000.0 + 0.2);
     StaticJsonPrefs::WaitForWrites();
     frames.Advance(1);

@@ -66,19 +66,9 @@ protected:
         return run;
     }
 
-    /// The bytes of each entry of the save folder; pipes and links are not opened.
-    std::map<std::string, std::string> Contents() const {
-        std::map<std::string, std::string> contents;
-        for (const auto& name : folder.Names()) {
-            const auto status = std::filesystem::symlink_status(folder.File(name));
-            contents[name] =
-                std::filesystem::is_regular_file(status) ? ReadBytes(folder.File(name)) : "<not a file>";
-        }
-        return contents;
-    }
-    void Snapshot() { before = Contents(); }
+    void Snapshot() { before = FolderContents(folder); }
     /// Every file of the save folder, byte for byte as at the last snapshot, and nothing added.
-    void ExpectUntouched() { EXPECT_EQ(Contents(), before); }
+    void ExpectUntouched() { EXPECT_EQ(FolderContents(folder), before); }
 
     TempFolder scratch;
     std::map<std::string, std::string> before;
