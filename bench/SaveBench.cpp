@@ -161,7 +161,8 @@ void BM_SaveBurst_MainThread_LargeTown(benchmark::State& state) {
     }
     ReportSize(state);
 }
-BENCHMARK(BM_SaveBurst_MainThread_LargeTown)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A fixed count: each burst also waits, untimed, for the disk.
+BENCHMARK(BM_SaveBurst_MainThread_LargeTown)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 /// The worst case of copy-on-write for the main thread: every building record changes while the
 /// writer still holds the snapshot, so every small map it holds is copied once. Timed: storing the
