@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SaveProblemPromptView.h"
 #include "app/UiKit.h"
 #include "core/ConnectionProblemPrompt.h"
 #include "core/ContentCheck.h"
@@ -217,6 +218,9 @@ bool GameApp::Start() {
 
     StaticJsonPrefs::Configure(_settings.dataDir, _settings.cipherPassword);
     BuildScene();
+    if (StaticJsonPrefs::LoadRefusal()) {
+        return false;  // no file of the save can be read (the store said why): play on none of them
+    }
     _window->FitCameras(*_scene);
     Engine::AppWindow* window = _window.get();
     Engine::Scene* scene = _scene.get();
@@ -416,6 +420,8 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
                                UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
     auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
     prompt.SetQuitApplication([this] { Quit(0); });
+
+    App::SaveProblemPromptView::Build(canvas, SORT_PROMPTS + 50);
 }
 
 const SO_ID* GameApp::Sound(const std::string& clipId) {
@@ -571,9 +577,12 @@ int GameApp::Run() {
     if (!_settings.screenshot.empty()) {
         _window->Screenshot(*_scene, _settings.screenshot);
     }
-    // A save requested in the last second would otherwise be lost with the run.
-    if (StaticJsonPrefs::IsProcessSaving()) {
-        StaticJsonPrefs::FlushCachedData();
+    // A save requested in the last second would otherwise be lost with the run, and one in
+    // flight would be cut off.
+    if (!StaticJsonPrefs::FinishSaving()) {
+        std::fprintf(stderr, "mirewick: the last save failed (%s): changes since the last saved town are lost\n",
+                     StaticJsonPrefs::LastSaveReason().c_str());
+        _exitCode = _exitCode != 0 ? _exitCode : EXIT_SAVE_FAILED;
     }
     std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);
