@@ -12,6 +12,7 @@
 #include "persistence/BackpackManager.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/StaticJsonPrefs.h"
+#include "ponds/LandscapingDrawBuilder.h"
 #include "shop/ShopController.h"
 #include "time/RuntimeTimerController.h"
 #include "ui/MainUIController.h"
@@ -75,6 +76,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.gridSystem) {
         _refs.gridSystem->Initialize();
+    }
+    if (_refs.landscapingDrawBuilder) {
+        _refs.landscapingDrawBuilder->Initialize();
     }
     if (_refs.videoPlayer) {
         _refs.videoPlayer->Initialize();
