@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs the game against a real server-time service on an ephemeral loopback port, in a fresh
-# data folder. Usage: run-with-timeserver.sh TIMESERVER GAME [game options...]
+# data folder, with a config folder of its own (no settings or preferences of the person running
+# the tests). Usage: run-with-timeserver.sh TIMESERVER GAME [game options...]
+# MIREWICK_TEST_DATA_DIR and MIREWICK_TEST_CONFIG_HOME name the folders to use instead, so that
+# two runs can share them.
 set -euo pipefail
 server_bin=$1; game_bin=$2; shift 2
 work=$(mktemp -d)
@@ -12,4 +15,5 @@ for _ in $(seq 1 200); do
   sleep 0.05
 done
 [ -s "$work/port" ] || { echo "time service did not start" >&2; exit 1; }
+export XDG_CONFIG_HOME="${MIREWICK_TEST_CONFIG_HOME:-$work/config}"
 "$game_bin" --data-dir "${MIREWICK_TEST_DATA_DIR:-$work/data}" --time-url "http://127.0.0.1:$(cat "$work/port")" "$@"

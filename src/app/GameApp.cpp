@@ -23,6 +23,7 @@
 #include "milestones/MilestoneManager.h"
 #include "milestones/MilestonesAssembly.h"
 #include "milestones/MilestonesContentSection.h"
+#include "rewards/EventManager.h"
 #include "ui/FloatingTextPool.h"
 #include "ui/MainInterfaceView.h"
 #include "ui/MainUIController.h"
@@ -45,6 +46,7 @@
 #include "ui/VideoPlayer.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
+#include "engine/AppFolders.h"
 #include "engine/AppWindow.h"
 #include "engine/Camera2D.h"
 #include "engine/audio/AudioSynth.h"
@@ -52,6 +54,7 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Physics2D.h"
+#include "engine/PreferencesFile.h"
 #include "engine/Scene.h"
 #include "engine/ScriptRunner.h"
 #include "engine/TileLayer.h"
@@ -221,6 +224,7 @@ bool GameApp::Start() {
     _scene->SetService<Engine::AudioSystem>(_audio.get());
 
     StaticJsonPrefs::Configure(_settings.dataDir, _settings.cipherPassword);
+    LoadPreferences();
     BuildScene();
     if (StaticJsonPrefs::LoadRefusal()) {
         return false;  // no file of the save can be read (the store said why): play on none of them
@@ -259,6 +263,7 @@ void GameApp::BuildScene() {
     managers.AddComponent<Engine::Physics2D>();
     managers.AddComponent<JsonPrefsSaveDriver>();
     managers.AddComponent<PlayerInteruptCaseController>();
+    managers.AddComponent<EventManager>(_preferences.get());
 
     // The clock.
     auto& timerObject = managers.CreateChild("RuntimeTimerController");
@@ -522,6 +527,19 @@ void GameApp::BuildConstructionPanel(Engine::SceneObject& canvas) {
     auto& panel = canvas.CreateChild("UnderConstructorUI").AddComponent<World::UnderConstructorUI>(authored);
     auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
     panel.SetOpeningAnimation([tween] { tween->OpenPanel(); });
+}
+
+void GameApp::LoadPreferences() {
+    const std::string path =
+        _settings.prefsFile.empty() ? Engine::AppFolders::ConfigDir() + "/preferences.json" : _settings.prefsFile;
+    _preferences = std::make_unique<Engine::PreferencesFile>(path);
+    const Engine::PreferencesFile::LoadResult loaded = _preferences->Load();
+    using State = Engine::PreferencesFile::LoadResult::State;
+    if (loaded.state == State::MovedAside) {
+        Engine::Log::Warning(loaded.error + "; kept as " + loaded.movedTo + ", starting with no preferences");
+    } else if (loaded.state == State::Damaged) {
+        Engine::Log::Warning(loaded.error + "; preferences are kept in memory only this time");
+    }
 }
 
 bool GameApp::IsGameReady() const { return _sceneSetup && _sceneSetup->IsGameReady(); }

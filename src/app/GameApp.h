@@ -13,6 +13,7 @@ class AppWindow;
 class ScriptRunner;
 class AudioSystem;
 class MainThreadQueue;
+class PreferencesFile;
 class Scene;
 class SceneObject;
 class UiSystem;
@@ -68,6 +69,8 @@ public:
     void Quit(int exitCode = 0);
 
 private:
+    /// Reads the preferences file (the lifetime counters); a damaged one is kept aside.
+    void LoadPreferences();
     void BuildScene();
     void BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers, World::MapObjectBuilder& builder);
     void BuildSkipTimePrompt(Engine::SceneObject& canvas);
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<Engine::AudioSystem> _audio;
     std::unique_ptr<Engine::MainThreadQueue> _mainThread;
     std::unique_ptr<Engine::WorkerPool> _workers;
+    std::unique_ptr<Engine::PreferencesFile> _preferences;
     std::unique_ptr<Engine::Scene> _scene;
     Engine::Subscription _uiDraw;
     std::unique_ptr<Engine::ScriptRunner> _script;

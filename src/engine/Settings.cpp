@@ -16,10 +16,10 @@ namespace {
 // Options that take no value on the command line.
 const std::set<std::string> kFlags = {"headless", "realtime", "check-content", "verbose", "skip-tutorial"};
 
-const std::vector<std::string> kKeys = {"time-url",   "cipher-password", "data-dir",      "content-dir",
-                                        "assets-dir", "window",          "seconds",       "script",
-                                        "screenshot", "headless",        "realtime",      "check-content",
-                                        "verbose",    "skip-tutorial",   "worker-threads"};
+const std::vector<std::string> kKeys = {
+    "time-url", "cipher-password", "data-dir",       "content-dir", "assets-dir", "window",
+    "seconds",  "script",          "screenshot",     "headless",    "realtime",   "check-content",
+    "verbose",  "skip-tutorial",   "worker-threads", "prefs-file",  "analytics",  "analytics-url"};
 
 std::string Trim(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r\n");
@@ -74,10 +74,9 @@ std::optional<std::string> Settings::Set(const std::string& key, const std::stri
     } else if (key == "window") {
         int w = 0, h = 0;
         auto x = value.find('x');
-        if (x == std::string::npos ||
-            std::from_chars(value.data(), value.data() + x, w).ec != std::errc() ||
-            std::from_chars(value.data() + x + 1, value.data() + value.size(), h).ec != std::errc() || w < 64 ||
-            h < 64 || w > 16384 || h > 16384) {
+        if (x == std::string::npos || std::from_chars(value.data(), value.data() + x, w).ec != std::errc() ||
+            std::from_chars(value.data() + x + 1, value.data() + value.size(), h).ec != std::errc() ||
+            w < 64 || h < 64 || w > 16384 || h > 16384) {
             return "Option window expects WIDTHxHEIGHT (e.g. 540x960), got \"" + value + "\"";
         }
         windowWidth = w;
@@ -99,6 +98,20 @@ std::optional<std::string> Settings::Set(const std::string& key, const std::stri
         } else {
             return "Option worker-threads expects auto or a count from 0 to 256, got \"" + value + "\"";
         }
+    } else if (key == "prefs-file") {
+        prefsFile = value;
+    } else if (key == "analytics") {
+        if (value == "off") {
+            analytics = Analytics::Off;
+        } else if (value == "file") {
+            analytics = Analytics::File;
+        } else if (value == "http") {
+            analytics = Analytics::Http;
+        } else {
+            return "Option analytics expects off, file or http, got \"" + value + "\"";
+        }
+    } else if (key == "analytics-url") {
+        analyticsUrl = value;
     } else if (key == "script") {
         script = value;
     } else if (key == "screenshot") {
@@ -207,6 +220,10 @@ std::string Settings::Usage() {
            "  --window WxH          window size (default 540x960)\n"
            "  --worker-threads N    threads for background work (default auto: one per\n"
            "                        processor but one; 0 runs it on the main thread)\n"
+           "  --prefs-file FILE     preferences file (default preferences.json in the config folder)\n"
+           "  --analytics MODE      off (default), file (analytics.jsonl in the data folder) or\n"
+           "                        http (each event posted to --analytics-url)\n"
+           "  --analytics-url URL   collector for --analytics http\n"
            "  --check-content       validate the content folder and exit\n"
            "  --skip-tutorial       start a new game with the first-time tutorial done\n"
            "  --config FILE         read settings from FILE\n"
