@@ -16,14 +16,17 @@
 namespace {
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out,
-                 "Usage: mirewick-timeserver [--host ADDR] [--port N] [--port-file FILE]\n"
-                 "Serves GET %s with the current UTC time as \"yyyy-MM-dd HH:mm:ss\".\n"
-                 "  --host ADDR       address to listen on (default 127.0.0.1)\n"
-                 "  --port N          port to listen on, 0 picks a free one (default 8088)\n"
-                 "  --port-file FILE  write the bound port to FILE once listening\n"
-                 "Stops cleanly on SIGINT or SIGTERM.\n",
-                 Mirewick::Tools::TimeServer::PATH);
+    std::fprintf(
+        out,
+        "Usage: mirewick-timeserver [--host ADDR] [--port N] [--port-file FILE] [--collect-file FILE]\n"
+        "Serves GET %s with the current UTC time as \"yyyy-MM-dd HH:mm:ss\",\n"
+        "and collects analytics events posted to %s.\n"
+        "  --host ADDR       address to listen on (default 127.0.0.1)\n"
+        "  --port N          port to listen on, 0 picks a free one (default 8088)\n"
+        "  --port-file FILE  write the bound port to FILE once listening\n"
+        "  --collect-file FILE  append each collected event to FILE as a JSON line\n"
+        "Stops cleanly on SIGINT or SIGTERM.\n",
+        Mirewick::Tools::TimeServer::PATH, Mirewick::Tools::TimeServer::COLLECT_PATH);
 }
 
 // Written under a temporary name and renamed, so a reader polling for the file never sees a
@@ -48,13 +51,14 @@ int main(int argc, char** argv) {
     std::string host = "127.0.0.1";
     int port = 8088;
     std::string portFile;
+    std::string collectFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             PrintUsage(stdout);
             return 0;
         }
-        if ((a == "--host" || a == "--port" || a == "--port-file") && i + 1 < argc) {
+        if ((a == "--host" || a == "--port" || a == "--port-file" || a == "--collect-file") && i + 1 < argc) {
             const std::string v = argv[++i];
             if (a == "--host") {
                 host = v;
@@ -67,8 +71,10 @@ int main(int argc, char** argv) {
                     return 2;
                 }
                 port = int(p);
-            } else {
+            } else if (a == "--port-file") {
                 portFile = v;
+            } else {
+                collectFile = v;
             }
         } else {
             std::fprintf(stderr, "mirewick-timeserver: unknown or incomplete option \"%s\"\n", a.c_str());
@@ -86,6 +92,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     Mirewick::Tools::TimeServer server;
+    if (!collectFile.empty() && !server.SetCollectFile(collectFile)) {
+        std::fprintf(stderr, "mirewick-timeserver: cannot append to the collect file \"%s\"\n",
+                     collectFile.c_str());
+        return 1;
+    }
     const int bound = server.Start(host, port);
     if (bound < 0) {
         std::fprintf(stderr, "mirewick-timeserver: cannot listen on %s:%d\n", host.c_str(), port);
