@@ -23,7 +23,7 @@
 #include "milestones/MilestoneManager.h"
 #include "milestones/MilestonesAssembly.h"
 #include "milestones/MilestonesContentSection.h"
-#include "rewards/EventManager.h"
+#include "rewards/RewardsAssembly.h"
 #include "ui/FloatingTextPool.h"
 #include "ui/MainInterfaceView.h"
 #include "ui/MainUIController.h"
@@ -263,7 +263,8 @@ void GameApp::BuildScene() {
     managers.AddComponent<Engine::Physics2D>();
     managers.AddComponent<JsonPrefsSaveDriver>();
     managers.AddComponent<PlayerInteruptCaseController>();
-    managers.AddComponent<EventManager>(_preferences.get());
+    // The lifetime counters and the analytics bridge.
+    RewardsAssembly::Build(managers, _settings, StaticJsonPrefs::DataFolder(), _preferences.get(), _workers.get());
 
     // The clock.
     auto& timerObject = managers.CreateChild("RuntimeTimerController");

@@ -110,22 +110,29 @@ bool HttpRequest::IsLoopbackHost(std::string_view host) {
 
 HttpRequest::HttpRequest(std::string url) : HttpRequest(std::move(url), Options{}) {}
 
-HttpRequest::HttpRequest(std::string url, Options options) : _url(std::move(url)), _options(options) {
+std::optional<std::string> HttpRequest::Refusal(const std::string& url) {
     std::string scheme, host, error;
-    if (!SplitUrl(_url, scheme, host, error)) {
-        Fail("Refused \"" + _url + "\": " + error);
-        return;
+    if (!SplitUrl(url, scheme, host, error)) {
+        return "Refused \"" + url + "\": " + error;
     }
-    const bool loopback = IsLoopbackHost(host);
     if (scheme == "http") {
-        if (!loopback) {
-            Fail("Refused \"" + _url + "\": plain HTTP is only allowed to loopback hosts; use https://");
-            return;
+        if (!IsLoopbackHost(host)) {
+            return "Refused \"" + url + "\": plain HTTP is only allowed to loopback hosts; use https://";
         }
     } else if (scheme != "https") {
-        Fail("Refused \"" + _url + "\": unsupported scheme \"" + scheme + "\"");
+        return "Refused \"" + url + "\": unsupported scheme \"" + scheme + "\"";
+    }
+    return std::nullopt;
+}
+
+HttpRequest::HttpRequest(std::string url, Options options) : _url(std::move(url)), _options(options) {
+    if (auto refusal = Refusal(_url)) {
+        Fail(std::move(*refusal));
         return;
     }
+    std::string scheme, host, error;
+    SplitUrl(_url, scheme, host, error);
+    const bool loopback = IsLoopbackHost(host);
 
     EnsureCurlReady();
     _transfer = std::make_unique<Transfer>();

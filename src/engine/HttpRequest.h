@@ -55,6 +55,9 @@ public:
     const HttpResult& Result() const { return _result; }
     const std::string& Url() const { return _url; }
 
+    /// Why a request to `url` would be refused at once (see above), or none when it may be made.
+    /// Safe to call from any thread.
+    static std::optional<std::string> Refusal(const std::string& url);
     /// True for "localhost", any 127.x.y.z address and ::1 (with or without brackets).
     static bool IsLoopbackHost(std::string_view host);
 

@@ -21,6 +21,8 @@
 #include "milestones/SO_MilestoneRewardType.h"
 #include "milestones/SO_MilestoneReward_UnlockBuilding.h"
 #include "persistence/StaticJsonPrefs.h"
+#include "rewards/BeaconManager.h"
+#include "rewards/ConstVarBeacon.h"
 
 using Mirewick::StaticEventsManager;
 using Mirewick::StaticJsonPrefs;
@@ -115,6 +117,11 @@ void MilestoneManager::OnDestroy() {
     StaticMilestoneManager::GetMilestoneLevelIncreaseBuildingLevel = nullptr;
 }
 
+std::string MilestoneManager::ProgressionText(int index) {
+    std::string text = MILESTONE_PARAM;
+    return text.replace(text.find("{0}"), 3, std::to_string(index + 1));
+}
+
 int MilestoneManager::CurrentMilestoneIndex() const {
     return currentMilestone ? IndexOf(currentMilestone) : int(_refs.milestoneDataList.size());
 }
@@ -207,6 +214,11 @@ void MilestoneManager::ClaimReward() {
         if (reward) {
             reward->ClaimNewReward();
         }
+    }
+    // With analytics off there is no bridge, and nothing is sent.
+    if (BeaconManager* beacon = ExternalStatic::beaconManager) {
+        beacon->SendCustomEvent(ConstVarBeacon::BEACON_EVENT_MILESTONE_PROGRESS,
+                                ConstVarBeacon::BEACON_PARAM_MILESTONE_PROGRESSION, ProgressionText(index));
     }
 
     if (index < int(list.size()) - 1) {

@@ -45,6 +45,7 @@ class MilestoneRewardBase;
 /// Joins the milestone channels on creation and leaves them when destroyed.
 class MilestoneManager : public Engine::Component, public IInteruptCase {
 public:
+    /// The analytics value of a reached milestone; {0} is its 1-based number.
     static constexpr const char* MILESTONE_PARAM = "Milestone Level {0}";
     static constexpr const char* MILESTONE_INDEX_SAVE = "Milestone_Save_ID_00";
     static constexpr const char* MILESTONE_NOT_FOUND = "CURRENT MILESTONE IS NOT FOUNDED IN MILESTONE DATA";
@@ -119,6 +120,8 @@ public:
     int CurrentlyShowedMilestoneIndex() const { return currentlyShowedMilestoneIndex; }
     bool IsClaimingReward() const { return isClaimingReward; }
     bool IsPanelOpen() const;
+    /// "Milestone Level {0}" for the milestone at `index`.
+    static std::string ProgressionText(int index);
 
     const std::vector<MilestoneRequirementObj*>& RequirementEntries() const {
         return _milestoneRequirementObjList;

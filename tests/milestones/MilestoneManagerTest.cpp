@@ -31,6 +31,9 @@
 #include "milestones/SO_MilestoneReward_UnlockBuilding.h"
 #include "persistence/SaveTestSupport.h"
 #include "persistence/StaticJsonPrefs.h"
+#include "rewards/BeaconManager.h"
+#include "rewards/ExternalCaller.h"
+#include "rewards/QueuedBeaconService.h"
 
 using namespace Mirewick;
 using Mirewick::World::StaticPlayerBusyState;
@@ -485,4 +488,49 @@ TEST_F(MilestoneManagerTest, LookupsAnswerTheNextMilestoneWithSuchARewardOrMinus
     // The manager leaves its look-ups when it goes.
     t.reset();
     EXPECT_FALSE(S::GetMilestoneLevelUnlockedBuilding);
+}
+
+namespace {
+
+/// An analytics service that is always available and writes down what reaches it.
+class RecordingBeacon : public QueuedBeaconService {
+public:
+    std::string CheckAndFixDependencies() override { return STATUS_AVAILABLE; }
+    void LogEvent(BeaconEvent event) override {
+        sent.push_back(event.name + (event.params.empty()
+                                         ? ""
+                                         : " " + event.params[0].first + "=" + event.params[0].second));
+    }
+    std::vector<std::string> sent;
+};
+
+}  // namespace
+
+TEST_F(MilestoneManagerTest, ReachingAMilestoneReportsItsLevelToAnalyticsWhenAnalyticsIsOn) {
+    Start();
+    auto beacon = std::make_shared<RecordingBeacon>();
+    t->scene.CreateObject("ExternalCaller").AddComponent<ExternalCaller>(beacon);
+    GameReady();
+    Frames(0.1);
+    ASSERT_NE(ExternalStatic::beaconManager, nullptr);
+    Meet(0);
+    Meet(1);
+    StaticMilestoneManager::UpdateRequirementProgress.Invoke(TYPE_A);
+    Frames(0.7);
+    EXPECT_EQ(beacon->sent,
+              (std::vector<std::string>{"login", "Milestone_Progress Milestone_Progression=Milestone Level 1",
+                                        "Milestone_Progress Milestone_Progression=Milestone Level 2"}));
+    EXPECT_EQ(MilestoneManager::ProgressionText(11), "Milestone Level 12");
+}
+
+TEST_F(MilestoneManagerTest, WithAnalyticsOffReachingAMilestoneSendsNothingAndStillPays) {
+    Start();
+    t->scene.CreateObject("ExternalCaller").AddComponent<ExternalCaller>(nullptr);
+    GameReady();
+    Frames(0.1);
+    EXPECT_EQ(ExternalStatic::beaconManager, nullptr);
+    Meet(0);
+    StaticMilestoneManager::UpdateRequirementProgress.Invoke(TYPE_A);
+    EXPECT_EQ(rewardLog, std::vector<std::string>{"new M1_Reward"});
+    EXPECT_EQ(SavedIndex(), 1);
 }
