@@ -31,6 +31,7 @@
 #include "shop/ShopPanelView.h"
 #include "shop/SkipTimePurchaseController.h"
 #include "engine/ui/UiButton.h"
+#include "frogs/PathfindingAssembly.h"
 #include "engine/ui/UiSlider.h"
 #include "world/UnderConstructorUI.h"
 #include "buildings/PanelObjectInfo.h"
@@ -253,6 +254,8 @@ void GameApp::BuildScene() {
     grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
     grid.SetPondTilesStaticData(&_content->Ponds());
     refs.gridSystem = &grid;
+    // Where frogs may walk and swim, rescanned whenever the layout may have changed.
+    PathfindingAssembly::Build(managers, tiles, grid);
 
     // The builder of everything that stands on the grid, and its construction sites.
     World::MapBuilderConstructorTemplate::Register(
