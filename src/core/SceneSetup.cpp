@@ -1,12 +1,13 @@
 #include "core/SceneSetup.h"
 
+#include "core/ExitGameListener.h"
 #include "core/ILoadingController.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
-#include "core/ExitGameListener.h"
 #include "core/StaticPlayerBusyState.h"
 #include "engine/Log.h"
+#include "frogs/FrogInitializeSpawner.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/StaticJsonPrefs.h"
 #include "shop/ShopController.h"
@@ -26,7 +27,9 @@ void SceneSetup::OnCreate() {
     StaticPlayerBusyState::Initialize();
 }
 
-void SceneSetup::OnFirstFrame() { StartRoutine(StartUp()); }
+void SceneSetup::OnFirstFrame() {
+    StartRoutine(StartUp());
+}
 
 Engine::Routine SceneSetup::StartUp() {
     if (auto* loading = StaticInterface::LoadingController) {
@@ -57,6 +60,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.gridSystem) {
         _refs.gridSystem->Initialize();
+    }
+    if (_refs.frogInitializeSpawner) {
+        _refs.frogInitializeSpawner->Initialize();
     }
     if (_refs.videoPlayer) {
         _refs.videoPlayer->Initialize();

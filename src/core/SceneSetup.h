@@ -5,13 +5,15 @@
 #include "engine/Channel.h"
 #include "engine/Component.h"
 
+class FrogInitializeSpawner;
+
 namespace Mirewick {
 class PlayerDataManager;
 class VideoPlayer;
 class PlayerStatusUI;
 class MainUIController;
 class ShopController;
-}
+}  // namespace Mirewick
 
 namespace Mirewick::World {
 
@@ -45,6 +47,7 @@ public:
         MainUIController* mainUIControl = nullptr;
         VideoPlayer* videoPlayer = nullptr;
         MapInGridSystem* gridSystem = nullptr;
+        FrogInitializeSpawner* frogInitializeSpawner = nullptr;
         MapObjectBuilder* mapBuilder = nullptr;
         PlayerDataManager* playerData = nullptr;
     };
