@@ -10,39 +10,54 @@
 #include <nlohmann/json.hpp>
 
 #include "app/UiKit.h"
-#include "buildings/PanelObjectInfo.h"
-#include "buildings/PanelObjectInfoView.h"
 #include "core/ConnectionProblemPrompt.h"
 #include "core/ContentCheck.h"
 #include "core/ContentDatabase.h"
 #include "core/ExitGameListener.h"
 #include "core/LoadingController.h"
-#include "core/ObjPoolingManager.h"
 #include "core/PlayerInteruptCaseController.h"
-#include "core/SO_ID.h"
 #include "core/SceneSetup.h"
+#include "core/SO_ID.h"
+#include "ui/FloatingTextPool.h"
+#include "ui/MainInterfaceView.h"
+#include "ui/MainUIController.h"
+#include "ui/PlayerStatusUI.h"
+#include "ui/TweenAnimationPanel.h"
+#include "shop/ListingObjUI.h"
+#include "shop/ListingObjUITimer.h"
+#include "shop/SO_PurchaseItemData.h"
+#include "shop/ShopContentSection.h"
+#include "shop/ShopController.h"
+#include "shop/ShopPanelView.h"
+#include "shop/SkipTimePurchaseController.h"
+#include "engine/ui/UiButton.h"
+#include "core/ObjPoolingManager.h"
+#include "frogs/FrogsAssembly.h"
+#include "engine/ui/UiSlider.h"
+#include "world/UnderConstructorUI.h"
+#include "buildings/PanelObjectInfo.h"
+#include "buildings/PanelObjectInfoView.h"
+#include "persistence/PaymentCurrency.h"
+#include "ui/ParticleEffectSpawner.h"
+#include "ui/VideoPlayer.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "engine/AppWindow.h"
 #include "engine/Camera2D.h"
+#include "engine/audio/AudioSynth.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/ScriptRunner.h"
 #include "engine/TileLayer.h"
-#include "engine/audio/AudioSynth.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/SdlUiPainter.h"
-#include "engine/ui/UiButton.h"
 #include "engine/ui/UiFonts.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
-#include "frogs/FrogsAssembly.h"
 #include "persistence/JsonPrefsSaveDriver.h"
-#include "persistence/PaymentCurrency.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/PlayerDecorationData.h"
@@ -53,22 +68,8 @@
 #include "persistence/StaticJsonPrefs.h"
 #include "persistence/StaticPlayerBackpack.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
-#include "shop/ListingObjUI.h"
-#include "shop/ListingObjUITimer.h"
-#include "shop/SO_PurchaseItemData.h"
-#include "shop/ShopContentSection.h"
-#include "shop/ShopController.h"
-#include "shop/ShopPanelView.h"
-#include "shop/SkipTimePurchaseController.h"
 #include "time/RuntimeTimerController.h"
 #include "tutorial/TutorialsContentSection.h"
-#include "ui/FloatingTextPool.h"
-#include "ui/MainInterfaceView.h"
-#include "ui/MainUIController.h"
-#include "ui/ParticleEffectSpawner.h"
-#include "ui/PlayerStatusUI.h"
-#include "ui/TweenAnimationPanel.h"
-#include "ui/VideoPlayer.h"
 #include "world/CameraController.h"
 #include "world/GridCellTemplates.h"
 #include "world/MapBuilderConstructorTemplate.h"
@@ -78,7 +79,6 @@
 #include "world/PointerDragController.h"
 #include "world/PointerDragPanel.h"
 #include "world/SO_ExpandMapStaticData.h"
-#include "world/UnderConstructorUI.h"
 
 namespace Mirewick {
 
@@ -93,9 +93,7 @@ constexpr int SORT_CONNECTION = 950;
 // Set by SIGINT/SIGTERM; the loop ends cleanly at the next frame.
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-void OnStopSignal(int) {
-    g_stopRequested = 1;
-}
+void OnStopSignal(int) { g_stopRequested = 1; }
 
 /// The town's extent in world units around the grid's centre, for the camera's bounds.
 struct TownExtent {
@@ -141,8 +139,7 @@ GameApp::~GameApp() {
 
 bool GameApp::Start() {
     ContentErrors errors;
-    _content = ContentDatabase::Load(ContentCheck::ContentDir(_settings), ContentCheck::AssetsDir(_settings),
-                                     errors);
+    _content = ContentDatabase::Load(ContentCheck::ContentDir(_settings), ContentCheck::AssetsDir(_settings), errors);
     if (!_content) {
         Engine::Log::Error("The game's content cannot be loaded:\n" + errors.Report());
         return false;
@@ -190,8 +187,7 @@ bool GameApp::Start() {
             return false;
         }
         Engine::AppWindow* shots = _window.get();
-        _script->SetScreenshotHandler(
-            [this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        _script->SetScreenshotHandler([this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
     }
 
     // Sound: synthesised clips, silent when there is no device (headless runs, CI).
@@ -247,8 +243,7 @@ void GameApp::BuildScene() {
     auto& camera = cameraObject.AddComponent<Engine::Camera2D>(7.0f);
     camera.SetBackgroundColor({0.36f, 0.55f, 0.3f, 1.0f});
     cameraObject.AddComponent<World::CameraController>(extent.min, extent.max, 3.0f, 14.0f);
-    refs.inputListener =
-        &managers.CreateChild("PlayerInputListener").AddComponent<World::PlayerInputListener>();
+    refs.inputListener = &managers.CreateChild("PlayerInputListener").AddComponent<World::PlayerInputListener>();
 
     // The town grid.
     auto& gridObject = scene.CreateObject("MapInGridSystem");
@@ -260,9 +255,9 @@ void GameApp::BuildScene() {
     grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
     grid.SetPondTilesStaticData(&_content->Ponds());
     refs.gridSystem = &grid;
+
     // The frogs, the paths they walk and swim, and the pool they are made from.
-    FrogsAssembly::Parts frogs =
-        FrogsAssembly::Build(managers, tiles, grid, Sound(Engine::AudioSynth::SPLASH));
+    FrogsAssembly::Parts frogs = FrogsAssembly::Build(managers, tiles, grid, Sound(Engine::AudioSynth::SPLASH));
     refs.frogInitializeSpawner = frogs.spawner;
     managers.AddComponent<ObjPoolingManager>(std::vector<ObjPoolingTemplate>{frogs.frogPool},
                                              &scene.CreateObject("PooledObjects"));
@@ -348,8 +343,8 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
 
     // Loading screen: the splash with the game's name.
     auto& loadingObject = canvas.CreateChild("_uiLoading");
-    auto& splash = loadingObject.AddComponent<Engine::UiImage>(
-        Engine::Sprite("ui/loading_splash.svg", {1080, 1920}), UiLayout::FullScreen());
+    auto& splash = loadingObject.AddComponent<Engine::UiImage>(Engine::Sprite("ui/loading_splash.svg", {1080, 1920}),
+                                                               UiLayout::FullScreen());
     splash.SetSortOrder(SORT_LOADING);
     auto& title = UiKit::Text(loadingObject, "_loadingTitle", "Mirewick", 150.0f,
                               UiLayout::At(UiAnchor::Top, {0, 520}, {1000, 200}), true);
@@ -370,17 +365,16 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     auto& cancel = UiKit::Button(*exitPrompt.panel, "_cancelExitButton", "Stay", UiKit::ButtonStyle::Green,
                                  UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
     auto& exitObject = canvas.CreateChild("ExitGameListener");
-    auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(
-        exitPrompt.root, Sound(Engine::AudioSynth::PANEL_OPEN), Sound(Engine::AudioSynth::PANEL_CLOSE));
+    auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(exitPrompt.root, Sound(Engine::AudioSynth::PANEL_OPEN),
+                                                                         Sound(Engine::AudioSynth::PANEL_CLOSE));
     exitListener.SetButtons(&confirm, {&cancel});
     exitListener.SetQuitApplication([this] { Quit(0); });
     // Found by the start-up through the managers' tree.
     exitObject.SetParent(_scene->Find("Managers"), false);
 
     // The connection prompt, shown by the clock while the time service cannot be reached.
-    auto connection =
-        UiKit::MakePrompt(canvas, "_connectionPrompt", "No connection",
-                          "The pond clock cannot reach its server. Trying again…", SORT_CONNECTION);
+    auto connection = UiKit::MakePrompt(canvas, "_connectionPrompt", "No connection",
+                                        "The pond clock cannot reach its server. Trying again…", SORT_CONNECTION);
     auto& retry = UiKit::Button(*connection.panel, "_retryButton", "Retry", UiKit::ButtonStyle::Blue,
                                 UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
     auto& quit = UiKit::Button(*connection.panel, "_quitButton", "Quit", UiKit::ButtonStyle::Red,
@@ -401,19 +395,16 @@ void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
     using App::UiKit;
     using Engine::UiAnchor;
     using Engine::UiLayout;
-    auto prompt =
-        UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
-                          "Pay ShinyPebbles to skip the wait, or watch a short video.", SORT_PROMPTS - 10);
+    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
+                                    "Pay ShinyPebbles to skip the wait, or watch a short video.", SORT_PROMPTS - 10);
     prompt.panel->AddComponent<TweenAnimationPanel>();
     auto& timer = UiKit::Text(*prompt.panel, "_skipTimeText", "", 54.0f,
                               UiLayout::At(UiAnchor::Center, {0, 130}, {700, 70}), true);
     timer.SetColor({0.25f, 0.45f, 0.3f, 1});
     auto& confirm = UiKit::Button(*prompt.panel, "_confirmSkipButton", "", UiKit::ButtonStyle::Green,
                                   UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
-    auto& icon = confirm.Object()
-                     .CreateChild("_skipPriceIcon")
-                     .AddComponent<Engine::UiImage>(Engine::Sprite("ui/shiny_pebble.svg", {96, 96}),
-                                                    UiLayout::At(UiAnchor::Left, {56, 0}, {72, 72}));
+    auto& icon = confirm.Object().CreateChild("_skipPriceIcon").AddComponent<Engine::UiImage>(
+        Engine::Sprite("ui/shiny_pebble.svg", {96, 96}), UiLayout::At(UiAnchor::Left, {56, 0}, {72, 72}));
     auto* priceText = confirm.Object().GetComponentInChildren<Engine::UiText>();
     auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
     auto& ads = UiKit::Button(*prompt.panel, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
@@ -437,8 +428,7 @@ void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
     authored.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
     authored.sfxOnSkipTimeByAds = Sound(Engine::AudioSynth::REWARD_CHIME);
     authored.sfxOnSkipTimeByShinyPebbles = Sound(Engine::AudioSynth::PEBBLE_COLLECT);
-    auto& controller =
-        canvas.CreateChild("SkipTimePurchaseController").AddComponent<SkipTimePurchaseController>(authored);
+    auto& controller = canvas.CreateChild("SkipTimePurchaseController").AddComponent<SkipTimePurchaseController>(authored);
     auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
     controller.SetOpeningAnimation([tween] { tween->OpenPanel(); });
 }
@@ -450,13 +440,11 @@ void GameApp::BuildConstructionPanel(Engine::SceneObject& canvas) {
     auto prompt = UiKit::MakePrompt(canvas, "_constructionPanel", "", "", SORT_PROMPTS - 20);
     prompt.panel->AddComponent<TweenAnimationPanel>();
     auto* title = prompt.panel->FindChild("_constructionPanel_title")->GetComponent<Engine::UiText>();
-    auto& icon = prompt.panel->CreateChild("_buildingIcon")
-                     .AddComponent<Engine::UiImage>(Engine::Sprite(),
-                                                    UiLayout::At(UiAnchor::Center, {0, -40}, {300, 200}));
+    auto& icon = prompt.panel->CreateChild("_buildingIcon").AddComponent<Engine::UiImage>(
+        Engine::Sprite(), UiLayout::At(UiAnchor::Center, {0, -40}, {300, 200}));
     icon.SetPreserveAspect(true);
     auto& sliderObject = prompt.panel->CreateChild("_constructionTimer");
-    auto& slider =
-        sliderObject.AddComponent<Engine::UiSlider>(UiLayout::At(UiAnchor::Center, {0, 110}, {620, 44}));
+    auto& slider = sliderObject.AddComponent<Engine::UiSlider>(UiLayout::At(UiAnchor::Center, {0, 110}, {620, 44}));
     Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
     track.borders = {16, 16, 0, 0};
     Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
@@ -464,8 +452,7 @@ void GameApp::BuildConstructionPanel(Engine::SceneObject& canvas) {
     slider.SetTrackSprite(track);
     slider.SetFillSprite(fill);
     slider.SetInteractable(false);
-    auto& timerText =
-        UiKit::Text(sliderObject, "_constructionTimerText", "", 40.0f, UiLayout::Stretch(), true);
+    auto& timerText = UiKit::Text(sliderObject, "_constructionTimerText", "", 40.0f, UiLayout::Stretch(), true);
     timerText.SetColor({1, 1, 1, 1});
     timerText.SetOutline(3.0f, {0.2f, 0.25f, 0.2f, 0.9f});
     auto& timer = sliderObject.AddComponent<ListingObjUITimer>(&slider, &timerText);
@@ -486,9 +473,7 @@ void GameApp::BuildConstructionPanel(Engine::SceneObject& canvas) {
     panel.SetOpeningAnimation([tween] { tween->OpenPanel(); });
 }
 
-bool GameApp::IsGameReady() const {
-    return _sceneSetup && _sceneSetup->IsGameReady();
-}
+bool GameApp::IsGameReady() const { return _sceneSetup && _sceneSetup->IsGameReady(); }
 
 void GameApp::Quit(int exitCode) {
     _quit = true;
@@ -499,8 +484,7 @@ int GameApp::Run() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     using Clock = std::chrono::steady_clock;
-    const auto frame =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
     auto next = Clock::now();
     // Game seconds run since game-ready; negative until then.
     double secondsAfterReady = -1.0;

@@ -1,10 +1,10 @@
 #include "core/SceneSetup.h"
 
-#include "core/ExitGameListener.h"
 #include "core/ILoadingController.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
+#include "core/ExitGameListener.h"
 #include "core/StaticPlayerBusyState.h"
 #include "engine/Log.h"
 #include "frogs/FrogInitializeSpawner.h"
@@ -27,9 +27,7 @@ void SceneSetup::OnCreate() {
     StaticPlayerBusyState::Initialize();
 }
 
-void SceneSetup::OnFirstFrame() {
-    StartRoutine(StartUp());
-}
+void SceneSetup::OnFirstFrame() { StartRoutine(StartUp()); }
 
 Engine::Routine SceneSetup::StartUp() {
     if (auto* loading = StaticInterface::LoadingController) {

@@ -13,7 +13,7 @@ class VideoPlayer;
 class PlayerStatusUI;
 class MainUIController;
 class ShopController;
-}  // namespace Mirewick
+}
 
 namespace Mirewick::World {
 
