@@ -62,6 +62,10 @@ void Frog::OnCreate() {
 }
 
 void Frog::OnUpdate(float /*dt*/) {
+    // The splash only runs while it plays: two thousand idle particle systems cost a frame.
+    if (_splash && _splash->Object().IsActiveSelf() && !_splash->IsPlaying()) {
+        _splash->Object().SetActive(false);
+    }
     const std::uint64_t scan = MapScanVersion();
     if (scan != _seenMapScan) {
         _seenMapScan = scan;
@@ -289,6 +293,7 @@ void Frog::JumpIntoPond() {
         }
         if (_activity == Activity::Swimming) {
             if (_splash) {
+                _splash->Object().SetActive(true);
                 _splash->Play();
             }
             if (_sfxOnSplash) {

@@ -106,7 +106,9 @@ Mirewick::ObjPoolingTemplate FrogsAssembly::FrogPoolTemplate(PathfindingService*
         parts.body->SetSortingLayer("Grid");
         parts.anim = &body.AddComponent<Engine::Animator>();
         AddFrogStates(*parts.anim);
-        parts.splash = &root.CreateChild("Splash").AddComponent<Engine::ParticleSystem>(Splash());
+        Engine::SceneObject& splash = root.CreateChild("Splash");
+        parts.splash = &splash.AddComponent<Engine::ParticleSystem>(Splash());
+        splash.SetActive(false);  // shown while it plays
         root.AddComponent<Frog>(authored, parts);
         return root;
     };
