@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,12 +106,20 @@ TEST(FrogsInTown, FrogsComeFromTheCottageWanderAndKeepOutOfItsFootprint) {
     const auto data =
         std::filesystem::temp_directory_path() / ("frogs_in_town_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
-    const auto shots = std::filesystem::current_path();
+    // The script's pictures are written where the run stands: a folder of its own.
+    const auto shots = data / "shots";
+    std::filesystem::create_directories(shots);
+    struct StayIn {
+        std::filesystem::path previous = std::filesystem::current_path();
+        explicit StayIn(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+        ~StayIn() { std::filesystem::current_path(previous); }
+    };
+    std::optional<StayIn> inShots(std::in_place, shots);
 
     Engine::Settings settings;
     settings.headless = true;
     settings.skipTutorial = true;
-    settings.dataDir = data.string();
+    settings.dataDir = (data / "save").string();
     settings.timeUrl = "http://127.0.0.1:" + std::to_string(port);
     settings.script = std::string(MIREWICK_SOURCE_DIR) + "/tests/scenarios/frogs_in_town.script";
     // Headless runs draw only when asked for a picture at the end.
@@ -139,11 +148,12 @@ TEST(FrogsInTown, FrogsComeFromTheCottageWanderAndKeepOutOfItsFootprint) {
             EXPECT_GE(trail.size(), 3u) << "every frog hops about";
         }
     }
-    std::filesystem::remove_all(data);
-    for (const char* shot : {"frogs_in_town_end.png", "frogs_in_town_start.png", "frogs_in_town_cottage.png",
-                             "frogs_in_town_moved.png"}) {
-        std::filesystem::remove(shots / shot);
+    for (const char* shot : {"frogs_in_town_start.png", "frogs_in_town_cottage.png", "frogs_in_town_hop.png",
+                             "frogs_in_town_moved.png", "frogs_in_town_end.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(shots / shot)) << shot;
     }
+    inShots.reset();
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace
