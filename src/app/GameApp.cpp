@@ -47,6 +47,7 @@
 #include "engine/audio/AudioSynth.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/ScriptRunner.h"
@@ -57,6 +58,9 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "engine/WorkerPool.h"
+#include "persistence/BackpackManager.h"
+#include "persistence/BackpackPanelView.h"
 #include "persistence/JsonPrefsSaveDriver.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -131,6 +135,9 @@ GameApp::~GameApp() {
     _soundEffects.Leave();
     _music.Leave();
     _scene.reset();
+    // Work still running finishes on copies; what it hands back is dropped with the queue.
+    _workers.reset();
+    _mainThread.reset();
     _ui.reset();
     _audio.reset();
     _painter.reset();
@@ -157,6 +164,12 @@ bool GameApp::Start() {
     _scene->SetService<Engine::Input>(&_input);
     _scene->SetService<Engine::Renderer>(&_window->GetRenderer());
     _scene->SetService<Engine::UiSystem>(_ui.get());
+    _mainThread = std::make_unique<Engine::MainThreadQueue>();
+    _workers = std::make_unique<Engine::WorkerPool>(*_mainThread, _settings.workerThreads < 0
+                                                                       ? Engine::WorkerPool::DefaultThreadCount()
+                                                                       : _settings.workerThreads);
+    _scene->SetService<Engine::MainThreadQueue>(_mainThread.get());
+    _scene->SetService<Engine::WorkerPool>(_workers.get());
     const Engine::Vec2Int screen = _window->ScreenSize();
     _ui->SetScreenSize({float(screen.x), float(screen.y)});
 
@@ -186,8 +199,12 @@ bool GameApp::Start() {
             Engine::Log::Error(*scriptError);
             return false;
         }
+        // A headless run without --screenshot draws nothing: its scripts skip their pictures.
         Engine::AppWindow* shots = _window.get();
-        _script->SetScreenshotHandler([this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        if (!dynamic_cast<Engine::NullAppWindow*>(shots)) {
+            _script->SetScreenshotHandler(
+                [this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        }
     }
 
     // Sound: synthesised clips, silent when there is no device (headless runs, CI).
@@ -332,6 +349,13 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     ShopPanelView::ApplyContent(shop, *_content->Section<ShopContentSection>());
     shop.objectBuilder = &builder;
     refs.shopController = &managers.AddComponent<ShopController>(std::move(shop));
+
+    // The backpack, opened from the main interface; it loads the saved items on its first frame.
+    auto backpack = World::BackpackPanelView::Build(canvas, mainWidgets.openBackpackButton);
+    backpack.itemDataStorage = &_content->Items();
+    backpack.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    backpack.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    refs.backpackManager = &managers.AddComponent<World::BackpackManager>(std::move(backpack));
 
     BuildSkipTimePrompt(canvas);
     BuildConstructionPanel(canvas);
