@@ -9,7 +9,10 @@
 //                  cell to any node of the map;
 //   GrownTown      the shipped map with every region bought and rows of the authored buildings
 //                  standing on it, one free street between rows;
-//   TownScan       a rescan of the grown town (both graphs), as at the end of editing mode.
+//   TownScan       a rescan of the grown town (both graphs), as at the end of editing mode;
+//   *_WorkerPool   batches of 512 RandomGrid / GrownTown requests through the path-finding service
+//                  on the engine's worker pool (one thread per core but the main one), timed from
+//                  the first request to the last result handed back on the main thread.
 //
 // Counters: items_per_second = paths per second, nodes_per_path = nodes the search closed per
 // path, length = mean path length in cells.
@@ -27,10 +30,12 @@
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/TileLayer.h"
+#include "engine/WorkerPool.h"
 #include "frogs/GridAStar.h"
 #include "frogs/PathfindingAssembly.h"
 #include "frogs/PathfindingService.h"
@@ -193,6 +198,58 @@ void BM_Paths_GrownTown(benchmark::State& state) {
     RunRequests(state, town.paths.service->CurrentSnapshots(), town.requests);
 }
 BENCHMARK(BM_Paths_GrownTown)->Unit(benchmark::kMicrosecond)->UseRealTime()->Threads(1)->Threads(4);
+
+/// Requests through the service on the worker pool, in batches, each batch waited for.
+void RunOnWorkerPool(benchmark::State& state, const PathfindingService::Snapshots& graphs,
+                     const std::vector<Request>& requests) {
+    constexpr int BATCH = 512;
+    Engine::MainThreadQueue mainThread;
+    Engine::WorkerPool pool(mainThread, Engine::WorkerPool::DefaultThreadCount());
+    Engine::Scene scene;
+    scene.SetService<Engine::MainThreadQueue>(&mainThread);
+    scene.SetService<Engine::WorkerPool>(&pool);
+    auto& service = scene.CreateObject("astar").AddComponent<PathfindingService>();
+    GridGraph& graph = service.AddGraph("Map Graph");
+    graph.SetGeometry(graphs.front()->Geometry());
+    std::vector<std::uint8_t> walkable(std::size_t(graphs.front()->NodeCount()), 0);
+    for (int node : graphs.front()->WalkableNodes()) {
+        walkable[std::size_t(node)] = 1;
+    }
+    graph.Publish(walkable);
+    scene.Step(0.0f);
+    std::size_t next = 0;
+    long long expanded = 0;
+    for (auto _ : state) {
+        int delivered = 0;
+        for (int i = 0; i < BATCH; ++i) {
+            const Request& r = requests[next++ % requests.size()];
+            service.Submit(r.start, r.end, GraphMask::Of(GraphsType::Grid_Map),
+                           [&](std::shared_ptr<const Path> p) {
+                               ++delivered;
+                               expanded += p->nodesExpanded;
+                           });
+        }
+        while (delivered < BATCH) {
+            mainThread.Drain();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * BATCH);
+    state.counters["threads"] = pool.ThreadCount();
+    state.counters["nodes_per_path"] =
+        benchmark::Counter(double(expanded) / BATCH, benchmark::Counter::kAvgIterations);
+}
+
+void BM_Paths_RandomGrid_WorkerPool(benchmark::State& state) {
+    static const RandomGrid grid;
+    RunOnWorkerPool(state, grid.graphs, grid.requests);
+}
+BENCHMARK(BM_Paths_RandomGrid_WorkerPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Paths_GrownTown_WorkerPool(benchmark::State& state) {
+    static Town town(true);
+    RunOnWorkerPool(state, town.paths.service->CurrentSnapshots(), town.requests);
+}
+BENCHMARK(BM_Paths_GrownTown_WorkerPool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TownScan(benchmark::State& state) {
     static Town town(true);

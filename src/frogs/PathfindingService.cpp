@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Scene.h"
+#include "engine/WorkerPool.h"
 #include "frogs/GridAStar.h"
 
 GridGraph& PathfindingService::AddGraph(std::string name) {
@@ -49,6 +51,9 @@ void PathfindingService::Submit(Engine::Vec3 start, Engine::Vec3 end, GraphMask 
     };
     if (_executor) {
         _executor(std::move(work), std::move(done));
+    } else if (Engine::WorkerPool* pool = GetScene().Service<Engine::WorkerPool>()) {
+        // Results of a service that is gone are not handed over.
+        pool->Submit(*this, std::move(work), std::move(done));
     } else {
         _nextFrame.push_back({std::move(work), std::move(done)});
     }

@@ -20,8 +20,9 @@
 /// it may run on any thread. The executor calls the completion on the main thread, where the
 /// requester checks that the result is still wanted (see `PathSeeker`).
 ///
-/// Without an executor a search runs on the main thread during the service's next frame step;
-/// a worker pool plugs in through `SetExecutor`.
+/// Searches go to the executor when one is set, else to the scene's worker pool (the
+/// `Engine::WorkerPool` service, which hands results back when the frame drains its main-thread
+/// queue), else they run on the main thread during the service's next frame step.
 class PathfindingService : public Engine::Component {
 public:
     using Work = std::function<void()>;
@@ -44,7 +45,7 @@ public:
     /// The first graph of the list, the walking graph; null when there is none.
     GridGraph* FirstGridGraph() const { return Graph(0); }
 
-    /// Null restores the default (the next frame, on the main thread).
+    /// Null restores the default (the scene's worker pool, or the next frame on the main thread).
     void SetExecutor(Executor executor) { _executor = std::move(executor); }
 
     /// Searches from `start` to `end` on the graphs of `mask` as they are now; `deliver` gets
@@ -62,7 +63,7 @@ public:
     /// end point.
     static Path ComputePath(const Snapshots& graphs, GraphMask mask, Engine::Vec3 start, Engine::Vec3 end);
 
-    /// Searches queued for the next frame (default executor only).
+    /// Searches queued for the next frame (without an executor or a worker pool).
     std::size_t QueuedCount() const { return _nextFrame.size(); }
 
 protected:

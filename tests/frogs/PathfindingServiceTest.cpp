@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -7,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/MainThreadQueue.h"
 #include "engine/Scene.h"
+#include "engine/WorkerPool.h"
 #include "frogs/PathSeeker.h"
 #include "frogs/PathfindingService.h"
 
@@ -287,6 +290,57 @@ TEST(PathSeeker, SearchesOffTheMainThreadUseTheSnapshotOfTheirRequest) {
     pool2.JoinAll();
     EXPECT_EQ(pool2.RunCompletions(), 1);
     EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PathSeeker, TheScenesWorkerPoolSearchesAndHandsBackOnTheMainThread) {
+    Engine::MainThreadQueue mainThread;
+    Engine::WorkerPool pool(mainThread, 3);
+    Engine::Scene scene;
+    scene.SetService<Engine::MainThreadQueue>(&mainThread);
+    scene.SetService<Engine::WorkerPool>(&pool);
+    auto& service = scene.CreateObject("astar").AddComponent<PathfindingService>();
+    GridGraph& graph = service.AddGraph("Map Graph");
+    graph.SetGeometry(GridGeometry::Unit(64, 64));
+    graph.Scan();
+
+    // Forty frogs ask at once; half of them change their minds before the answer comes.
+    constexpr int FROGS = 40;
+    const std::thread::id mainId = std::this_thread::get_id();
+    std::vector<PathSeeker*> seekers;
+    std::vector<int> calls(FROGS, 0);
+    std::vector<Vec3> ends(FROGS);
+    int offThread = 0;
+    for (int i = 0; i < FROGS; ++i) {
+        seekers.push_back(&scene.CreateObject("frog").AddComponent<PathSeeker>(&service));
+    }
+    scene.Step(0.016f);
+    for (int i = 0; i < FROGS; ++i) {
+        auto record = [&, i](const Path& p) {
+            ++calls[std::size_t(i)];
+            ends[std::size_t(i)] = p.vectorPath.back();
+            offThread += std::this_thread::get_id() == mainId ? 0 : 1;
+        };
+        seekers[std::size_t(i)]->StartPath({0, 0}, {63, float(i)}, record);
+        if (i % 2 == 1) {
+            seekers[std::size_t(i)]->StartPath({0, 0}, {float(i), 63}, record);
+        }
+    }
+    for (int frame = 0; frame < 600 && pool.InFlight() > 0; ++frame) {
+        scene.Step(0.016f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    scene.Step(0.016f);
+    EXPECT_EQ(offThread, 0);
+    for (int i = 0; i < FROGS; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[std::size_t(i)], 1);
+        EXPECT_EQ(ends[std::size_t(i)], i % 2 == 1 ? Vec3(float(i), 63) : Vec3(63, float(i)));
+        EXPECT_TRUE(seekers[std::size_t(i)]->IsDone());
+    }
 }
 
 }  // namespace
