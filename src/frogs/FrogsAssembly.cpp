@@ -130,3 +130,17 @@ FrogsAssembly::Parts FrogsAssembly::Build(Engine::SceneObject& managers, Engine:
     parts.frogPool = FrogPoolTemplate(parts.paths, DefaultFrog(sfxOnSplash));
     return parts;
 }
+
+void FrogsAssembly::SendFrogToTarget(Frog* frog, Engine::Vec3 position,
+                                     const Mirewick::SO_BuildingID* destination,
+                                     std::function<void()> onArrived) {
+    if (frog) {
+        frog->SetAnimalTargetDestination(position, destination, std::move(onArrived));
+    }
+}
+
+void FrogsAssembly::SendFrogToWorld(Frog* frog) {
+    if (frog) {
+        frog->SendAnimalToWorld();
+    }
+}

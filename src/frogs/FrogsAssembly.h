@@ -45,4 +45,11 @@ public:
     /// The pool entry that makes frogs searching on `service`.
     static Mirewick::ObjPoolingTemplate FrogPoolTemplate(PathfindingService* service,
                                                          Frog::Authored authored);
+
+    /// The two moves a pond or a facility makes with a frog it called, for callers that hold
+    /// them as plain functions: a target (the callback runs once the frog has jumped in), and
+    /// back to wandering the town. A missing frog is ignored.
+    static void SendFrogToTarget(Frog* frog, Engine::Vec3 position,
+                                 const Mirewick::SO_BuildingID* destination, std::function<void()> onArrived);
+    static void SendFrogToWorld(Frog* frog);
 };

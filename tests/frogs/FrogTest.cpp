@@ -293,3 +293,25 @@ TEST(Frog, SortsAtItsFeetSoItStaysInFrontOfWhatIsBehindIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrogsAssembly, ThePlainMovesReachTheFrogAndIgnoreNone) {
+    FrogWorld world;
+    Frog* frog = world.Spawn({3, 3});
+    Mirewick::SO_BuildingID cafe("Cafe", "Cafe");
+    int arrived = 0;
+    FrogsAssembly::SendFrogToTarget(frog, {8, 8}, &cafe, [&] { ++arrived; });
+    EXPECT_TRUE(frog->IsHavingNextTargetDestination());
+    EXPECT_TRUE(world.manager->WorldFrogs().empty());
+    ASSERT_TRUE(world.RunUntil([&] { return arrived == 1; }, 60.0));
+    FrogsAssembly::SendFrogToWorld(frog);
+    EXPECT_TRUE(frog->IsBodyVisible());
+    EXPECT_EQ(world.manager->WorldFrogs().size(), 1u);
+    FrogsAssembly::SendFrogToTarget(nullptr, {1, 1}, &cafe, [&] { ++arrived; });
+    FrogsAssembly::SendFrogToWorld(nullptr);
+    world.Seconds(1.0);
+    EXPECT_EQ(arrived, 1);
+}
+
+}  // namespace
