@@ -225,8 +225,12 @@ void Frog::OnPathCompleteCallback() {
 Engine::Routine Frog::PathFindingCooldown() {
     co_await Engine::WaitSeconds{
         Uniform(float(ConstVar::MIN_PATHFIND_COOLDOWN), float(ConstVar::MAX_PATHFIND_COOLDOWN))};
+    EndRest();
+}
+
+void Frog::EndRest() {
     if (isHavingNextTargetDestination) {
-        isReadyToNextDestination = true;
+        isReadyToNextDestination = true;  // the waiting target trip sets off
     } else {
         _activity = Activity::Walking;
         RequestWalkingPath(GenerateNewRandomDestination());
@@ -254,53 +258,53 @@ void Frog::OnMapRescanned() {
     }
     // Something was built where the frog rests: it leaves now instead of at the end of its rest.
     StopRoutine(_rest);
-    if (isHavingNextTargetDestination) {
-        isReadyToNextDestination = true;
-    } else {
-        _activity = Activity::Walking;
-        RequestWalkingPath(GenerateNewRandomDestination());
-    }
+    EndRest();
 }
 
 // --- Jumping in ------------------------------------------------------------------------------
 
-void Frog::JumpIntoFacility() {
+void Frog::JumpIn(Activity landedAs, Callback onLanded) {
     _activity = Activity::JumpingIn;
-    StartRoutine(Move(currentDestinationPosition, [this] {
+    StartRoutine(Move(currentDestinationPosition, [this, landedAs, onLanded = std::move(onLanded)] {
         isHavingNextTargetDestination = false;
         isReadyToNextDestination = false;
-        _isJumpParameter = false;
-        ShowBody(false);
-        _activity = Activity::InFacility;
-        if (Callback arrived = std::exchange(onReachDestinationCallback, nullptr)) {
-            arrived();
-        }
+        _activity = landedAs;
+        onLanded();
     }));
 }
 
+void Frog::CallArrived() {
+    if (Callback arrived = std::exchange(onReachDestinationCallback, nullptr)) {
+        arrived();
+    }
+}
+
+void Frog::JumpIntoFacility() {
+    JumpIn(Activity::InFacility, [this] {
+        _isJumpParameter = false;
+        ShowBody(false);
+        CallArrived();
+    });
+}
+
 void Frog::JumpIntoPond() {
-    _activity = Activity::JumpingIn;
-    StartRoutine(Move(currentDestinationPosition, [this] {
-        isHavingNextTargetDestination = false;
-        isReadyToNextDestination = false;
-        _activity = Activity::Swimming;
+    JumpIn(Activity::Swimming, [this] {
         // The dive starts before the pond hears of the swimmer: a pond that sends the frog
         // straight back (the tile is gone) cancels it again.
         ResetAllTriggers();
         SetTrigger(ConstVar::ANIM_PARAM_TRIGGER_FROG_START_SWIMMING);
-        if (Callback arrived = std::exchange(onReachDestinationCallback, nullptr)) {
-            arrived();
+        CallArrived();
+        if (_activity != Activity::Swimming) {
+            return;
         }
-        if (_activity == Activity::Swimming) {
-            if (_splash) {
-                _splash->Object().SetActive(true);
-                _splash->Play();
-            }
-            if (_sfxOnSplash) {
-                Mirewick::StaticEventsManager::PlaySoundEffect.Invoke(_sfxOnSplash);
-            }
+        if (_splash) {
+            _splash->Object().SetActive(true);
+            _splash->Play();
         }
-    }));
+        if (_sfxOnSplash) {
+            Mirewick::StaticEventsManager::PlaySoundEffect.Invoke(_sfxOnSplash);
+        }
+    });
 }
 
 // --- Swimming --------------------------------------------------------------------------------

@@ -123,6 +123,12 @@ private:
     /// A rescan may have built over the way: plan again from where the frog will stand.
     void OnMapRescanned();
     bool StandsOnBlockedNode() const;
+    /// A rest is over: off to the pending target, or to a new random destination.
+    void EndRest();
+    /// The last hop, onto the target itself; then the target is no longer pending.
+    void JumpIn(Activity landedAs, Callback onLanded);
+    /// Runs the target's arrival callback once.
+    void CallArrived();
     void JumpIntoPond();
     void JumpIntoFacility();
     Engine::Vec3 RandomSwimDestination();

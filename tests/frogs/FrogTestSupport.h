@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GridRows.h"
 #include "core/ObjPoolingManager.h"
 #include "core/StaticEventsManager.h"
 #include "engine/Scene.h"
@@ -18,31 +19,7 @@ namespace FrogTest {
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-/// Walkability rows drawn top line = highest y: '#' blocked, '~' pond (blocked for walking,
-/// open for swimming), anything else open.
-struct Layout {
-    std::vector<std::uint8_t> walk;
-    std::vector<std::uint8_t> swim;
-    int width = 0;
-    int height = 0;
-
-    explicit Layout(const std::vector<std::string>& rows) {
-        height = int(rows.size());
-        width = int(rows.front().size());
-        walk.assign(std::size_t(width * height), 0);
-        swim.assign(std::size_t(width * height), 0);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const char c = rows[std::size_t(height - 1 - y)][std::size_t(x)];
-                walk[std::size_t(y * width + x)] = c == '#' || c == '~' ? 0 : 1;
-                swim[std::size_t(y * width + x)] = c == '~' ? 1 : 0;
-            }
-        }
-    }
-    static Layout Open(int w, int h) {
-        return Layout(std::vector<std::string>(std::size_t(h), std::string(std::size_t(w), '.')));
-    }
-};
+using GridRows::Layout;
 
 /// A scene with the path-finding service (nodes on whole world coordinates), the frog pool and
 /// the frog manager.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GridRows.h"
 #include "frogs/GridAStar.h"
 #include "frogs/GridGraphSnapshot.h"
 
@@ -15,17 +16,10 @@ namespace {
 
 constexpr double SQRT2 = 1.4142135623730951;
 
-/// Builds a graph from rows drawn top line = highest y, '#' blocked, anything else walkable.
+/// Builds a graph from rows drawn top line = highest y, '#' blocked.
 std::shared_ptr<const GridGraphSnapshot> FromRows(const std::vector<std::string>& rows) {
-    const int h = int(rows.size());
-    const int w = int(rows.front().size());
-    std::vector<std::uint8_t> cells(std::size_t(w * h));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            cells[std::size_t(y * w + x)] = rows[std::size_t(h - 1 - y)][std::size_t(x)] == '#' ? 0 : 1;
-        }
-    }
-    return GridGraphSnapshot::Build("test", GridGeometry::Unit(w, h), cells);
+    const GridRows::Layout layout(rows);
+    return GridGraphSnapshot::Build("test", GridGeometry::Unit(layout.width, layout.height), layout.walk);
 }
 
 /// Plain Dijkstra with the same move rules, written independently of the search under test.

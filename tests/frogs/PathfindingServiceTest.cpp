@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "GridRows.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Scene.h"
 #include "engine/WorkerPool.h"
@@ -20,15 +21,7 @@ using Engine::Vec3;
 
 /// Walkability from rows drawn top line = highest y; '#' blocked.
 std::vector<std::uint8_t> Cells(const std::vector<std::string>& rows) {
-    const int h = int(rows.size());
-    const int w = int(rows.front().size());
-    std::vector<std::uint8_t> cells(std::size_t(w * h));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            cells[std::size_t(y * w + x)] = rows[std::size_t(h - 1 - y)][std::size_t(x)] == '#' ? 0 : 1;
-        }
-    }
-    return cells;
+    return GridRows::Layout(rows).walk;
 }
 
 PathfindingService::Snapshots OneGraph(const std::vector<std::string>& rows) {
