@@ -33,6 +33,7 @@
 #include "engine/ui/UiButton.h"
 #include "core/ObjPoolingManager.h"
 #include "frogs/FrogsAssembly.h"
+#include "frogs/FrogsContentSection.h"
 #include "engine/ui/UiSlider.h"
 #include "world/UnderConstructorUI.h"
 #include "buildings/PanelObjectInfo.h"
@@ -274,7 +275,8 @@ void GameApp::BuildScene() {
     refs.gridSystem = &grid;
 
     // The frogs, the paths they walk and swim, and the pool they are made from.
-    FrogsAssembly::Parts frogs = FrogsAssembly::Build(managers, tiles, grid, Sound(Engine::AudioSynth::SPLASH));
+    FrogsAssembly::Parts frogs = FrogsAssembly::Build(managers, tiles, grid, _content->Section<FrogsContentSection>(),
+                                                      Sound(Engine::AudioSynth::SPLASH));
     refs.frogInitializeSpawner = frogs.spawner;
     managers.AddComponent<ObjPoolingManager>(std::vector<ObjPoolingTemplate>{frogs.frogPool},
                                              &scene.CreateObject("PooledObjects"));

@@ -8,6 +8,7 @@
 #include "engine/SpriteRenderer.h"
 #include "frogs/FrogInitializeSpawner.h"
 #include "frogs/FrogManager.h"
+#include "frogs/FrogsContentSection.h"
 #include "frogs/PathSeeker.h"
 #include "frogs/PathfindingAssembly.h"
 
@@ -117,17 +118,21 @@ Mirewick::ObjPoolingTemplate FrogsAssembly::FrogPoolTemplate(PathfindingService*
 
 FrogsAssembly::Parts FrogsAssembly::Build(Engine::SceneObject& managers, Engine::TileLayer& tiles,
                                           const Mirewick::World::MapInGridSystem& grid,
+                                          const Mirewick::FrogsContentSection* content,
                                           const Mirewick::SO_ID* sfxOnSplash) {
+    const Mirewick::FrogsContentSection defaults;
+    const Mirewick::FrogsContentSection& authored = content ? *content : defaults;
     Parts parts;
     const PathfindingAssembly::Parts paths = PathfindingAssembly::Build(managers, tiles, grid);
     parts.paths = paths.service;
     parts.astar = paths.manager;
     Engine::SceneObject& frogs = managers.GetScene().CreateObject("Frogs");
-    parts.manager = &managers.CreateChild("FrogManager")
-                         .AddComponent<FrogManager>(
-                             &frogs, FrogCountEvent{FROG_COUNT_REQUIREMENT_ID, FROG_COUNT_EVENT_NAME});
+    parts.manager =
+        &managers.CreateChild("FrogManager").AddComponent<FrogManager>(&frogs, authored.FrogCount());
     parts.spawner = &managers.CreateChild("FrogInitializeSpawner").AddComponent<FrogInitializeSpawner>();
-    parts.frogPool = FrogPoolTemplate(parts.paths, DefaultFrog(sfxOnSplash));
+    Frog::Authored frog = authored.FrogFeel();
+    frog.sfxOnSplash = sfxOnSplash;
+    parts.frogPool = FrogPoolTemplate(parts.paths, frog);
     return parts;
 }
 

@@ -9,6 +9,10 @@ class SceneObject;
 class TileLayer;
 }  // namespace Engine
 
+namespace Mirewick {
+class FrogsContentSection;
+}
+
 namespace Mirewick::World {
 class MapInGridSystem;
 }
@@ -36,8 +40,11 @@ public:
     };
 
     /// Adds the components under `managers` and a "Frogs" object for the frogs themselves.
+    /// `content` gives the frogs' look and feel and their milestone requirement (the game's own
+    /// values without it).
     static Parts Build(Engine::SceneObject& managers, Engine::TileLayer& tiles,
                        const Mirewick::World::MapInGridSystem& grid,
+                       const Mirewick::FrogsContentSection* content = nullptr,
                        const Mirewick::SO_ID* sfxOnSplash = nullptr);
 
     /// The frog's hop, swim and look as the game ships them.
