@@ -72,6 +72,11 @@
 #include "persistence/SO_PlayerItemData.h"
 #include "persistence/StaticJsonPrefs.h"
 #include "persistence/StaticPlayerBackpack.h"
+#include "ponds/LandscapingDrawBuilder.h"
+#include "ponds/LandscapingManager.h"
+#include "ponds/LandscapingPanelView.h"
+#include "ponds/MapPond.h"
+#include "ponds/PondWaterAnimator.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
 #include "time/RuntimeTimerController.h"
 #include "tutorial/TutorialsContentSection.h"
@@ -272,6 +277,7 @@ void GameApp::BuildScene() {
     grid.SetBoundBaseGroundTemplate(World::GridCellTemplates::BoundBaseGroundTemplate());
     grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
     grid.SetPondTilesStaticData(&_content->Ponds());
+    tiles.Object().AddComponent<World::PondWaterAnimator>(&tiles);
     refs.gridSystem = &grid;
 
     // The frogs, the paths they walk and swim, and the pool they are made from.
@@ -295,6 +301,11 @@ void GameApp::BuildScene() {
     builderRefs.sfxOnBuildingDestroyed = Sound(Engine::AudioSynth::SPLASH);
     builderRefs.sfxOnShowPromptBuildingUpgrade = Sound(Engine::AudioSynth::PANEL_OPEN);
     builderRefs.sfxOnConfirmBuildingUpgrade = Sound(Engine::AudioSynth::UPGRADE_FANFARE);
+    builderRefs.pondsTilesStaticData = &_content->Ponds();
+    builderRefs.pondsShopData = &_content->Section<ShopContentSection>()->PondShopData();
+    builderRefs.tileDeletSelectedTemplate = World::LandscapingPanelView::TileSelectorTemplate();
+    // Ponds call frogs to swim with the frog agent's two moves: to a pond tile and back to town.
+    builderRefs.pondFrogCalls = {&FrogsAssembly::SendFrogToTarget, &FrogsAssembly::SendFrogToWorld};
     refs.mapBuilder = &builder;
 
     // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
@@ -358,6 +369,14 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     backpack.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
     backpack.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
     refs.backpackManager = &managers.AddComponent<World::BackpackManager>(std::move(backpack));
+    // The pond panel and the surface ponds are drawn on.
+    auto ponds = World::LandscapingPanelView::Build(canvas, mainWidgets.openLandscapingButton);
+    World::LandscapingPanelView::ApplyContent(ponds, *_content->Section<ShopContentSection>());
+    ponds.manager.objectBuilder = &builder;
+    auto& drawing = canvas.CreateChild("LandscapingDrawBuilder");
+    refs.landscapingDrawBuilder = &drawing.AddComponent<World::LandscapingDrawBuilder>(ponds.drawing);
+    auto& landscaping = canvas.CreateChild("LandscapingManager");
+    landscaping.AddComponent<World::LandscapingManager>(std::move(ponds.manager));
 
     BuildSkipTimePrompt(canvas);
     BuildConstructionPanel(canvas);
@@ -579,7 +598,7 @@ std::string GameApp::SummaryJson() const {
     j["pebbles"] = PlayerWallet::PlayerPebbles();
     j["shinyPebbles"] = PlayerWallet::PlayerShinyPebbles();
 
-    int buildings = 0, sites = 0, decorations = 0, ponds = 0, pondTiles = 0;
+    int buildings = 0, sites = 0, decorations = 0, ponds = 0, pondTiles = 0, pondFrogs = 0;
     std::string townName;
     if (const PlayerWorldData* world = _playerData ? _playerData->WorldData() : nullptr) {
         townName = world->PlayerTownName;
@@ -592,10 +611,14 @@ std::string GameApp::SummaryJson() const {
         for (const auto& d : world->AllDecorations) {
             decorations += d->IsDeleted ? 0 : 1;
         }
-        for (const auto& p : world->AllPlayerPonds) {
-            if (p->PondSize > 0) {
+    }
+    // The ponds standing on the map, not merely saved: a record the content cannot show is none.
+    if (_playerData) {
+        for (const World::MapPond* pond : _playerData->RuntimePonds()) {
+            if (pond && pond->GetPondSize() > 0) {
                 ++ponds;
-                pondTiles += p->PondSize;
+                pondTiles += pond->GetPondSize();
+                pondFrogs += pond->FrogSpawnedCount();
             }
         }
     }
@@ -605,6 +628,7 @@ std::string GameApp::SummaryJson() const {
     j["decorations"] = decorations;
     j["ponds"] = ponds;
     j["pondTiles"] = pondTiles;
+    j["pondFrogs"] = pondFrogs;
     j["frogs"] = StaticFrogManager::GetFrogPopulation ? StaticFrogManager::GetFrogPopulation() : 0;
     nlohmann::json backpack = nlohmann::json::object();
     if (World::StaticPlayerBackpack::GetPlayerItemsInBackpack) {

@@ -21,6 +21,7 @@ class RuntimeTimerController;
 class BackpackManager;
 class PlayerInputListener;
 class ExitGameListener;
+class LandscapingDrawBuilder;
 class MapInGridSystem;
 class MapObjectBuilder;
 
@@ -51,6 +52,7 @@ public:
         VideoPlayer* videoPlayer = nullptr;
         MapInGridSystem* gridSystem = nullptr;
         FrogInitializeSpawner* frogInitializeSpawner = nullptr;
+        LandscapingDrawBuilder* landscapingDrawBuilder = nullptr;
         MapObjectBuilder* mapBuilder = nullptr;
         PlayerDataManager* playerData = nullptr;
     };
