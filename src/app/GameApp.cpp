@@ -16,7 +16,6 @@
 #include "core/ContentDatabase.h"
 #include "core/ExitGameListener.h"
 #include "core/LoadingController.h"
-#include "core/ObjPoolingManager.h"
 #include "core/PlayerInteruptCaseController.h"
 #include "core/SceneSetup.h"
 #include "core/SO_ID.h"
@@ -37,6 +36,9 @@
 #include "shop/ShopPanelView.h"
 #include "shop/SkipTimePurchaseController.h"
 #include "engine/ui/UiButton.h"
+#include "core/ObjPoolingManager.h"
+#include "frogs/FrogsAssembly.h"
+#include "frogs/FrogsContentSection.h"
 #include "engine/ui/UiSlider.h"
 #include "world/UnderConstructorUI.h"
 #include "buildings/PanelObjectInfo.h"
@@ -291,6 +293,17 @@ void GameApp::BuildScene() {
     tiles.Object().AddComponent<World::PondWaterAnimator>(&tiles);
     refs.gridSystem = &grid;
 
+    // The frogs, the paths they walk and swim, and the pool they are made from.
+    FrogsAssembly::Parts frogs = FrogsAssembly::Build(managers, tiles, grid, _content->Section<FrogsContentSection>(),
+                                                      Sound(Engine::AudioSynth::SPLASH));
+    refs.frogInitializeSpawner = frogs.spawner;
+    // One pool for the scene: the frogs and the milestone panel's entries.
+    std::vector<ObjPoolingTemplate> pools{frogs.frogPool};
+    for (ObjPoolingTemplate& entry : MilestonesAssembly::PoolTemplates()) {
+        pools.push_back(std::move(entry));
+    }
+    managers.AddComponent<ObjPoolingManager>(std::move(pools), &scene.CreateObject("PooledObjects"));
+
     // The builder of everything that stands on the grid, and its construction sites.
     World::MapBuilderConstructorTemplate::Register(
         scene, {Sound(Engine::AudioSynth::PANEL_OPEN), Sound(Engine::AudioSynth::BUTTON_CLICK)});
@@ -308,8 +321,8 @@ void GameApp::BuildScene() {
     builderRefs.pondsTilesStaticData = &_content->Ponds();
     builderRefs.pondsShopData = &_content->Section<ShopContentSection>()->PondShopData();
     builderRefs.tileDeletSelectedTemplate = World::LandscapingPanelView::TileSelectorTemplate();
-    // Ponds call frogs to swim through `builderRefs.pondFrogCalls`, the frog agent's two moves
-    // (to a pond tile and back to the town); while those are empty a pond calls no swimmer.
+    // Ponds call frogs to swim with the frog agent's two moves: to a pond tile and back to town.
+    builderRefs.pondFrogCalls = {&FrogsAssembly::SendFrogToTarget, &FrogsAssembly::SendFrogToWorld};
     refs.mapBuilder = &builder;
 
     // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
@@ -367,11 +380,10 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     shop.objectBuilder = &builder;
     refs.shopController = &managers.AddComponent<ShopController>(std::move(shop));
 
-    // The milestones, their panel and the Goals button's plaque; the panel's entries are pooled.
-    auto milestones = MilestonesAssembly::Build(canvas, managers, *_content->Section<MilestonesContentSection>(),
-                                                mainWidgets.openMilestoneButton);
-    _milestones = milestones.manager;
-    managers.AddComponent<ObjPoolingManager>(std::move(milestones.pools), &_scene->CreateObject("PooledObjects"));
+    // The milestones, their panel and the Goals button's plaque.
+    _milestones = MilestonesAssembly::Build(canvas, managers, *_content->Section<MilestonesContentSection>(),
+                                            mainWidgets.openMilestoneButton)
+                      .manager;
 
     // The backpack, opened from the main interface; it loads the saved items on its first frame.
     auto backpack = World::BackpackPanelView::Build(canvas, mainWidgets.openBackpackButton);

@@ -19,6 +19,9 @@ MilestonesAssembly::Parts MilestonesAssembly::Build(Engine::SceneObject& canvas,
         parts.buildingProgress = &managers.CreateChild("BuildingCountProgressReporter")
                                       .AddComponent<BuildingCountProgressReporter>(type->ID);
     }
-    parts.pools = MilestonePanelView::PoolTemplates();
     return parts;
+}
+
+std::vector<Mirewick::ObjPoolingTemplate> MilestonesAssembly::PoolTemplates() {
+    return Mirewick::MilestonePanelView::PoolTemplates();
 }

@@ -23,9 +23,10 @@ public:
     struct Parts {
         MilestoneManager* manager = nullptr;
         BuildingCountProgressReporter* buildingProgress = nullptr;
-        /// For the scene's object pool: the panel's entries.
-        std::vector<Mirewick::ObjPoolingTemplate> pools;
     };
+
+    /// For the scene's one object pool: the panel's entries.
+    static std::vector<Mirewick::ObjPoolingTemplate> PoolTemplates();
 
     /// Adds the components under `managers` and the panel under `canvas`; `goalsButton` is the
     /// main interface's Goals button (may be null).

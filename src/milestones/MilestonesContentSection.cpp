@@ -9,6 +9,7 @@
 #include "core/ContentLoadContext.h"
 #include "core/ContentNode.h"
 #include "core/ContentReaders.h"
+#include "frogs/FrogsContentSection.h"
 #include "milestones/SO_MilestoneRequirementBuildingCount.h"
 #include "milestones/SO_MilestoneRequirement_FrogCount.h"
 #include "milestones/SO_MilestoneRewardIncreaseBuildingUpgradeMaxLevel.h"
@@ -398,6 +399,16 @@ std::unique_ptr<MilestoneRewardBase> MilestonesContentSection::ReadReward(const 
 }
 
 void MilestonesContentSection::Validate(ContentLoadContext& context) {
+    // Frog-count requirements are refreshed only when the frog manager reports under their type.
+    const auto* frogs = context.Section<FrogsContentSection>();
+    if (frogs != nullptr && frogs->IsLoaded() && _frogCountType != nullptr &&
+        (frogs->FrogCount().ID != _frogCountType->ID ||
+         frogs->FrogCount().RequirementName != _frogCountType->RequirementName)) {
+        context.Errors().Add(FileName(), "/FrogCountRequirementType",
+                             "the frog manager reports frogs as \"" + frogs->FrogCount().ID + "\" counted in \"" +
+                                 frogs->FrogCount().RequirementName + "\" (frogs.json), not \"" +
+                                 _frogCountType->ID + "\" in \"" + _frogCountType->RequirementName + "\"");
+    }
     const auto* shop = context.Section<ShopContentSection>();
     if (shop == nullptr || !shop->IsLoaded() || HasProblems(context, shop->FileName())) {
         return;

@@ -153,6 +153,17 @@ TEST_P(BrokenMilestones, AreRefusedWithOneProblemAtItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(OneProblemEach, BrokenMilestones, ::testing::ValuesIn(BROKEN_MILESTONES_CASES));
 
+TEST(BrokenMilestoneReferences, TheFrogCountTypeMustBeTheOneTheFrogManagerReports) {
+    ContentCopySupport::ContentCopy copy;
+    copy.Edit("frogs.json", [](json& d) { d["FrogCountRequirement"]["ID"] = "Requirement_Frogs"; });
+    ContentErrors errors;
+    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(errors.Count(), 1u) << errors.Report();
+    EXPECT_TRUE(errors.Contains("milestones.json: /FrogCountRequirementType: the frog manager reports frogs as "
+                                "\"Requirement_Frogs\" counted in \"Frog_Came_To_Town\" (frogs.json)"))
+        << errors.Report();
+}
+
 TEST(BrokenMilestoneReferences, ABrokenShopIsNotReportedAgainByTheMilestones) {
     ContentCopySupport::ContentCopy copy;
     copy.Edit("shop.json", [](json& d) { d["ShopMilestoneData"]["MilestoneDatas"][4]["Amount"] = -1; });
