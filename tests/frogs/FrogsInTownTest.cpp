@@ -120,6 +120,7 @@ TEST(FrogsInTown, FrogsComeFromTheCottageWanderAndKeepOutOfItsFootprint) {
     settings.headless = true;
     settings.skipTutorial = true;
     settings.dataDir = (data / "save").string();
+    settings.prefsFile = (data / "preferences.json").string();
     settings.timeUrl = "http://127.0.0.1:" + std::to_string(port);
     settings.script = std::string(MIREWICK_SOURCE_DIR) + "/tests/scenarios/frogs_in_town.script";
     // Headless runs draw only when asked for a picture at the end.
