@@ -76,6 +76,9 @@
 #include "ponds/MapPond.h"
 #include "ponds/PondWaterAnimator.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
+#include "rewards/DailyRewardManager.h"
+#include "rewards/DailyRewardPanelView.h"
+#include "rewards/DailyRewardsContentSection.h"
 #include "time/RuntimeTimerController.h"
 #include "tutorial/TutorialsContentSection.h"
 #include "world/CameraController.h"
@@ -363,6 +366,13 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     backpack.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
     backpack.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
     refs.backpackManager = &managers.AddComponent<World::BackpackManager>(std::move(backpack));
+    // The daily reward, from the main interface's daily button and by itself on a new day.
+    auto daily = DailyRewardPanelView::Build(canvas, mainWidgets.openDailyRewardButton, mainWidgets.dailyRewardRedDot);
+    daily.dailyRewardsDatas = _content->Section<DailyRewardsContentSection>()->DayPointers();
+    daily.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    daily.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    daily.sfxOnClaimDailyReward = Sound(Engine::AudioSynth::REWARD_CHIME);
+    _dailyRewards = &managers.AddComponent<DailyRewardManager>(std::move(daily));
     // The pond panel and the surface ponds are drawn on.
     auto ponds = World::LandscapingPanelView::Build(canvas, mainWidgets.openLandscapingButton);
     World::LandscapingPanelView::ApplyContent(ponds, *_content->Section<ShopContentSection>());
@@ -638,6 +648,10 @@ std::string GameApp::SummaryJson() const {
         }
     }
     j["backpack"] = backpack;
+    if (_dailyRewards && _dailyRewards->IsSetupDone()) {
+        j["dailyRewardCounter"] = _dailyRewards->Data().dailyRewardCounter;
+        j["dailyRewardOpen"] = _dailyRewards->IsRewardOpen();
+    }
     return j.dump();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/AppFolders.h"
 #include "persistence/ItemsContentSection.h"
 #include "ponds/PondsContentSection.h"
+#include "rewards/DailyRewardsContentSection.h"
 #include "shop/ShopContentSection.h"
 #include "world/ExpansionContentSection.h"
 
@@ -26,6 +27,7 @@ ContentDatabase::Sections ContentDatabase::DefaultSections() {
     sections.push_back(std::make_unique<ExpansionContentSection>());
     sections.push_back(std::make_unique<ShopContentSection>());
     sections.push_back(std::make_unique<TutorialsContentSection>());
+    sections.push_back(std::make_unique<DailyRewardsContentSection>());
     return sections;
 }
 
