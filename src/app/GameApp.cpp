@@ -83,6 +83,8 @@
 #include "rewards/DailyRewardPanelView.h"
 #include "rewards/DailyRewardsContentSection.h"
 #include "time/RuntimeTimerController.h"
+#include "tutorial/DialogueUI.h"
+#include "tutorial/DialogueUIView.h"
 #include "tutorial/TutorialsContentSection.h"
 #include "world/CameraController.h"
 #include "world/GridCellTemplates.h"
@@ -349,6 +351,11 @@ void GameApp::BuildScene() {
     screenTexts._positionState = FloatingTextObj::Position_State::Screen;
     scene.CreateObject("ParticleEffectSpawner").AddComponent<ParticleEffectSpawner>();
     refs.videoPlayer = &scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>();
+    // The dialogue box, raised through `TriggerDialogue` (its tables were read with the content).
+    auto dialogue = DialogueUIView::Build(canvas);
+    dialogue.sfxOnClick = Sound(Engine::AudioSynth::BUTTON_CLICK);
+    dialogue.sfxOnPanelShow = Sound(Engine::AudioSynth::PANEL_OPEN);
+    refs.dialogueUI = &canvas.CreateChild("DialogueUI").AddComponent<DialogueUI>(std::move(dialogue));
     refs.exitGameListener = managers.GetComponentInChildren<World::ExitGameListener>(true);
 }
 

@@ -1,4 +1,5 @@
 #include "core/ContentDatabase.h"
+#include "tutorial/DialoguesContentSection.h"
 #include "tutorial/TutorialsContentSection.h"
 
 #include <filesystem>
@@ -30,6 +31,7 @@ ContentDatabase::Sections ContentDatabase::DefaultSections() {
     sections.push_back(std::make_unique<TutorialsContentSection>());
     sections.push_back(std::make_unique<FrogsContentSection>());
     sections.push_back(std::make_unique<DailyRewardsContentSection>());
+    sections.push_back(std::make_unique<DialoguesContentSection>());
     return sections;
 }
 
@@ -71,6 +73,7 @@ std::unique_ptr<ContentDatabase> ContentDatabase::Load(const std::string& conten
     }
 
     ContentLoadContext context(assetsDir, errors, database->_sections, database->_sounds);
+    context.SetContentDir(contentDir);
     std::vector<nlohmann::json> documents(database->_sections.size());
     for (std::size_t i = 0; i < database->_sections.size(); ++i) {
         ContentSection& section = *database->_sections[i];

@@ -14,6 +14,7 @@
 #include "ponds/LandscapingDrawBuilder.h"
 #include "shop/ShopController.h"
 #include "time/RuntimeTimerController.h"
+#include "tutorial/DialogueUI.h"
 #include "ui/MainUIController.h"
 #include "ui/PlayerStatusUI.h"
 #include "ui/VideoPlayer.h"
@@ -76,6 +77,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.videoPlayer) {
         _refs.videoPlayer->Initialize();
+    }
+    if (_refs.dialogueUI) {
+        _refs.dialogueUI->Initialize();
     }
     if (_refs.mapBuilder) {
         _refs.mapBuilder->Initialize();

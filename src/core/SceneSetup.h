@@ -13,6 +13,7 @@ class VideoPlayer;
 class PlayerStatusUI;
 class MainUIController;
 class ShopController;
+class DialogueUI;
 }  // namespace Mirewick
 
 namespace Mirewick::World {
@@ -50,6 +51,7 @@ public:
         ShopController* shopController = nullptr;
         MainUIController* mainUIControl = nullptr;
         VideoPlayer* videoPlayer = nullptr;
+        DialogueUI* dialogueUI = nullptr;
         MapInGridSystem* gridSystem = nullptr;
         FrogInitializeSpawner* frogInitializeSpawner = nullptr;
         LandscapingDrawBuilder* landscapingDrawBuilder = nullptr;
