@@ -22,6 +22,9 @@
 #include "ui/FloatingTextPool.h"
 #include "ui/MainInterfaceView.h"
 #include "ui/MainUIController.h"
+#include "ui/NamingTown.h"
+#include "ui/PromptViews.h"
+#include "ui/WarningPrompt.h"
 #include "ui/PlayerStatusUI.h"
 #include "ui/TweenAnimationPanel.h"
 #include "shop/ListingObjUI.h"
@@ -398,6 +401,15 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     refs.landscapingDrawBuilder = &drawing.AddComponent<World::LandscapingDrawBuilder>(ponds.drawing);
     auto& landscaping = canvas.CreateChild("LandscapingManager");
     landscaping.AddComponent<World::LandscapingManager>(std::move(ponds.manager));
+
+    // The town-naming panel (for the opening tutorial and the town hall) and the warning notice.
+    auto naming = PromptViews::BuildNamingTown(canvas);
+    naming.sfxOnConfirmName = Sound(Engine::AudioSynth::REWARD_CHIME);
+    refs.namingTown = &canvas.CreateChild("NamingTown").AddComponent<NamingTown>(std::move(naming));
+    auto warning = PromptViews::BuildWarningPrompt(canvas);
+    warning.sfxOpenPanel = Sound(Engine::AudioSynth::PANEL_OPEN);
+    warning.sfxClosePanel = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning));
 
     BuildSkipTimePrompt(canvas);
     BuildConstructionPanel(canvas);

@@ -16,6 +16,7 @@
 #include "time/RuntimeTimerController.h"
 #include "tutorial/DialogueUI.h"
 #include "ui/MainUIController.h"
+#include "ui/NamingTown.h"
 #include "ui/PlayerStatusUI.h"
 #include "ui/VideoPlayer.h"
 #include "world/MapInGridSystem.h"
@@ -74,6 +75,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.landscapingDrawBuilder) {
         _refs.landscapingDrawBuilder->Initialize();
+    }
+    if (_refs.namingTown) {
+        _refs.namingTown->Initialize();
     }
     if (_refs.videoPlayer) {
         _refs.videoPlayer->Initialize();

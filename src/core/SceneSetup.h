@@ -14,6 +14,7 @@ class PlayerStatusUI;
 class MainUIController;
 class ShopController;
 class DialogueUI;
+class NamingTown;
 }  // namespace Mirewick
 
 namespace Mirewick::World {
@@ -50,6 +51,7 @@ public:
         ExitGameListener* exitGameListener = nullptr;
         ShopController* shopController = nullptr;
         MainUIController* mainUIControl = nullptr;
+        NamingTown* namingTown = nullptr;
         VideoPlayer* videoPlayer = nullptr;
         DialogueUI* dialogueUI = nullptr;
         MapInGridSystem* gridSystem = nullptr;

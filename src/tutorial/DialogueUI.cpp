@@ -7,6 +7,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiWidget.h"
+#include "engine/ui/Utf8.h"
 
 namespace Mirewick {
 
@@ -139,27 +140,8 @@ const std::string& DialogueUI::ShownText() const {
 
 std::vector<std::string> DialogueUI::SplitCharacters(const std::string& text) {
     std::vector<std::string> characters;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-        } else if (lead >= 0xE0) {
-            length = lead <= 0xEF ? 3 : 1;
-        } else if (lead >= 0xC2) {
-            length = 2;
-        }
-        // A sequence cut short or with a stray byte inside is taken a byte at a time.
-        bool whole = i + length <= text.size();
-        for (std::size_t k = 1; whole && k < length; ++k) {
-            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        }
-        if (!whole) {
-            length = 1;
-        }
-        characters.push_back(text.substr(i, length));
-        i += length;
+    for (std::string_view character : Engine::Utf8::Split(text)) {
+        characters.emplace_back(character);
     }
     return characters;
 }
