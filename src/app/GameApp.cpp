@@ -677,6 +677,7 @@ std::string GameApp::SummaryJson() const {
         }
     }
     j["backpack"] = backpack;
+    j["warningDontShowToday"] = StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
     if (_dailyRewards && _dailyRewards->IsSetupDone()) {
         j["dailyRewardCounter"] = _dailyRewards->Data().dailyRewardCounter;
         j["dailyRewardOpen"] = _dailyRewards->IsRewardOpen();

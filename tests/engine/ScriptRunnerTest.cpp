@@ -205,7 +205,8 @@ TEST_F(ScriptRunnerTest, WheelAndBackKeyTakeAFrameEach) {
 }
 
 TEST_F(ScriptRunnerTest, TypedTextAndEditingKeysReachTheFocusedField) {
-    auto& field = t.Add<UiTextInput>("_nameField", nullptr, Sprite{}, UiLayout::At(UiAnchor::Center, {}, {600, 120}));
+    auto& field =
+        t.Add<UiTextInput>("_nameField", nullptr, Sprite{}, UiLayout::At(UiAnchor::Center, {}, {600, 120}));
     std::vector<std::string> submitted;
     field.OnSubmit += [&](const std::string& text) { submitted.push_back(text); };
     Play("tap-widget _nameField\ntype Lily  Pad # the comment is not typed\nkey backspace\nkey enter\n");

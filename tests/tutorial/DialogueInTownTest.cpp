@@ -21,7 +21,8 @@ TEST(DialogueInTown, TheOpeningConversationPlaysOverTheTownAndEndsOnce) {
     Mirewick::Tools::TimeServer server;
     const int port = server.Start("127.0.0.1", 0);
     ASSERT_GT(port, 0);
-    const auto data = std::filesystem::temp_directory_path() / ("dialogue_town_" + std::to_string(::getpid()));
+    const auto data =
+        std::filesystem::temp_directory_path() / ("dialogue_town_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     const std::filesystem::path pictures = std::filesystem::current_path() / "dialogue_in_town";
     std::filesystem::create_directories(pictures);
@@ -31,7 +32,8 @@ TEST(DialogueInTown, TheOpeningConversationPlaysOverTheTownAndEndsOnce) {
     Mirewick::ContentErrors errors;
     auto content = Mirewick::ContentDatabase::Load(std::string(MIREWICK_SOURCE_DIR) + "/content", "", errors);
     ASSERT_NE(content, nullptr) << errors.Report();
-    const Mirewick::SO_DialogueData* opening = content->Section<Mirewick::DialoguesContentSection>()->Find("Opening");
+    const Mirewick::SO_DialogueData* opening =
+        content->Section<Mirewick::DialoguesContentSection>()->Find("Opening");
     ASSERT_NE(opening, nullptr);
 
     Engine::Settings settings;
@@ -45,9 +47,8 @@ TEST(DialogueInTown, TheOpeningConversationPlaysOverTheTownAndEndsOnce) {
     {
         Mirewick::GameApp app(settings);
         ASSERT_TRUE(app.Start());
-        auto raise = Mirewick::StaticEventsManager::OnGameReady.Subscribe([&] {
-            Mirewick::StaticEventsManager::TriggerDialogue.Invoke(opening, [&] { ++ended; });
-        });
+        auto raise = Mirewick::StaticEventsManager::OnGameReady.Subscribe(
+            [&] { Mirewick::StaticEventsManager::TriggerDialogue.Invoke(opening, [&] { ++ended; }); });
         EXPECT_EQ(app.Run(), 0);
     }
     std::filesystem::current_path(here);
