@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "core/InteruptQueueSeat.h"
 #include "core/StaticEventsManager.h"
-#include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -135,15 +135,7 @@ void DailyRewardManager::Claim(const SO_DailyRewardsData& day, DailyRewardsSlot&
 }
 
 void DailyRewardManager::Enqueue() {
-    if (_queued) {
-        return;
-    }
-    if (!StaticPlayerInteruptEvents::AddToQueue) {
-        Engine::Log::Warning("no interrupt queue: the daily reward panel does not open by itself");
-        return;
-    }
-    _queued = true;
-    StaticPlayerInteruptEvents::AddToQueue(this);
+    _seat.Take(this, "the daily reward panel");
 }
 
 void DailyRewardManager::OpenDailyRewardAfterTutorial() {
@@ -151,7 +143,7 @@ void DailyRewardManager::OpenDailyRewardAfterTutorial() {
 }
 
 void DailyRewardManager::StartInteruptAction() {
-    _queued = false;
+    _seat.Leave();
     SetPanelState(true);
     _isInteruptCompleted = true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/IInteruptCase.h"
+#include "core/InteruptQueueSeat.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/DateTime.h"
@@ -101,8 +102,7 @@ private:
     bool _isInteruptCompleted = true;
     bool _setupDone = false;
     bool _rewardOpen = false;
-    /// Waiting in the interrupt queue: a second request would show the panel twice.
-    bool _queued = false;
+    InteruptQueueSeat _seat;
     std::vector<Engine::Subscription> _subscriptions;
 };
 

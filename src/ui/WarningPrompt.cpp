@@ -1,9 +1,8 @@
 #include "ui/WarningPrompt.h"
 
+#include "core/InteruptQueueSeat.h"
 #include "core/StaticEventsManager.h"
-#include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
-#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "persistence/StaticJsonPrefs.h"
@@ -51,15 +50,7 @@ Engine::Routine WarningPrompt::QueueOnAnotherDay() {
 }
 
 void WarningPrompt::Enqueue() {
-    if (_queued) {
-        return;
-    }
-    if (!StaticPlayerInteruptEvents::AddToQueue) {
-        Engine::Log::Warning("no interrupt queue: the warning prompt is not shown");
-        return;
-    }
-    _queued = true;
-    StaticPlayerInteruptEvents::AddToQueue(this);
+    _seat.Take(this, "the warning prompt");
 }
 
 void WarningPrompt::OpenWarningPromtAfterTutorial() {
@@ -67,7 +58,7 @@ void WarningPrompt::OpenWarningPromtAfterTutorial() {
 }
 
 void WarningPrompt::StartInteruptAction() {
-    _queued = false;
+    _seat.Leave();
     SetActivePrompt(true);
     _isInteruptCompleted = true;
 }

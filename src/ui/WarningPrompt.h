@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/IInteruptCase.h"
+#include "core/InteruptQueueSeat.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -69,7 +70,7 @@ private:
     bool _isInteruptCompleted = true;
     bool dontShowAgain = false;
     bool _decided = false;
-    bool _queued = false;
+    InteruptQueueSeat _seat;
     std::vector<Engine::Subscription> _subscriptions;
 };
 

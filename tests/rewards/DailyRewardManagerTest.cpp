@@ -105,24 +105,18 @@ struct DailyRewardFixture : SaveTestSupport::StoreFixture {
         }
         return Slot(day).GetWidgets().btnClaim->Click();
     }
-    std::vector<int> Claimable() {
-        std::vector<int> claimable;
+    /// The days (counting from 1) whose tile is in the given state.
+    std::vector<int> DaysWhere(bool (DailyRewardsSlot::*state)() const) {
+        std::vector<int> days;
         for (std::size_t i = 0; i < manager->Slots().size(); ++i) {
-            if (manager->Slots()[i]->IsClaimable()) {
-                claimable.push_back(int(i) + 1);
+            if ((manager->Slots()[i]->*state)()) {
+                days.push_back(int(i) + 1);
             }
         }
-        return claimable;
+        return days;
     }
-    std::vector<int> Stamped() {
-        std::vector<int> stamped;
-        for (std::size_t i = 0; i < manager->Slots().size(); ++i) {
-            if (manager->Slots()[i]->IsStamped()) {
-                stamped.push_back(int(i) + 1);
-            }
-        }
-        return stamped;
-    }
+    std::vector<int> Claimable() { return DaysWhere(&DailyRewardsSlot::IsClaimable); }
+    std::vector<int> Stamped() { return DaysWhere(&DailyRewardsSlot::IsStamped); }
     bool RedDot() const { return main.dailyRewardRedDot->IsActiveSelf(); }
     bool PanelShown() const { return t->scene.Find("DailyRewardPanel")->IsActiveSelf(); }
 
