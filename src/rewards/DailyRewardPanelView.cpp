@@ -73,7 +73,7 @@ DailyRewardManager::References DailyRewardPanelView::Build(Engine::SceneObject& 
 
     const Look::Board panel =
         Look::DimmedBoard(parent, "DailyRewardPanel", "DailyRewardBoard",
-                          UiLayout::At(UiAnchor::Center, {0, 0}, {1020, 880}), SORT_ORDER);
+                          UiLayout::At(UiAnchor::Center, {0, 0}, {1020, 960}), SORT_ORDER);
     Engine::SceneObject& board = *panel.board;
     refs.ui = panel.root;
     TweenAnimationPanel* boardAnimation = panel.animation;
@@ -89,7 +89,7 @@ DailyRewardManager::References DailyRewardPanelView::Build(Engine::SceneObject& 
 
     auto& grid =
         board.CreateChild("DailyRewardGrid")
-            .AddComponent<Engine::UiGridLayout>(UiLayout::At(UiAnchor::Top, {0, 280}, {940, 640}, {0.5f, 0}));
+            .AddComponent<Engine::UiGridLayout>(UiLayout::At(UiAnchor::Top, {0, 280}, {940, 610}, {0.5f, 0}));
     grid.SetCellSize(TILE_SIZE);
     grid.SetSpacing(TILE_SPACING);
     grid.SetColumns(4);
