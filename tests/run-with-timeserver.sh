@@ -3,14 +3,16 @@
 # data folder, with a config folder of its own (no settings or preferences of the person running
 # the tests). Usage: run-with-timeserver.sh TIMESERVER GAME [game options...]
 # MIREWICK_TEST_DATA_DIR and MIREWICK_TEST_CONFIG_HOME name the folders to use instead, so that
-# two runs can share them. With MIREWICK_TEST_COLLECT_FILE set, the service also collects
-# analytics events into that file and the game posts them there (--analytics http).
+# two runs can share them. With MIREWICK_TIME_OFFSET set, the service reports the time that many
+# seconds ahead. With MIREWICK_TEST_COLLECT_FILE set, the service also collects analytics events
+# into that file and the game posts them there (--analytics http).
 set -euo pipefail
 server_bin=$1; game_bin=$2; shift 2
 work=$(mktemp -d)
 collect=()
 [ -n "${MIREWICK_TEST_COLLECT_FILE:-}" ] && collect=(--collect-file "$MIREWICK_TEST_COLLECT_FILE")
-"$server_bin" --host 127.0.0.1 --port 0 --port-file "$work/port" ${collect[@]+"${collect[@]}"} &
+"$server_bin" --host 127.0.0.1 --port 0 --port-file "$work/port" \
+  ${MIREWICK_TIME_OFFSET:+--offset-seconds "$MIREWICK_TIME_OFFSET"} ${collect[@]+"${collect[@]}"} &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 1 200); do

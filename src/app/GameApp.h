@@ -37,6 +37,7 @@ class SO_ID;
 class SO_PurchaseItemData;
 class LoadingController;
 class PlayerDataManager;
+class DailyRewardManager;
 
 /// Assembles the one game scene and runs it, in a window or headless.
 ///
@@ -102,6 +103,7 @@ private:
     PlayerDataManager* _playerData = nullptr;
     LoadingController* _loading = nullptr;
     const MilestoneManager* _milestones = nullptr;
+    DailyRewardManager* _dailyRewards = nullptr;
     bool _quit = false;
     int _exitCode = 0;
 };

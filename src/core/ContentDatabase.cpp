@@ -1,4 +1,5 @@
 #include "core/ContentDatabase.h"
+#include "tutorial/DialoguesContentSection.h"
 #include "tutorial/TutorialsContentSection.h"
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "milestones/MilestonesContentSection.h"
 #include "persistence/ItemsContentSection.h"
 #include "ponds/PondsContentSection.h"
+#include "rewards/DailyRewardsContentSection.h"
 #include "shop/ShopContentSection.h"
 #include "world/ExpansionContentSection.h"
 
@@ -29,6 +31,8 @@ ContentDatabase::Sections ContentDatabase::DefaultSections() {
     sections.push_back(std::make_unique<ShopContentSection>());
     sections.push_back(std::make_unique<TutorialsContentSection>());
     sections.push_back(std::make_unique<FrogsContentSection>());
+    sections.push_back(std::make_unique<DailyRewardsContentSection>());
+    sections.push_back(std::make_unique<DialoguesContentSection>());
     sections.push_back(std::make_unique<MilestonesContentSection>());
     return sections;
 }
@@ -71,6 +75,7 @@ std::unique_ptr<ContentDatabase> ContentDatabase::Load(const std::string& conten
     }
 
     ContentLoadContext context(assetsDir, errors, database->_sections, database->_sounds);
+    context.SetContentDir(contentDir);
     std::vector<nlohmann::json> documents(database->_sections.size());
     for (std::size_t i = 0; i < database->_sections.size(); ++i) {
         ContentSection& section = *database->_sections[i];

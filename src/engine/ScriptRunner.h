@@ -26,7 +26,8 @@ class UiSystem;
 ///     drag X1 Y1 X2 Y2 SECONDS      press, move steadily, release
 ///     hold X Y SECONDS              press, keep still, release
 ///     wheel DY [X Y]                turn the mouse wheel (over X Y if given)
-///     key back                      the back key
+///     key back|enter|backspace      the back key, or an editing key for the focused text field
+///     type TEXT                     type the rest of the line into the focused text field
 ///     screenshot FILE               a picture of the current frame
 ///     expect-widget NAME visible|hidden
 ///     expect-text NAME TEXT         the label NAME reads TEXT (the rest of the line)
@@ -51,6 +52,7 @@ public:
             Hold,
             Wheel,
             KeyBack,
+            Type,
             Screenshot,
             ExpectWidget,
             ExpectText,

@@ -18,12 +18,15 @@ namespace {
 void PrintUsage(std::FILE* out) {
     std::fprintf(
         out,
-        "Usage: mirewick-timeserver [--host ADDR] [--port N] [--port-file FILE] [--collect-file FILE]\n"
+        "Usage: mirewick-timeserver [--host ADDR] [--port N] [--port-file FILE] [--offset-seconds N]\n"
+        "                           [--collect-file FILE]\n"
         "Serves GET %s with the current UTC time as \"yyyy-MM-dd HH:mm:ss\",\n"
         "and collects analytics events posted to %s.\n"
         "  --host ADDR       address to listen on (default 127.0.0.1)\n"
         "  --port N          port to listen on, 0 picks a free one (default 8088)\n"
         "  --port-file FILE  write the bound port to FILE once listening\n"
+        "  --offset-seconds N  report the time N seconds ahead (negative: behind), to play\n"
+        "                    a later or earlier day\n"
         "  --collect-file FILE  append each collected event to FILE as a JSON line\n"
         "Stops cleanly on SIGINT or SIGTERM.\n",
         Mirewick::Tools::TimeServer::PATH, Mirewick::Tools::TimeServer::COLLECT_PATH);
@@ -52,11 +55,26 @@ int main(int argc, char** argv) {
     int port = 8088;
     std::string portFile;
     std::string collectFile;
+    long long offsetSeconds = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             PrintUsage(stdout);
             return 0;
+        }
+        if (a == "--offset-seconds" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            char* end = nullptr;
+            errno = 0;
+            const long long offset = std::strtoll(v.c_str(), &end, 10);
+            // A century either way is more than any test needs and keeps the sum far from overflow.
+            constexpr long long LIMIT = 100LL * 366 * 86400;
+            if (v.empty() || *end || errno != 0 || offset < -LIMIT || offset > LIMIT) {
+                std::fprintf(stderr, "mirewick-timeserver: bad offset \"%s\"\n", v.c_str());
+                return 2;
+            }
+            offsetSeconds = offset;
+            continue;
         }
         if ((a == "--host" || a == "--port" || a == "--port-file" || a == "--collect-file") && i + 1 < argc) {
             const std::string v = argv[++i];
@@ -96,6 +114,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mirewick-timeserver: cannot append to the collect file \"%s\"\n",
                      collectFile.c_str());
         return 1;
+    }
+    if (offsetSeconds != 0) {
+        server.SetClock(
+            [offsetSeconds] { return static_cast<long long>(std::time(nullptr)) + offsetSeconds; });
     }
     const int bound = server.Start(host, port);
     if (bound < 0) {
