@@ -121,6 +121,7 @@ TEST(PondFrogsInTown, FrogsComeOutOfThePondAndSwimInIt) {
     settings.headless = true;  // no pictures: five game minutes as fast as they go
     settings.skipTutorial = true;
     settings.dataDir = data.string();
+    settings.prefsFile = (data / "preferences.json").string();
     settings.timeUrl = "http://127.0.0.1:" + std::to_string(port);
     settings.script = std::string(MIREWICK_SOURCE_DIR) + "/tests/scenarios/pond_frogs.script";
     Engine::LogCapture logs;
