@@ -32,23 +32,6 @@ constexpr Vec2 UNLOCK_REWARD_SIZE{300.0f, 370.0f};
 constexpr float REWARD_SPACING = 24.0f;
 constexpr Engine::Color GOOD{0.25f, 0.5f, 0.2f, 1.0f};
 
-/// A progress bar: the shared track and fill pictures, not for the player to drag.
-Engine::UiSlider& ProgressBar(Engine::SceneObject& parent, const std::string& name, const UiLayout& layout) {
-    auto& slider = parent.CreateChild(name).AddComponent<Engine::UiSlider>(layout);
-    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
-    track.borders = {16, 16, 0, 0};
-    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
-    fill.borders = {16, 16, 0, 0};
-    slider.SetTrackSprite(track);
-    slider.SetFillSprite(fill);
-    // The pictures carry their own colours; no handle, the player does not drag it.
-    slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
-    slider.SetHandleSize({0.0f, 0.0f});
-    slider.SetInteractable(false);
-    slider.SetBlocksPointer(false);
-    return slider;
-}
-
 /// A card of the panel: the slot picture at `size`.
 Engine::SceneObject& Card(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name,
                           Vec2 size) {
@@ -79,8 +62,8 @@ Engine::ObjectTemplate MilestonePanelView::RequirementTemplate() {
                 auto& count = Look::Label(root, "Count", "", 42.0f,
                                           UiLayout::At(UiAnchor::TopRight, {-36, 20}, {220, 56}, {1, 0}));
                 count.SetAlignment(Engine::UiTextAlign::Right);
-                auto& bar = ProgressBar(root, "Progress",
-                                        UiLayout::At(UiAnchor::Bottom, {0, -24}, {828, 36}, {0.5f, 1}));
+                auto& bar = Look::ProgressBar(root, "Progress",
+                                              UiLayout::At(UiAnchor::Bottom, {0, -24}, {828, 36}, {0.5f, 1}));
                 root.AddComponent<MilestoneRequirementObj>(&count, &bar, &description);
                 return root;
             }};
@@ -192,7 +175,7 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
         refs.txtGoalName =
             &Look::Label(summary, "_txtGoalName", "", 34.0f,
                          UiLayout::At(UiAnchor::Top, {0, 14}, {340, 46}, {0.5f, 0}), Look::WHITE);
-        refs.goalProgressSlider = &ProgressBar(
+        refs.goalProgressSlider = &Look::ProgressBar(
             summary, "_goalProgressSlider", UiLayout::At(UiAnchor::Bottom, {0, -18}, {330, 40}, {0.5f, 1}));
         refs.txtGoalProgress = &Look::Label(refs.goalProgressSlider->Object(), "_txtGoalProgress", "", 30.0f,
                                             UiLayout::Stretch(), Look::WHITE);

@@ -3,6 +3,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "ui/TweenAnimationPanel.h"
 
@@ -30,6 +31,23 @@ Engine::UiButton& PanelLook::IconButton(Engine::SceneObject& parent, const std::
                                         const std::string& icon, const Engine::UiLayout& layout) {
     return parent.CreateChild(name).AddComponent<Engine::UiButton>(
         Engine::Sprite("ui/" + icon + ".svg", {128, 128}), layout);
+}
+
+Engine::UiSlider& PanelLook::ProgressBar(Engine::SceneObject& parent, const std::string& name,
+                                         const Engine::UiLayout& layout) {
+    auto& slider = parent.CreateChild(name).AddComponent<Engine::UiSlider>(layout);
+    // The bars stretch between their rounded ends.
+    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
+    track.borders = {16, 16, 0, 0};
+    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
+    fill.borders = {16, 16, 0, 0};
+    slider.SetTrackSprite(track);
+    slider.SetFillSprite(fill);
+    slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
+    slider.SetHandleSize({0.0f, 0.0f});
+    slider.SetInteractable(false);
+    slider.SetBlocksPointer(false);
+    return slider;
 }
 
 PanelLook::Board PanelLook::DimmedBoard(Engine::SceneObject& parent, const std::string& rootName,

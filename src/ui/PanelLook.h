@@ -9,6 +9,7 @@
 namespace Engine {
 class SceneObject;
 class UiButton;
+class UiSlider;
 class UiText;
 }  // namespace Engine
 
@@ -39,6 +40,11 @@ public:
     /// A round icon button (assets/ui/<icon>.svg).
     static Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name,
                                         const std::string& icon, const Engine::UiLayout& layout);
+
+    /// A progress bar from 0 to 1 on the shared track and fill pictures, shown as they are
+    /// drawn; not for the player to drag.
+    static Engine::UiSlider& ProgressBar(Engine::SceneObject& parent, const std::string& name,
+                                         const Engine::UiLayout& layout);
 
     /// A panel's root and its board.
     struct Board {
