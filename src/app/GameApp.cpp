@@ -19,6 +19,9 @@
 #include "core/PlayerInteruptCaseController.h"
 #include "core/SceneSetup.h"
 #include "core/SO_ID.h"
+#include "guests/AnimalGuestManager.h"
+#include "guests/GuestsAssembly.h"
+#include "guests/GuestsContentSection.h"
 #include "milestones/MilestoneManager.h"
 #include "milestones/MilestonesAssembly.h"
 #include "milestones/MilestonesContentSection.h"
@@ -305,10 +308,12 @@ void GameApp::BuildScene() {
     FrogsAssembly::Parts frogs = FrogsAssembly::Build(managers, tiles, grid, _content->Section<FrogsContentSection>(),
                                                       Sound(Engine::AudioSynth::SPLASH));
     refs.frogInitializeSpawner = frogs.spawner;
-    // One pool for the scene: the frogs and the milestone panel's entries.
+    // One pool for the scene: the frogs and the entries of the milestone and guest panels.
     std::vector<ObjPoolingTemplate> pools{frogs.frogPool};
-    for (ObjPoolingTemplate& entry : MilestonesAssembly::PoolTemplates()) {
-        pools.push_back(std::move(entry));
+    for (auto* templates : {&MilestonesAssembly::PoolTemplates, &GuestsAssembly::PoolTemplates}) {
+        for (ObjPoolingTemplate& entry : templates()) {
+            pools.push_back(std::move(entry));
+        }
     }
     managers.AddComponent<ObjPoolingManager>(std::move(pools), &scene.CreateObject("PooledObjects"));
 
@@ -392,6 +397,9 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     ShopPanelView::ApplyContent(shop, *_content->Section<ShopContentSection>());
     shop.objectBuilder = &builder;
     refs.shopController = &managers.AddComponent<ShopController>(std::move(shop));
+
+    // The animal guests and their panel.
+    _guests = GuestsAssembly::Build(canvas, managers, *_content->Section<GuestsContentSection>()).manager;
 
     // The milestones, their panel and the Goals button's plaque.
     _milestones = MilestonesAssembly::Build(canvas, managers, *_content->Section<MilestonesContentSection>(),
@@ -710,6 +718,14 @@ std::string GameApp::SummaryJson() const {
     j["backpack"] = backpack;
     // The number of milestones reached (the current milestone's index).
     j["milestoneIndex"] = _milestones ? _milestones->CurrentMilestoneIndex() : 0;
+    // Each guest centre's guest ("" when none) and the items on its mat.
+    nlohmann::json guests = nlohmann::json::array();
+    if (_guests) {
+        for (const AnimalGuestBuildingData& record : _guests->CurrentSaveData().GuestBuildingDataList) {
+            guests.push_back({{"guest", record.GuestID}, {"mat", record.PlacedItemList}});
+        }
+    }
+    j["guests"] = guests;
     j["warningDontShowToday"] = StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
     if (_dailyRewards && _dailyRewards->IsSetupDone()) {
         j["dailyRewardCounter"] = _dailyRewards->Data().dailyRewardCounter;

@@ -23,6 +23,7 @@ class WorkerPool;
 }  // namespace Engine
 
 class MilestoneManager;
+class AnimalGuestManager;
 
 namespace Mirewick::World {
 class SceneSetup;
@@ -103,6 +104,7 @@ private:
     PlayerDataManager* _playerData = nullptr;
     LoadingController* _loading = nullptr;
     const MilestoneManager* _milestones = nullptr;
+    const AnimalGuestManager* _guests = nullptr;
     DailyRewardManager* _dailyRewards = nullptr;
     bool _quit = false;
     int _exitCode = 0;

@@ -12,6 +12,7 @@
 #include "core/ContentJsonParser.h"
 #include "core/ContentNode.h"
 #include "engine/AppFolders.h"
+#include "guests/GuestsContentSection.h"
 #include "milestones/MilestonesContentSection.h"
 #include "persistence/ItemsContentSection.h"
 #include "ponds/PondsContentSection.h"
@@ -34,6 +35,7 @@ ContentDatabase::Sections ContentDatabase::DefaultSections() {
     sections.push_back(std::make_unique<DailyRewardsContentSection>());
     sections.push_back(std::make_unique<DialoguesContentSection>());
     sections.push_back(std::make_unique<MilestonesContentSection>());
+    sections.push_back(std::make_unique<GuestsContentSection>());
     return sections;
 }
 

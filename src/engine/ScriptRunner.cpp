@@ -78,6 +78,27 @@ constexpr Syntax SYNTAX[] = {
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
 };
 
+/// The widget a script names: "NAME", or "NAME/CHILD/…" for a widget inside a named one (an
+/// entry's label, say), found by the names of the objects on the way down.
+UiWidget* FindWidget(UiSystem* ui, const std::string& path) {
+    if (ui == nullptr) {
+        return nullptr;
+    }
+    const std::size_t slash = path.find('/');
+    UiWidget* widget = ui->Find(path.substr(0, slash));
+    if (widget == nullptr || slash == std::string::npos) {
+        return widget;
+    }
+    SceneObject* object = &widget->Object();
+    std::size_t start = slash + 1;
+    while (object != nullptr && start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        object = object->FindChild(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return object ? object->GetComponent<UiWidget>() : nullptr;
+}
+
 }  // namespace
 
 std::optional<std::string> ScriptRunner::Load(const std::string& path) {
@@ -157,7 +178,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 break;
             }
             case Command::Kind::KeyBack:
-                if (tokens.size() != 2 || (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
+                if (tokens.size() != 2 ||
+                    (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
                     return usage;
                 }
                 c.name = tokens[1];
@@ -280,7 +302,7 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
                         Fail(c, "there is no interface in this scene");
                         return true;
                     }
-                    UiWidget* w = ui->Find(c.name);
+                    UiWidget* w = FindWidget(ui, c.name);
                     if (!w) {
                         Fail(c, "no widget of that name");
                         return true;
@@ -395,7 +417,7 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
             return true;
 
         case Kind::ExpectWidget: {
-            UiWidget* w = ui ? ui->Find(c.name) : nullptr;
+            UiWidget* w = FindWidget(ui, c.name);
             if (!w) {
                 Fail(c, "no widget of that name");
             } else if (w->IsVisible() != c.expectVisible) {
@@ -405,7 +427,7 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
         }
 
         case Kind::ExpectText: {
-            UiWidget* w = ui ? ui->Find(c.name) : nullptr;
+            UiWidget* w = FindWidget(ui, c.name);
             const UiText* label = w ? w->Object().GetComponent<UiText>() : nullptr;
             if (!w) {
                 Fail(c, "no widget of that name");

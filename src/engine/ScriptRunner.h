@@ -18,7 +18,8 @@ class UiSystem;
 /// scene's `Input` frame by frame, so that the same script runs headless and in a window.
 ///
 /// One command a line; `#` starts a comment; positions are reference pixels of the 1080 × 1920
-/// interface layout (turned into screen pixels with the scene's `UiSystem`):
+/// interface layout (turned into screen pixels with the scene's `UiSystem`). A NAME is a
+/// widget's object name, or a path "NAME/CHILD" down to a widget inside it:
 ///
 ///     wait SECONDS                  let game time pass
 ///     tap X Y                       press and release (two frames)

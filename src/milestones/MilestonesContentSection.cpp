@@ -33,16 +33,6 @@ bool HasProblems(ContentLoadContext& context, const std::string& file) {
     return std::any_of(all.begin(), all.end(), [&](const ContentError& e) { return e.file == file; });
 }
 
-std::optional<PaymentCurrency::Currency_ID> CurrencyFromName(const std::string& name) {
-    if (name == "Pebbles") {
-        return PaymentCurrency::Currency_ID::Pebbles;
-    }
-    if (name == "ShinyPebbles") {
-        return PaymentCurrency::Currency_ID::ShinyPebbles;
-    }
-    return std::nullopt;
-}
-
 std::optional<IInteruptCase::Priority_Level> PriorityFromName(const std::string& name) {
     using P = IInteruptCase::Priority_Level;
     static const std::pair<const char*, P> NAMES[] = {{"Urgent", P::Urgent},
@@ -149,32 +139,7 @@ void MilestonesContentSection::LoadTypes(const ContentNode& root, ContentLoadCon
                 std::make_unique<SO_MilestoneRewardType>(SO_MilestoneRewardType{*id, *name}));
         }
     }
-    std::set<PaymentCurrency::Currency_ID> currencies;
-    for (const ContentNode& entry : root.Array("Currencies")) {
-        if (!entry.ExpectObject()) {
-            continue;
-        }
-        auto name = entry.String("CurrencyType");
-        auto image = context.Picture(entry, "CurrencyImage");
-        entry.RejectUnknownFields();
-        if (!name) {
-            continue;
-        }
-        auto currency = CurrencyFromName(*name);
-        if (!currency) {
-            entry.Field("CurrencyType").Error("expected Pebbles or ShinyPebbles, found \"" + *name + "\"");
-            continue;
-        }
-        if (!currencies.insert(*currency).second) {
-            entry.Field("CurrencyType").Error("duplicate currency \"" + *name + "\"");
-            continue;
-        }
-        auto type = std::make_unique<SO_CurrencyType>();
-        type->CurrencyType = *currency;
-        // Currency pictures are 96 × 96.
-        type->CurrencyImage = Engine::Sprite(image.value_or(""), {96, 96});
-        _currencies.push_back(std::move(type));
-    }
+    _currencies = SO_CurrencyType::ReadAll(root, context);
 
     for (auto [key, into] : {std::pair{"FrogCountRequirementType", &_frogCountType},
                              std::pair{"BuildingCountRequirementType", &_buildingCountType}}) {
@@ -328,7 +293,7 @@ std::unique_ptr<MilestoneRewardBase> MilestonesContentSection::ReadReward(const 
         auto pebbles = std::make_unique<SO_MilestoneRewardPebble>();
         auto amount = AtLeast(entry, "PebbleReward", 1);
         const std::string name = entry.String("Currency", "Pebbles");
-        currency = CurrencyFromName(name);
+        currency = SO_CurrencyType::FromName(name);
         if (!currency) {
             entry.Field("Currency").Error("expected Pebbles or ShinyPebbles, found \"" + name + "\"");
         } else if ((pebbles->Type = FindCurrency(*currency)) == nullptr) {
@@ -405,9 +370,10 @@ void MilestonesContentSection::Validate(ContentLoadContext& context) {
         (frogs->FrogCount().ID != _frogCountType->ID ||
          frogs->FrogCount().RequirementName != _frogCountType->RequirementName)) {
         context.Errors().Add(FileName(), "/FrogCountRequirementType",
-                             "the frog manager reports frogs as \"" + frogs->FrogCount().ID + "\" counted in \"" +
-                                 frogs->FrogCount().RequirementName + "\" (frogs.json), not \"" +
-                                 _frogCountType->ID + "\" in \"" + _frogCountType->RequirementName + "\"");
+                             "the frog manager reports frogs as \"" + frogs->FrogCount().ID +
+                                 "\" counted in \"" + frogs->FrogCount().RequirementName +
+                                 "\" (frogs.json), not \"" + _frogCountType->ID + "\" in \"" +
+                                 _frogCountType->RequirementName + "\"");
     }
     const auto* shop = context.Section<ShopContentSection>();
     if (shop == nullptr || !shop->IsLoaded() || HasProblems(context, shop->FileName())) {
@@ -476,12 +442,7 @@ const SO_MilestoneRewardType* MilestonesContentSection::FindRewardType(const std
 }
 
 const SO_CurrencyType* MilestonesContentSection::FindCurrency(PaymentCurrency::Currency_ID id) const {
-    for (const auto& type : _currencies) {
-        if (type->CurrencyType == id) {
-            return type.get();
-        }
-    }
-    return nullptr;
+    return SO_CurrencyType::Find(_currencies, id);
 }
 
 }  // namespace Mirewick

@@ -6,7 +6,7 @@
 
 #include "core/ContentSection.h"
 #include "core/IInteruptCase.h"
-#include "milestones/SO_CurrencyType.h"
+#include "persistence/SO_CurrencyType.h"
 #include "milestones/SO_Milestone.h"
 #include "milestones/SO_MilestoneRequirementType.h"
 #include "milestones/SO_MilestoneRewardType.h"

@@ -1,7 +1,7 @@
 #include "milestones/SO_MilestoneRewardPebble.h"
 
 #include "core/StaticMilestoneManager.h"
-#include "milestones/SO_CurrencyType.h"
+#include "persistence/SO_CurrencyType.h"
 #include "persistence/PlayerWallet.h"
 
 void SO_MilestoneRewardPebble::ClaimNewReward() const {

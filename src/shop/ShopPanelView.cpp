@@ -56,16 +56,6 @@ ListingObjUI& PriceTag(Engine::SceneObject& parent, const std::string& name, con
     return listing;
 }
 
-Engine::UiButton& WideButton(Engine::SceneObject& parent, const std::string& name, const std::string& picture,
-                             const std::string& caption, const UiLayout& layout, float captionSize = 46.0f) {
-    auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(
-        Look::Sliced("ui/" + picture + ".svg", {256, 96}, 32), layout);
-    button.SetSliced(true);
-    button.SetDisabledSprite(Look::Sliced("ui/button_grey.svg", {256, 96}, 32));
-    Look::Label(button.Object(), name + "_label", caption, captionSize, UiLayout::Stretch(), Look::WHITE);
-    return button;
-}
-
 /// A card's frame: the whole card is the button.
 Engine::UiButton& Card(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name) {
     Engine::SceneObject& root = scene.CreateObject(name, parent);
@@ -87,8 +77,8 @@ Engine::UiImage& CardIcon(Engine::SceneObject& card) {
 ShopController::ShopTab Tab(Engine::SceneObject& board, const std::string& name, const std::string& caption,
                             float x) {
     ShopController::ShopTab tab;
-    Engine::UiButton& button = WideButton(board, name, "button_blue", caption,
-                                          UiLayout::At(UiAnchor::Top, {x, 200}, {300, 100}), 40.0f);
+    Engine::UiButton& button = Look::WideButton(board, name, "button_blue", caption,
+                                                UiLayout::At(UiAnchor::Top, {x, 200}, {300, 100}), 40.0f);
     Engine::UiImage* face = &button;
     tab.TabButton = &button;
     tab.TabButtonState = [face](bool selected) {
@@ -229,8 +219,8 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     a.shopInfoPanelShinyPebblesPriceTag =
         &PriceTag(infoPrice.Object(), "_shopInfoPanelShinyPebblesPriceTag", "shiny_pebble", {240, 72}, 54.0f);
     a.shopInfoPanelPurchaseButton =
-        &WideButton(infoBoard, "_shopInfoPanelPurchaseButton", "button_green", "Buy",
-                    UiLayout::At(UiAnchor::Bottom, {0, -60}, {420, 120}, {0.5f, 1}));
+        &Look::WideButton(infoBoard, "_shopInfoPanelPurchaseButton", "button_green", "Buy",
+                          UiLayout::At(UiAnchor::Bottom, {0, -60}, {420, 120}, {0.5f, 1}));
     a.shopInfoPanelCloseButton =
         &Look::IconButton(infoBoard, "_shopInfoPanelCloseButton", "icon_close",
                           UiLayout::At(UiAnchor::TopRight, {24, -24}, {120, 120}, {1, 0}));

@@ -33,6 +33,17 @@ Engine::UiButton& PanelLook::IconButton(Engine::SceneObject& parent, const std::
         Engine::Sprite("ui/" + icon + ".svg", {128, 128}), layout);
 }
 
+Engine::UiButton& PanelLook::WideButton(Engine::SceneObject& parent, const std::string& name,
+                                        const std::string& picture, const std::string& caption,
+                                        const Engine::UiLayout& layout, float captionSize) {
+    auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(
+        Sliced("ui/" + picture + ".svg", {256, 96}, 32), layout);
+    button.SetSliced(true);
+    button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
+    Label(button.Object(), name + "_label", caption, captionSize, Engine::UiLayout::Stretch(), WHITE);
+    return button;
+}
+
 Engine::UiSlider& PanelLook::ProgressBar(Engine::SceneObject& parent, const std::string& name,
                                          const Engine::UiLayout& layout) {
     auto& slider = parent.CreateChild(name).AddComponent<Engine::UiSlider>(layout);

@@ -41,6 +41,10 @@ public:
     static Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name,
                                         const std::string& icon, const Engine::UiLayout& layout);
 
+    /// A wide button (assets/ui/<picture>.svg, sliced; grey while disabled) with a white caption.
+    static Engine::UiButton& WideButton(Engine::SceneObject& parent, const std::string& name,
+                                        const std::string& picture, const std::string& caption,
+                                        const Engine::UiLayout& layout, float captionSize = 46.0f);
     /// A progress bar from 0 to 1 on the shared track and fill pictures, shown as they are
     /// drawn; not for the player to drag.
     static Engine::UiSlider& ProgressBar(Engine::SceneObject& parent, const std::string& name,

@@ -172,6 +172,13 @@ TEST_F(ScriptRunnerTest, ExpectTextComparesALabelWithTheRestOfTheLine) {
     label.SetText("Neighbours");
     Play("expect-text _goalName Neighbours\n");
     EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+
+    // A label inside a named widget is reached by its path.
+    t.Add<UiText>("Amount", &shop->Object(), "x3", 40.0f, UiLayout::At(UiAnchor::Top, {0, 240}, {600, 60}));
+    Play("expect-text _shopPanel/Amount x3\nexpect-widget _shopPanel/Amount hidden\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    Play("expect-text _shopPanel/Nothing x3\n");
+    EXPECT_EQ(runner.Message(), "test.script:1: expect-text _shopPanel/Nothing x3: no widget of that name");
 }
 
 TEST_F(ScriptRunnerTest, ARunToTheEndSucceeds) {

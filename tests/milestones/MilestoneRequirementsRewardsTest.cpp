@@ -16,7 +16,7 @@
 #include "engine/ui/UiText.h"
 #include "milestones/MilestoneRequirementObj.h"
 #include "milestones/MilestoneRewardObj.h"
-#include "milestones/SO_CurrencyType.h"
+#include "persistence/SO_CurrencyType.h"
 #include "milestones/SO_MilestoneRequirementBuildingCount.h"
 #include "milestones/SO_MilestoneRequirementType.h"
 #include "milestones/SO_MilestoneRequirement_FrogCount.h"
