@@ -334,11 +334,8 @@ void AnimalGuestManager::SaveRecord(const AnimalGuestBuildingData& record) {
         }
     }
     if (!found) {
-        AnimalGuestBuildingData added;
-        added.GuestID = record.GuestID;
-        added.BuildingID = record.BuildingID;
-        added.GuestLastCalling = record.GuestID.empty() ? 0 : NowTicks();
-        currentSaveData.GuestBuildingDataList.push_back(std::move(added));
+        // A record not seen before is kept whole: its mat holds items taken from the backpack.
+        currentSaveData.GuestBuildingDataList.push_back(record);
     }
     StaticJsonPrefs::SetString(GUEST_SAVE, currentSaveData.ToJson());
     StaticJsonPrefs::SaveCachedData();

@@ -30,6 +30,15 @@ const char* const SOUND_FIELDS[] = {"_sfxOnOpenUI",
                                     "_sfxOnClaimReward",
                                     "_sfxOnConfirmClaimReward"};
 
+bool HasProblems(ContentLoadContext& context, const ContentSection* section) {
+    if (section == nullptr || !section->IsLoaded()) {
+        return true;
+    }
+    const auto& all = context.Errors().All();
+    return std::any_of(all.begin(), all.end(),
+                       [&](const ContentError& e) { return e.file == section->FileName(); });
+}
+
 const SO_BuildingGeneralData* FindBuilding(const BuildingsContentSection* buildings, const std::string& id) {
     return buildings ? buildings->Catalogue().GetBuildingDataByID(id) : nullptr;
 }
@@ -159,12 +168,14 @@ void GuestsContentSection::Load(const ContentNode& root, ContentLoadContext& con
         }
         for (auto [key, list] : {std::pair{"StayRewardList", &guest->StayRewardList},
                                  std::pair{"LeaveRewardList", &guest->LeaveRewardList}}) {
-            for (const ContentNode& reward : entry.Array(key)) {
+            const std::vector<ContentNode> entries = entry.Array(key);
+            for (const ContentNode& reward : entries) {
                 if (auto read = ReadReward(reward, context)) {
                     list->push_back(std::move(read));
                 }
             }
-            if (list->empty() && entry.Has(key)) {
+            // Entries left out for a problem of their own have been reported already.
+            if (entries.empty() && entry.Has(key)) {
                 entry.Field(key).Error("a guest leaves something: the list needs at least one reward");
             }
         }
@@ -183,7 +194,8 @@ void GuestsContentSection::Load(const ContentNode& root, ContentLoadContext& con
             bestItem = std::max(bestItem, like.LikeScore);
         }
         best += bestItem * _matSlots;
-        if (best <= 30) {
+        // Likes left out with a broken catalogue would make every guest look unreachable.
+        if (best <= 30 && !HasProblems(context, buildings) && !HasProblems(context, itemsSection)) {
             entry.Error("guest \"" + *id + "\" can never come: its likes add up to at most " +
                         std::to_string(best) + ", and a guest needs more than 30");
         }
