@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
         LLVMFuzzerTestOneInput(data.data(), data.size());
     }
-    std::printf("replayed %zu inputs\n", inputs.size());
+    std::printf("replayed %zu inputs (this compiler has no libFuzzer: no fuzzing, replay only)\n",
+                inputs.size());
     return 0;
 }
