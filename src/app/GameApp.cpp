@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SaveProblemPromptView.h"
 #include "app/UiKit.h"
 #include "core/ConnectionProblemPrompt.h"
 #include "core/ContentCheck.h"
@@ -31,6 +32,9 @@
 #include "shop/ShopPanelView.h"
 #include "shop/SkipTimePurchaseController.h"
 #include "engine/ui/UiButton.h"
+#include "core/ObjPoolingManager.h"
+#include "frogs/FrogsAssembly.h"
+#include "frogs/FrogsContentSection.h"
 #include "engine/ui/UiSlider.h"
 #include "world/UnderConstructorUI.h"
 #include "buildings/PanelObjectInfo.h"
@@ -45,6 +49,7 @@
 #include "engine/audio/AudioSynth.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/ScriptRunner.h"
@@ -55,6 +60,9 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "engine/WorkerPool.h"
+#include "persistence/BackpackManager.h"
+#include "persistence/BackpackPanelView.h"
 #include "persistence/JsonPrefsSaveDriver.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -65,6 +73,11 @@
 #include "persistence/SO_PlayerItemData.h"
 #include "persistence/StaticJsonPrefs.h"
 #include "persistence/StaticPlayerBackpack.h"
+#include "ponds/LandscapingDrawBuilder.h"
+#include "ponds/LandscapingManager.h"
+#include "ponds/LandscapingPanelView.h"
+#include "ponds/MapPond.h"
+#include "ponds/PondWaterAnimator.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
 #include "time/RuntimeTimerController.h"
 #include "tutorial/TutorialsContentSection.h"
@@ -146,6 +159,12 @@ bool GameApp::Start() {
     _scene->SetService<Engine::Input>(&_input);
     _scene->SetService<Engine::Renderer>(&_window->GetRenderer());
     _scene->SetService<Engine::UiSystem>(_ui.get());
+    _mainThread = std::make_unique<Engine::MainThreadQueue>();
+    _workers = std::make_unique<Engine::WorkerPool>(*_mainThread, _settings.workerThreads < 0
+                                                                       ? Engine::WorkerPool::DefaultThreadCount()
+                                                                       : _settings.workerThreads);
+    _scene->SetService<Engine::MainThreadQueue>(_mainThread.get());
+    _scene->SetService<Engine::WorkerPool>(_workers.get());
     const Engine::Vec2Int screen = _window->ScreenSize();
     _ui->SetScreenSize({float(screen.x), float(screen.y)});
 
@@ -175,8 +194,12 @@ bool GameApp::Start() {
             Engine::Log::Error(*scriptError);
             return false;
         }
+        // A headless run without --screenshot draws nothing: its scripts skip their pictures.
         Engine::AppWindow* shots = _window.get();
-        _script->SetScreenshotHandler([this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        if (!dynamic_cast<Engine::NullAppWindow*>(shots)) {
+            _script->SetScreenshotHandler(
+                [this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        }
     }
 
     // Sound: synthesised clips, silent when there is no device (headless runs, CI).
@@ -186,6 +209,9 @@ bool GameApp::Start() {
 
     StaticJsonPrefs::Configure(_settings.dataDir, _settings.cipherPassword);
     BuildScene();
+    if (StaticJsonPrefs::LoadRefusal()) {
+        return false;  // no file of the save can be read (the store said why): play on none of them
+    }
     _window->FitCameras(*_scene);
     Engine::AppWindow* window = _window.get();
     Engine::Scene* scene = _scene.get();
@@ -243,7 +269,15 @@ void GameApp::BuildScene() {
     grid.SetBoundBaseGroundTemplate(World::GridCellTemplates::BoundBaseGroundTemplate());
     grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
     grid.SetPondTilesStaticData(&_content->Ponds());
+    tiles.Object().AddComponent<World::PondWaterAnimator>(&tiles);
     refs.gridSystem = &grid;
+
+    // The frogs, the paths they walk and swim, and the pool they are made from.
+    FrogsAssembly::Parts frogs = FrogsAssembly::Build(managers, tiles, grid, _content->Section<FrogsContentSection>(),
+                                                      Sound(Engine::AudioSynth::SPLASH));
+    refs.frogInitializeSpawner = frogs.spawner;
+    managers.AddComponent<ObjPoolingManager>(std::vector<ObjPoolingTemplate>{frogs.frogPool},
+                                             &scene.CreateObject("PooledObjects"));
 
     // The builder of everything that stands on the grid, and its construction sites.
     World::MapBuilderConstructorTemplate::Register(
@@ -259,6 +293,11 @@ void GameApp::BuildScene() {
     builderRefs.sfxOnBuildingDestroyed = Sound(Engine::AudioSynth::SPLASH);
     builderRefs.sfxOnShowPromptBuildingUpgrade = Sound(Engine::AudioSynth::PANEL_OPEN);
     builderRefs.sfxOnConfirmBuildingUpgrade = Sound(Engine::AudioSynth::UPGRADE_FANFARE);
+    builderRefs.pondsTilesStaticData = &_content->Ponds();
+    builderRefs.pondsShopData = &_content->Section<ShopContentSection>()->PondShopData();
+    builderRefs.tileDeletSelectedTemplate = World::LandscapingPanelView::TileSelectorTemplate();
+    // Ponds call frogs to swim with the frog agent's two moves: to a pond tile and back to town.
+    builderRefs.pondFrogCalls = {&FrogsAssembly::SendFrogToTarget, &FrogsAssembly::SendFrogToWorld};
     refs.mapBuilder = &builder;
 
     // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
@@ -316,6 +355,21 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     shop.objectBuilder = &builder;
     refs.shopController = &managers.AddComponent<ShopController>(std::move(shop));
 
+    // The backpack, opened from the main interface; it loads the saved items on its first frame.
+    auto backpack = World::BackpackPanelView::Build(canvas, mainWidgets.openBackpackButton);
+    backpack.itemDataStorage = &_content->Items();
+    backpack.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    backpack.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    refs.backpackManager = &managers.AddComponent<World::BackpackManager>(std::move(backpack));
+    // The pond panel and the surface ponds are drawn on.
+    auto ponds = World::LandscapingPanelView::Build(canvas, mainWidgets.openLandscapingButton);
+    World::LandscapingPanelView::ApplyContent(ponds, *_content->Section<ShopContentSection>());
+    ponds.manager.objectBuilder = &builder;
+    auto& drawing = canvas.CreateChild("LandscapingDrawBuilder");
+    refs.landscapingDrawBuilder = &drawing.AddComponent<World::LandscapingDrawBuilder>(ponds.drawing);
+    auto& landscaping = canvas.CreateChild("LandscapingManager");
+    landscaping.AddComponent<World::LandscapingManager>(std::move(ponds.manager));
+
     BuildSkipTimePrompt(canvas);
     BuildConstructionPanel(canvas);
 
@@ -364,6 +418,8 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
                                UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
     auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
     prompt.SetQuitApplication([this] { Quit(0); });
+
+    App::SaveProblemPromptView::Build(canvas, SORT_PROMPTS + 50);
 }
 
 const SO_ID* GameApp::Sound(const std::string& clipId) {
@@ -519,9 +575,12 @@ int GameApp::Run() {
     if (!_settings.screenshot.empty()) {
         _window->Screenshot(*_scene, _settings.screenshot);
     }
-    // A save requested in the last second would otherwise be lost with the run.
-    if (StaticJsonPrefs::IsProcessSaving()) {
-        StaticJsonPrefs::FlushCachedData();
+    // A save requested in the last second would otherwise be lost with the run, and one in
+    // flight would be cut off.
+    if (!StaticJsonPrefs::FinishSaving()) {
+        std::fprintf(stderr, "mirewick: the last save failed (%s): changes since the last saved town are lost\n",
+                     StaticJsonPrefs::LastSaveReason().c_str());
+        _exitCode = _exitCode != 0 ? _exitCode : EXIT_SAVE_FAILED;
     }
     std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);
@@ -536,7 +595,7 @@ std::string GameApp::SummaryJson() const {
     j["pebbles"] = PlayerWallet::PlayerPebbles();
     j["shinyPebbles"] = PlayerWallet::PlayerShinyPebbles();
 
-    int buildings = 0, sites = 0, decorations = 0, ponds = 0, pondTiles = 0;
+    int buildings = 0, sites = 0, decorations = 0, ponds = 0, pondTiles = 0, pondFrogs = 0;
     std::string townName;
     if (const PlayerWorldData* world = _playerData ? _playerData->WorldData() : nullptr) {
         townName = world->PlayerTownName;
@@ -549,10 +608,14 @@ std::string GameApp::SummaryJson() const {
         for (const auto& d : world->AllDecorations) {
             decorations += d->IsDeleted ? 0 : 1;
         }
-        for (const auto& p : world->AllPlayerPonds) {
-            if (p->PondSize > 0) {
+    }
+    // The ponds standing on the map, not merely saved: a record the content cannot show is none.
+    if (_playerData) {
+        for (const World::MapPond* pond : _playerData->RuntimePonds()) {
+            if (pond && pond->GetPondSize() > 0) {
                 ++ponds;
-                pondTiles += p->PondSize;
+                pondTiles += pond->GetPondSize();
+                pondFrogs += pond->FrogSpawnedCount();
             }
         }
     }
@@ -562,6 +625,7 @@ std::string GameApp::SummaryJson() const {
     j["decorations"] = decorations;
     j["ponds"] = ponds;
     j["pondTiles"] = pondTiles;
+    j["pondFrogs"] = pondFrogs;
     j["frogs"] = StaticFrogManager::GetFrogPopulation ? StaticFrogManager::GetFrogPopulation() : 0;
     nlohmann::json backpack = nlohmann::json::object();
     if (World::StaticPlayerBackpack::GetPlayerItemsInBackpack) {

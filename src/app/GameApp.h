@@ -12,11 +12,13 @@ namespace Engine {
 class AppWindow;
 class ScriptRunner;
 class AudioSystem;
+class MainThreadQueue;
 class Scene;
 class SceneObject;
 class UiSystem;
 class UiPainter;
 class UiTextEngine;
+class WorkerPool;
 }  // namespace Engine
 
 namespace Mirewick::World {
@@ -38,9 +40,14 @@ class PlayerDataManager;
 /// A headless run waits for the server time (frames paced to the wall clock so that retries keep
 /// their real interval), completes start-up, then runs `--seconds` of game time in fixed frames
 /// of 1/60 s as fast as the machine allows (`--realtime` paces them). At exit it prints a one-line
-/// JSON summary of the game's state as the last line of standard output.
+/// JSON summary of the game's state as the last line of standard output. Before that it waits for
+/// the save in flight; when the last save failed, it says so on standard error and exits with
+/// `EXIT_SAVE_FAILED`.
 class GameApp {
 public:
+    /// Exit code of a run whose last save could not be written.
+    static constexpr int EXIT_SAVE_FAILED = 3;
+
     explicit GameApp(Engine::Settings settings);
     ~GameApp();
 
@@ -68,9 +75,11 @@ private:
 
     // Members are destroyed in reverse order of declaration, and that order is the ownership:
     // whatever the scene's objects look up while they are torn down (content, sound IDs, the
-    // window's renderer, input, audio) is declared before the scene and outlives it; whatever is
-    // built on the scene (the UI system, which holds it and leaves its services on destruction,
-    // the drawing of the widgets, the input script) is declared after it and goes first.
+    // window's renderer, input, audio, the worker pool) is declared before the scene and outlives
+    // it; whatever is built on the scene (the UI system, which holds it and leaves its services on
+    // destruction, the drawing of the widgets, the input script) is declared after it and goes
+    // first. The workers go after the scene, so they skip the work of components already gone, and
+    // finish the rest on their copies before the queue of results they hand back is dropped.
     Engine::Settings _settings;
     std::unique_ptr<ContentDatabase> _content;
     std::map<std::string, std::unique_ptr<SO_ID>> _soundIds;
@@ -82,6 +91,8 @@ private:
     std::unique_ptr<Engine::AudioSystem> _audio;
     Engine::Subscription _soundEffects;
     Engine::Subscription _music;
+    std::unique_ptr<Engine::MainThreadQueue> _mainThread;
+    std::unique_ptr<Engine::WorkerPool> _workers;
     std::unique_ptr<Engine::Scene> _scene;
     std::unique_ptr<Engine::UiSystem> _ui;
     Engine::Subscription _uiDraw;

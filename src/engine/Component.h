@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/LifetimeToken.h"
 #include "engine/Routine.h"
 
 namespace Engine {
@@ -39,6 +42,11 @@ public:
     void StopRoutine(const RoutineHandle& handle) { handle.Stop(); }
     void StopAllRoutines();
 
+    /// Expires when this component is disabled or destroyed (its object leaving the active
+    /// hierarchy included); work done on its behalf off the main thread checks it before handing
+    /// back a result. Already expired when asked while the component is not active and enabled.
+    LifetimeToken Lifetime() const;
+
 protected:
     Component() = default;
 
@@ -60,6 +68,7 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool _destroyed = false;
+    mutable std::shared_ptr<const void> _life;  // made on first use; reset on disable
 };
 
 }  // namespace Engine
