@@ -31,33 +31,93 @@ void Animator::AddState(AnimationClip clip) {
     }
     std::sort(clip.keys.begin(), clip.keys.end(),
               [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
-    _states[name] = std::move(clip);
-    // An animator set up after it started begins in its default state as soon as it has one.
-    if (_started && _current.empty() && name == _default) {
-        Enter(name);
+    int index = StateIndex(name);
+    if (index == NONE) {
+        index = int(_states.size());
+        _states.emplace_back();
+        _stateNames.push_back(name);
+        _stateIndex.emplace(name, index);
+        _transitionsResolved = false;
     }
+    State& state = _states[std::size_t(index)];
+    state.clip = std::move(clip);
+    state.length = state.clip.Length();
+    // An animator set up after it started begins in its default state as soon as it has one.
+    if (_started && CurrentNameEmpty() && name == _default) {
+        Enter(index);
+    }
+}
+
+int Animator::StateIndex(const std::string& name) const {
+    auto it = _stateIndex.find(name);
+    return it == _stateIndex.end() ? NONE : it->second;
 }
 
 void Animator::AddTransition(const std::string& from, const std::string& trigger, const std::string& to) {
     _transitions.push_back({from, trigger, to});
+    if (!trigger.empty()) {
+        TriggerIndex(trigger);
+    }
+    _transitionsResolved = false;
 }
 
-void Animator::SetTrigger(const std::string& trigger) {
-    _triggers.insert(trigger);
+void Animator::ResolveTransitions() {
+    for (Transition& t : _transitions) {
+        t.fromAny = t.from == ANY_STATE;
+        t.fromState = StateIndex(t.from);
+        t.toState = StateIndex(t.to);
+        t.triggerIndex = t.trigger.empty() ? NONE : TriggerIndex(t.trigger);
+    }
+    _transitionsResolved = true;
+}
+
+int Animator::TriggerIndex(const std::string& trigger) {
+    auto [it, added] = _triggerIndex.emplace(trigger, int(_triggerSet.size()));
+    if (added) {
+        _triggerSet.push_back(0);
+    }
+    return it->second;
+}
+
+void Animator::SetTrigger(int trigger) {
+    if (trigger >= 0 && std::size_t(trigger) < _triggerSet.size()) {
+        _triggerSet[std::size_t(trigger)] = 1;
+    }
+}
+
+void Animator::ResetTrigger(const std::string& trigger) {
+    auto it = _triggerIndex.find(trigger);
+    if (it != _triggerIndex.end()) {
+        _triggerSet[std::size_t(it->second)] = 0;
+    }
+}
+
+bool Animator::IsTriggerSet(const std::string& trigger) const {
+    auto it = _triggerIndex.find(trigger);
+    return it != _triggerIndex.end() && _triggerSet[std::size_t(it->second)] != 0;
 }
 
 bool Animator::Play(const std::string& state) {
-    if (!HasState(state)) {
+    const int index = StateIndex(state);
+    if (index == NONE) {
         Log::Error("Animator state not found: " + state);
         return false;
     }
-    Enter(state);
+    Enter(index);
     return true;
 }
 
+const std::string& Animator::CurrentState() const {
+    static const std::string none;
+    return _current == NONE ? none : _stateNames[std::size_t(_current)];
+}
+
 bool Animator::IsStateFinished() const {
-    auto it = _states.find(_current);
-    return it != _states.end() && !it->second.loop && _time >= it->second.Length();
+    if (_current == NONE) {
+        return false;
+    }
+    const State& state = _states[std::size_t(_current)];
+    return !state.clip.loop && _time >= state.length;
 }
 
 void Animator::OnCreate() {
@@ -65,22 +125,21 @@ void Animator::OnCreate() {
     _restScale = Object().LocalScale();
     _restRotation = Object().LocalRotation();
     _started = true;
-    if (_current.empty() && HasState(_default)) {
-        Enter(_default);
+    if (CurrentNameEmpty() && HasState(_default)) {
+        Enter(StateIndex(_default));
     }
 }
 
-void Animator::Enter(const std::string& state) {
+void Animator::Enter(int state) {
     _current = state;
     _time = 0.0f;
     if (_started) {
         Apply();
     }
-    OnStateEntered.Invoke(_current);
-    auto it = _states.find(_current);
-    if (it != _states.end()) {
-        // Events at the very start fire on entry.
-        for (const auto& [time, name] : it->second.events) {
+    OnStateEntered.Invoke(_stateNames[std::size_t(state)]);
+    if (_current != NONE) {
+        // Events at the very start fire on entry (of the state current after the callbacks).
+        for (const auto& [time, name] : _states[std::size_t(_current)].clip.events) {
             if (time <= 0.0f) {
                 OnAnimationEvent.Invoke(name);
             }
@@ -88,20 +147,29 @@ void Animator::Enter(const std::string& state) {
     }
 }
 
+bool Animator::IsCurrent(int state, const std::string& name) const {
+    // Names compare as the current state's name would: an empty name matches no state too.
+    return name.empty() ? CurrentNameEmpty() : state != NONE && state == _current;
+}
+
 bool Animator::TryTransitions() {
+    if (!_transitionsResolved) {
+        ResolveTransitions();
+    }
     for (const Transition& t : _transitions) {
-        if (t.from != _current && t.from != ANY_STATE) {
+        if (!t.fromAny && !IsCurrent(t.fromState, t.from)) {
             continue;
         }
-        if (t.to == _current && t.from == ANY_STATE) {
+        if (t.fromAny && IsCurrent(t.toState, t.to)) {
             continue;  // an any-state transition does not restart the state it leads to
         }
-        const bool fires = t.trigger.empty() ? IsStateFinished() : IsTriggerSet(t.trigger);
-        if (fires && HasState(t.to)) {
-            if (!t.trigger.empty()) {
-                _triggers.erase(t.trigger);
+        const bool fires =
+            t.triggerIndex == NONE ? IsStateFinished() : _triggerSet[std::size_t(t.triggerIndex)] != 0;
+        if (fires && t.toState != NONE) {
+            if (t.triggerIndex != NONE) {
+                _triggerSet[std::size_t(t.triggerIndex)] = 0;
             }
-            Enter(t.to);
+            Enter(t.toState);  // callbacks may add transitions: `t` is not read after this
             return true;
         }
     }
@@ -119,12 +187,12 @@ void Animator::FireEvents(float from, float to, const AnimationClip& clip) {
 void Animator::OnUpdate(float dt) {
     // Triggered transitions first; a clip that just ended hands over on the next check.
     TryTransitions();
-    auto it = _states.find(_current);
-    if (it == _states.end()) {
+    if (_current == NONE) {
         return;
     }
-    const AnimationClip& clip = it->second;
-    const float length = clip.Length();
+    const State& state = _states[std::size_t(_current)];
+    const AnimationClip& clip = state.clip;
+    const float length = state.length;
     const float before = _time;
     _time += dt;
     if (clip.loop && length > 0.0f) {
@@ -150,21 +218,27 @@ void Animator::OnUpdate(float dt) {
 }
 
 void Animator::Apply() {
-    auto it = _states.find(_current);
-    if (it == _states.end()) {
+    if (_current == NONE) {
         return;
     }
-    const AnimationClip& clip = it->second;
+    const AnimationClip& clip = _states[std::size_t(_current)].clip;
     if (!clip.frames.empty() && clip.framesPerSecond > 0.0f) {
         std::size_t frame = std::size_t(_time * clip.framesPerSecond);
         frame = clip.loop ? frame % clip.frames.size() : std::min(frame, clip.frames.size() - 1);
         const Sprite& sprite = clip.frames[frame];
-        if (auto* r = Object().GetComponent<SpriteRenderer>()) {
-            if (!(r->GetSprite() == sprite)) {
-                r->SetSprite(sprite);
+        // Components are never taken off an object: the targets change only when it gets more.
+        const std::size_t components = Object().Components().size();
+        if (_targetsFoundAmong != components) {
+            _spriteTarget = Object().GetComponent<SpriteRenderer>();
+            _imageTarget = Object().GetComponent<UiImage>();
+            _targetsFoundAmong = components;
+        }
+        if (_spriteTarget) {
+            if (!(_spriteTarget->GetSprite() == sprite)) {
+                _spriteTarget->SetSprite(sprite);
             }
-        } else if (auto* image = Object().GetComponent<UiImage>()) {
-            image->SetSprite(sprite);
+        } else if (_imageTarget) {
+            _imageTarget->SetSprite(sprite);
         }
     }
     if (!clip.keys.empty()) {

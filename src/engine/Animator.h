@@ -1,7 +1,7 @@
 #pragma once
 
+#include <deque>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +12,9 @@
 #include "engine/Sprite.h"
 
 namespace Engine {
+
+class SpriteRenderer;
+class UiImage;
 
 /// A pose of the object at a moment of a clip, relative to its resting transform.
 struct AnimationKey {
@@ -44,23 +47,35 @@ struct AnimationClip {
 /// passes their moment. The current frame goes to the object's sprite renderer (or interface
 /// image), the current pose to the object's transform on top of where it rested when the
 /// animator started.
+///
+/// States and triggers are authored by name; the animator numbers them as they are added and
+/// works by number every frame. Code that sets a trigger often can keep its number
+/// (`TriggerIndex`) and skip the name lookup.
 class Animator : public Component {
 public:
     static constexpr const char* ANY_STATE = "*";
 
     void AddState(AnimationClip clip);
-    bool HasState(const std::string& name) const { return _states.count(name) != 0; }
+    bool HasState(const std::string& name) const { return StateIndex(name) >= 0; }
+    /// The state's number, or -1 for an unknown state.
+    int StateIndex(const std::string& name) const;
     /// The state entered on start (the first one added, unless set).
     void SetDefaultState(const std::string& name) { _default = name; }
     void AddTransition(const std::string& from, const std::string& trigger, const std::string& to);
 
-    void SetTrigger(const std::string& trigger);
-    void ResetTrigger(const std::string& trigger) { _triggers.erase(trigger); }
-    bool IsTriggerSet(const std::string& trigger) const { return _triggers.count(trigger) != 0; }
+    /// The trigger's number (a trigger is known once named here, by a transition or when set).
+    int TriggerIndex(const std::string& trigger);
+    void SetTrigger(const std::string& trigger) { SetTrigger(TriggerIndex(trigger)); }
+    void SetTrigger(int trigger);
+    void ResetTrigger(const std::string& trigger);
+    bool IsTriggerSet(const std::string& trigger) const;
     /// Jumps to a state at its start; false for an unknown state.
     bool Play(const std::string& state);
 
-    const std::string& CurrentState() const { return _current; }
+    /// The current state's name (empty before any).
+    const std::string& CurrentState() const;
+    /// The current state's number, or -1.
+    int CurrentStateIndex() const { return _current; }
     float StateTime() const { return _time; }
     /// The clip of the current state has played to its end (never for a looping clip).
     bool IsStateFinished() const;
@@ -74,26 +89,49 @@ protected:
     void OnUpdate(float dt) override;
 
 private:
+    static constexpr int NONE = -1;
+
+    struct State {
+        AnimationClip clip;
+        float length = 0.0f;  // the clip's, worked out once
+    };
     struct Transition {
         std::string from;
         std::string trigger;
         std::string to;
+        // Numbers, worked out again whenever states are added.
+        bool fromAny = false;
+        int fromState = NONE;
+        int toState = NONE;
+        int triggerIndex = NONE;  // none: on the clip's end
     };
-    void Enter(const std::string& state);
+    bool IsCurrent(int state, const std::string& name) const;
+    bool CurrentNameEmpty() const { return _current == NONE || _stateNames[std::size_t(_current)].empty(); }
+    void ResolveTransitions();
+    void Enter(int state);
     void Apply();
     void FireEvents(float from, float to, const AnimationClip& clip);
     bool TryTransitions();
 
-    std::map<std::string, AnimationClip> _states;
+    // Deques: a callback may add states while the animator holds one of them.
+    std::deque<State> _states;
+    std::deque<std::string> _stateNames;
+    std::map<std::string, int> _stateIndex;
     std::vector<Transition> _transitions;
-    std::set<std::string> _triggers;
+    bool _transitionsResolved = true;
+    std::map<std::string, int> _triggerIndex;
+    std::vector<char> _triggerSet;
     std::string _default;
-    std::string _current;
+    int _current = NONE;
     float _time = 0.0f;
     Vec3 _restPosition{};
     Vec3 _restScale{1.0f, 1.0f, 1.0f};
     float _restRotation = 0.0f;
     bool _started = false;
+    // Where frames go: looked up again only when the object gets components.
+    std::size_t _targetsFoundAmong = 0;
+    SpriteRenderer* _spriteTarget = nullptr;
+    UiImage* _imageTarget = nullptr;
 };
 
 }  // namespace Engine
