@@ -93,6 +93,30 @@ double Seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
+// The measured work, kept out of line so that an instruction count can be taken of it alone:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredPool*' ./mirewick_bench --benchmark_filter=Pool
+[[gnu::noinline]] void MeasuredPoolOut(Mirewick::ObjPoolingManager& pool,
+                                       std::vector<Engine::SceneObject*>& out, Engine::SceneObject& town) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] =
+            pool.GetPooledObject("BenchFrog", &town, {float(i % 40) - 20.0f, float(i / 40) - 25.0f, 0.0f});
+    }
+}
+
+[[gnu::noinline]] void MeasuredPoolBack(Mirewick::ObjPoolingManager& pool,
+                                        const std::vector<Engine::SceneObject*>& out) {
+    for (auto* f : out) {
+        pool.RestorePooledObject("BenchFrog", f);
+    }
+}
+
+[[gnu::noinline]] void MeasuredDestroy(HeadlessGame& game, const std::vector<Engine::SceneObject*>& frogs) {
+    for (Engine::SceneObject* f : frogs) {
+        f->Destroy();
+    }
+    game.Frame();
+}
+
 void BM_PoolOutAndBack(benchmark::State& state) {
     HeadlessGame game(HeadlessGame::Town::Default);
     if (!game.Error().empty()) {
@@ -116,16 +140,11 @@ void BM_PoolOutAndBack(benchmark::State& state) {
     game.Frame();
     for (auto _ : state) {
         const Clock::time_point outStart = Clock::now();
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            out[i] = pool.GetPooledObject("BenchFrog", &town,
-                                          {float(i % 40) - 20.0f, float(i / 40) - 25.0f, 0.0f});
-        }
+        MeasuredPoolOut(pool, out, town);
         double seconds = Seconds(outStart);
         game.Frame();
         const Clock::time_point backStart = Clock::now();
-        for (auto* f : out) {
-            pool.RestorePooledObject("BenchFrog", f);
-        }
+        MeasuredPoolBack(pool, out);
         seconds += Seconds(backStart);
         game.Frame();
         state.SetIterationTime(seconds);
@@ -147,10 +166,7 @@ void BM_DestroyFrogs(benchmark::State& state) {
         game.Frame();
         game.Frame();
         const Clock::time_point start = Clock::now();
-        for (Engine::SceneObject* f : frogs) {
-            f->Destroy();
-        }
-        game.Frame();
+        MeasuredDestroy(game, frogs);
         state.SetIterationTime(Seconds(start));
     }
     ReportSceneSize(state, scene);

@@ -133,12 +133,15 @@ void DrawSpriteItem(const SpriteRenderer& s, Renderer& renderer, RenderStats& st
     ++stats.sprites;
 }
 
-/// The cells that may overlap the view, as a range of columns and rows (one cell of margin
-/// beyond the exact test, which still decides); false when the whole layer must be checked.
+/// The cells that may overlap the view, as a range of columns and rows; false when the whole
+/// layer must be walked. The range is the view's box in cell space widened by how far a cell's
+/// turned box can reach beyond the cell (plus a cell for rounding); the exact test still decides.
 bool CandidateCells(const TileLayer& layer, const Rect& view, Vec2Int& lo, Vec2Int& hi) {
     const SceneObject& o = layer.Object();
     const Vec3 scale = o.WorldScale();
-    if (scale.x == 0.0f || scale.y == 0.0f || layer.CellSize().x <= 0.0f || layer.CellSize().y <= 0.0f) {
+    const float w = std::abs(layer.CellSize().x * scale.x);
+    const float h = std::abs(layer.CellSize().y * scale.y);
+    if (!(w > 0.0f) || !(h > 0.0f)) {
         return false;
     }
     const Vec2 corners[4] = {{view.x, view.y},
@@ -150,16 +153,18 @@ bool CandidateCells(const TileLayer& layer, const Rect& view, Vec2Int& lo, Vec2I
         lo = i == 0 ? c : Vec2Int{std::min(lo.x, c.x), std::min(lo.y, c.y)};
         hi = i == 0 ? c : Vec2Int{std::max(hi.x, c.x), std::max(hi.y, c.y)};
     }
-    constexpr std::int64_t MARGIN = 2;
-    const std::int64_t columns = std::int64_t(hi.x) - lo.x + 1 + 2 * MARGIN;
-    const std::int64_t rows = std::int64_t(hi.y) - lo.y + 1 + 2 * MARGIN;
-    // Looking up each row costs more than a plain walk once the view covers most of the layer.
-    if (columns * rows >= std::int64_t(layer.TileCount()) || lo.x < INT32_MIN + MARGIN ||
-        lo.y < INT32_MIN + MARGIN || hi.x > INT32_MAX - MARGIN || hi.y > INT32_MAX - MARGIN) {
+    const float reach = 0.5f * std::sqrt(w * w + h * h);
+    const std::int64_t marginX = 2 + std::int64_t(std::ceil(reach / w));
+    const std::int64_t marginY = 2 + std::int64_t(std::ceil(reach / h));
+    const std::int64_t loX = std::int64_t(lo.x) - marginX, hiX = std::int64_t(hi.x) + marginX;
+    const std::int64_t loY = std::int64_t(lo.y) - marginY, hiY = std::int64_t(hi.y) + marginY;
+    // Looking up each row costs more than a plain walk once the range covers most of the layer.
+    if ((hiX - loX + 1) * (hiY - loY + 1) >= std::int64_t(layer.TileCount()) || loX < INT32_MIN ||
+        loY < INT32_MIN || hiX > INT32_MAX || hiY > INT32_MAX) {
         return false;
     }
-    lo = {lo.x - std::int32_t(MARGIN), lo.y - std::int32_t(MARGIN)};
-    hi = {hi.x + std::int32_t(MARGIN), hi.y + std::int32_t(MARGIN)};
+    lo = {std::int32_t(loX), std::int32_t(loY)};
+    hi = {std::int32_t(hiX), std::int32_t(hiY)};
     return true;
 }
 
