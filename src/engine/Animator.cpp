@@ -41,6 +41,7 @@ void Animator::AddState(AnimationClip clip) {
     }
     State& state = _states[std::size_t(index)];
     state.clip = std::move(clip);
+    _appliedFrame = nullptr;  // a replaced clip's frames may live where the old ones did
     state.length = state.clip.Length();
     // An animator set up after it started begins in its default state as soon as it has one.
     if (_started && CurrentNameEmpty() && name == _default) {
@@ -234,8 +235,15 @@ void Animator::Apply() {
             _targetsFoundAmong = components;
         }
         if (_spriteTarget) {
-            if (!(_spriteTarget->GetSprite() == sprite)) {
-                _spriteTarget->SetSprite(sprite);
+            // Unchanged since this very frame was given: nothing to compare.
+            const bool stillOurs =
+                _appliedFrame == &sprite && _spriteTarget->SpriteVersion() == _appliedVersion;
+            if (!stillOurs) {
+                if (!(_spriteTarget->GetSprite() == sprite)) {
+                    _spriteTarget->SetSprite(sprite);
+                }
+                _appliedFrame = &sprite;
+                _appliedVersion = _spriteTarget->SpriteVersion();
             }
         } else if (_imageTarget) {
             _imageTarget->SetSprite(sprite);

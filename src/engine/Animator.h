@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -132,6 +133,9 @@ private:
     std::size_t _targetsFoundAmong = 0;
     SpriteRenderer* _spriteTarget = nullptr;
     UiImage* _imageTarget = nullptr;
+    // The frame last given to the sprite renderer, and the renderer's sprite version after it.
+    const Sprite* _appliedFrame = nullptr;
+    std::uint32_t _appliedVersion = 0;
 };
 
 }  // namespace Engine

@@ -45,7 +45,10 @@ public:
     void SetSprite(Sprite sprite) {
         _sprite = std::move(sprite);
         _placementKept = false;
+        ++_spriteVersion;
     }
+    /// Changes whenever the sprite is set: who set it last can tell it is still theirs.
+    std::uint32_t SpriteVersion() const { return _spriteVersion; }
 
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
@@ -96,6 +99,7 @@ private:
     mutable Placement _placement;
     mutable std::uint32_t _placementVersion = 0;
     mutable bool _placementKept = false;
+    std::uint32_t _spriteVersion = 0;
     Sprite _sprite;
     Color _color = Color::White();
     std::string _sortingLayerName = "Default";

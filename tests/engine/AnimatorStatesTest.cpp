@@ -94,3 +94,20 @@ TEST(AnimatorStates, ReplacingAStateKeepsItsNumberAndEntryCallbacksSeeItsName) {
     EXPECT_FALSE(animator.Play("Dance"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Animator state not found: Dance"));
 }
+
+TEST(AnimatorStates, AFrameSetByOthersIsPutBackOnTheNextUpdate) {
+    Scene scene;
+    SceneObject& frog = scene.CreateObject("frog");
+    auto& sprite = frog.AddComponent<SpriteRenderer>();
+    auto& animator = frog.AddComponent<Animator>();
+    animator.AddState(Clip("Idle", "idle"));
+    scene.Step(DT);
+    EXPECT_EQ(sprite.GetSprite().path, "idle");
+    sprite.SetSprite(Sprite("stranger"));
+    scene.Step(DT);
+    EXPECT_EQ(sprite.GetSprite().path, "idle");
+    // A clip replaced under the same name gives its own frames.
+    animator.AddState(Clip("Idle", "idle_blink"));
+    scene.Step(DT);
+    EXPECT_EQ(sprite.GetSprite().path, "idle_blink");
+}
