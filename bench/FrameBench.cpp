@@ -64,37 +64,17 @@ void ReportSceneSize(benchmark::State& state, Engine::Scene& scene) {
     state.counters["components"] = double(components);
 }
 
-void RunTownFrames(benchmark::State& state, HeadlessGame::Town town) {
-    HeadlessGame game(town);
-    if (!game.Error().empty()) {
-        state.SkipWithError(game.Error().c_str());
-        return;
-    }
-    Engine::Scene& scene = game.GetScene();
-    const Engine::ObjectTemplate frog = BenchFrogTemplate(game.TownArea());
-    SpawnBenchFrogs(scene, frog, int(state.range(0)), &scene.CreateObject("BenchFrogs"));
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
-        game.Frame();
-    }
-    for (auto _ : state) {
-        game.Frame();
-    }
-    ReportSceneSize(state, scene);
-}
-
-void BM_DefaultTownFrame(benchmark::State& state) {
-    RunTownFrames(state, HeadlessGame::Town::Default);
-}
-void BM_LargeTownFrame(benchmark::State& state) {
-    RunTownFrames(state, HeadlessGame::Town::Large);
-}
-
 double Seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
 // The measured work, kept out of line so that an instruction count can be taken of it alone:
 //   valgrind --tool=callgrind --toggle-collect='*MeasuredPool*' ./mirewick_bench --benchmark_filter=Pool
+// (and count the calls of the function in the output to have the figure per call).
+[[gnu::noinline]] void MeasuredFrame(HeadlessGame& game) {
+    game.Frame();
+}
+
 [[gnu::noinline]] void MeasuredPoolOut(Mirewick::ObjPoolingManager& pool,
                                        std::vector<Engine::SceneObject*>& out, Engine::SceneObject& town) {
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -115,6 +95,31 @@ double Seconds(Clock::time_point from) {
         f->Destroy();
     }
     game.Frame();
+}
+
+void RunTownFrames(benchmark::State& state, HeadlessGame::Town town) {
+    HeadlessGame game(town);
+    if (!game.Error().empty()) {
+        state.SkipWithError(game.Error().c_str());
+        return;
+    }
+    Engine::Scene& scene = game.GetScene();
+    const Engine::ObjectTemplate frog = BenchFrogTemplate(game.TownArea());
+    SpawnBenchFrogs(scene, frog, int(state.range(0)), &scene.CreateObject("BenchFrogs"));
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+        game.Frame();
+    }
+    for (auto _ : state) {
+        MeasuredFrame(game);
+    }
+    ReportSceneSize(state, scene);
+}
+
+void BM_DefaultTownFrame(benchmark::State& state) {
+    RunTownFrames(state, HeadlessGame::Town::Default);
+}
+void BM_LargeTownFrame(benchmark::State& state) {
+    RunTownFrames(state, HeadlessGame::Town::Large);
 }
 
 void BM_PoolOutAndBack(benchmark::State& state) {
