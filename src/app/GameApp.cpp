@@ -45,6 +45,7 @@
 #include "engine/audio/AudioSynth.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/ScriptRunner.h"
@@ -55,6 +56,9 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "engine/WorkerPool.h"
+#include "persistence/BackpackManager.h"
+#include "persistence/BackpackPanelView.h"
 #include "persistence/JsonPrefsSaveDriver.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -65,6 +69,11 @@
 #include "persistence/SO_PlayerItemData.h"
 #include "persistence/StaticJsonPrefs.h"
 #include "persistence/StaticPlayerBackpack.h"
+#include "ponds/LandscapingDrawBuilder.h"
+#include "ponds/LandscapingManager.h"
+#include "ponds/LandscapingPanelView.h"
+#include "ponds/MapPond.h"
+#include "ponds/PondWaterAnimator.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
 #include "time/RuntimeTimerController.h"
 #include "tutorial/TutorialsContentSection.h"
@@ -129,6 +138,9 @@ GameApp::~GameApp() {
     _soundEffects.Leave();
     _music.Leave();
     _scene.reset();
+    // Work still running finishes on copies; what it hands back is dropped with the queue.
+    _workers.reset();
+    _mainThread.reset();
     _ui.reset();
     _audio.reset();
     _painter.reset();
@@ -155,6 +167,12 @@ bool GameApp::Start() {
     _scene->SetService<Engine::Input>(&_input);
     _scene->SetService<Engine::Renderer>(&_window->GetRenderer());
     _scene->SetService<Engine::UiSystem>(_ui.get());
+    _mainThread = std::make_unique<Engine::MainThreadQueue>();
+    _workers = std::make_unique<Engine::WorkerPool>(*_mainThread, _settings.workerThreads < 0
+                                                                       ? Engine::WorkerPool::DefaultThreadCount()
+                                                                       : _settings.workerThreads);
+    _scene->SetService<Engine::MainThreadQueue>(_mainThread.get());
+    _scene->SetService<Engine::WorkerPool>(_workers.get());
     const Engine::Vec2Int screen = _window->ScreenSize();
     _ui->SetScreenSize({float(screen.x), float(screen.y)});
 
@@ -184,8 +202,12 @@ bool GameApp::Start() {
             Engine::Log::Error(*scriptError);
             return false;
         }
+        // A headless run without --screenshot draws nothing: its scripts skip their pictures.
         Engine::AppWindow* shots = _window.get();
-        _script->SetScreenshotHandler([this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        if (!dynamic_cast<Engine::NullAppWindow*>(shots)) {
+            _script->SetScreenshotHandler(
+                [this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        }
     }
 
     // Sound: synthesised clips, silent when there is no device (headless runs, CI).
@@ -252,6 +274,7 @@ void GameApp::BuildScene() {
     grid.SetBoundBaseGroundTemplate(World::GridCellTemplates::BoundBaseGroundTemplate());
     grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
     grid.SetPondTilesStaticData(&_content->Ponds());
+    tiles.Object().AddComponent<World::PondWaterAnimator>(&tiles);
     refs.gridSystem = &grid;
 
     // The builder of everything that stands on the grid, and its construction sites.
@@ -268,6 +291,11 @@ void GameApp::BuildScene() {
     builderRefs.sfxOnBuildingDestroyed = Sound(Engine::AudioSynth::SPLASH);
     builderRefs.sfxOnShowPromptBuildingUpgrade = Sound(Engine::AudioSynth::PANEL_OPEN);
     builderRefs.sfxOnConfirmBuildingUpgrade = Sound(Engine::AudioSynth::UPGRADE_FANFARE);
+    builderRefs.pondsTilesStaticData = &_content->Ponds();
+    builderRefs.pondsShopData = &_content->Section<ShopContentSection>()->PondShopData();
+    builderRefs.tileDeletSelectedTemplate = World::LandscapingPanelView::TileSelectorTemplate();
+    // Ponds call frogs to swim through `builderRefs.pondFrogCalls`, the frog agent's two moves
+    // (to a pond tile and back to the town); while those are empty a pond calls no swimmer.
     refs.mapBuilder = &builder;
 
     // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
@@ -324,6 +352,21 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     ShopPanelView::ApplyContent(shop, *_content->Section<ShopContentSection>());
     shop.objectBuilder = &builder;
     refs.shopController = &managers.AddComponent<ShopController>(std::move(shop));
+
+    // The backpack, opened from the main interface; it loads the saved items on its first frame.
+    auto backpack = World::BackpackPanelView::Build(canvas, mainWidgets.openBackpackButton);
+    backpack.itemDataStorage = &_content->Items();
+    backpack.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    backpack.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    refs.backpackManager = &managers.AddComponent<World::BackpackManager>(std::move(backpack));
+    // The pond panel and the surface ponds are drawn on.
+    auto ponds = World::LandscapingPanelView::Build(canvas, mainWidgets.openLandscapingButton);
+    World::LandscapingPanelView::ApplyContent(ponds, *_content->Section<ShopContentSection>());
+    ponds.manager.objectBuilder = &builder;
+    auto& drawing = canvas.CreateChild("LandscapingDrawBuilder");
+    refs.landscapingDrawBuilder = &drawing.AddComponent<World::LandscapingDrawBuilder>(ponds.drawing);
+    auto& landscaping = canvas.CreateChild("LandscapingManager");
+    landscaping.AddComponent<World::LandscapingManager>(std::move(ponds.manager));
 
     BuildSkipTimePrompt(canvas);
     BuildConstructionPanel(canvas);
@@ -545,7 +588,7 @@ std::string GameApp::SummaryJson() const {
     j["pebbles"] = PlayerWallet::PlayerPebbles();
     j["shinyPebbles"] = PlayerWallet::PlayerShinyPebbles();
 
-    int buildings = 0, sites = 0, decorations = 0, ponds = 0, pondTiles = 0;
+    int buildings = 0, sites = 0, decorations = 0, ponds = 0, pondTiles = 0, pondFrogs = 0;
     std::string townName;
     if (const PlayerWorldData* world = _playerData ? _playerData->WorldData() : nullptr) {
         townName = world->PlayerTownName;
@@ -558,10 +601,14 @@ std::string GameApp::SummaryJson() const {
         for (const auto& d : world->AllDecorations) {
             decorations += d->IsDeleted ? 0 : 1;
         }
-        for (const auto& p : world->AllPlayerPonds) {
-            if (p->PondSize > 0) {
+    }
+    // The ponds standing on the map, not merely saved: a record the content cannot show is none.
+    if (_playerData) {
+        for (const World::MapPond* pond : _playerData->RuntimePonds()) {
+            if (pond && pond->GetPondSize() > 0) {
                 ++ponds;
-                pondTiles += p->PondSize;
+                pondTiles += pond->GetPondSize();
+                pondFrogs += pond->FrogSpawnedCount();
             }
         }
     }
@@ -571,6 +618,7 @@ std::string GameApp::SummaryJson() const {
     j["decorations"] = decorations;
     j["ponds"] = ponds;
     j["pondTiles"] = pondTiles;
+    j["pondFrogs"] = pondFrogs;
     j["frogs"] = StaticFrogManager::GetFrogPopulation ? StaticFrogManager::GetFrogPopulation() : 0;
     nlohmann::json backpack = nlohmann::json::object();
     if (World::StaticPlayerBackpack::GetPlayerItemsInBackpack) {

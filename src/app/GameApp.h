@@ -12,11 +12,13 @@ namespace Engine {
 class AppWindow;
 class ScriptRunner;
 class AudioSystem;
+class MainThreadQueue;
 class Scene;
 class SceneObject;
 class UiSystem;
 class UiPainter;
 class UiTextEngine;
+class WorkerPool;
 }  // namespace Engine
 
 namespace Mirewick::World {
@@ -74,6 +76,8 @@ private:
     std::unique_ptr<Engine::UiPainter> _painter;
     std::unique_ptr<Engine::UiSystem> _ui;
     std::unique_ptr<Engine::AudioSystem> _audio;
+    std::unique_ptr<Engine::MainThreadQueue> _mainThread;
+    std::unique_ptr<Engine::WorkerPool> _workers;
     std::unique_ptr<Engine::Scene> _scene;
     Engine::Subscription _uiDraw;
     std::unique_ptr<Engine::ScriptRunner> _script;

@@ -1,14 +1,16 @@
 #include "core/SceneSetup.h"
 
+#include "core/ExitGameListener.h"
 #include "core/ILoadingController.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
-#include "core/ExitGameListener.h"
 #include "core/StaticPlayerBusyState.h"
 #include "engine/Log.h"
+#include "persistence/BackpackManager.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/StaticJsonPrefs.h"
+#include "ponds/LandscapingDrawBuilder.h"
 #include "shop/ShopController.h"
 #include "time/RuntimeTimerController.h"
 #include "ui/MainUIController.h"
@@ -26,7 +28,9 @@ void SceneSetup::OnCreate() {
     StaticPlayerBusyState::Initialize();
 }
 
-void SceneSetup::OnFirstFrame() { StartRoutine(StartUp()); }
+void SceneSetup::OnFirstFrame() {
+    StartRoutine(StartUp());
+}
 
 Engine::Routine SceneSetup::StartUp() {
     if (auto* loading = StaticInterface::LoadingController) {
@@ -39,7 +43,12 @@ Engine::Routine SceneSetup::StartUp() {
     }
     _refs.timerControl->Initialize();
     RuntimeTimerController* timer = _refs.timerControl;
-    co_await Engine::WaitUntil{[timer] { return timer->IsSetupReady(); }};
+    // The backpack builds itself on its first frame, which is normally long done by now. Every
+    // manager from here on may add or take items (a bought bundle, crafting, the food cart,
+    // guests), and one that found no backpack would refuse them after the price was paid.
+    BackpackManager* backpack = _refs.backpackManager;
+    co_await Engine::WaitUntil{
+        [timer, backpack] { return timer->IsSetupReady() && (!backpack || backpack->Backpack()); }};
 
     // Every manager joins its channels here; the player data goes last because loading the town
     // raises the channels the others have just joined.
@@ -57,6 +66,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.gridSystem) {
         _refs.gridSystem->Initialize();
+    }
+    if (_refs.landscapingDrawBuilder) {
+        _refs.landscapingDrawBuilder->Initialize();
     }
     if (_refs.videoPlayer) {
         _refs.videoPlayer->Initialize();

@@ -11,13 +11,15 @@ class VideoPlayer;
 class PlayerStatusUI;
 class MainUIController;
 class ShopController;
-}
+}  // namespace Mirewick
 
 namespace Mirewick::World {
 
 class RuntimeTimerController;
+class BackpackManager;
 class PlayerInputListener;
 class ExitGameListener;
+class LandscapingDrawBuilder;
 class MapInGridSystem;
 class MapObjectBuilder;
 
@@ -30,21 +32,24 @@ class MapObjectBuilder;
 /// subscription made on creation is lost to the re-created lists.
 ///
 /// On its first frame it runs the start-up routine: loading screen, clock, a wait with no
-/// time-out for the first server time, every manager's `Initialize` in a fixed order, the player
-/// data last (loading it raises the channels the others have just joined), the path-finding scan,
-/// then game-ready.
+/// time-out for the first server time (and for the backpack, which builds itself on its own
+/// first frame), every manager's `Initialize` in a fixed order, the player data last (loading it
+/// raises the channels the others have just joined), the path-finding scan, then game-ready.
 class SceneSetup : public Engine::Component {
 public:
     /// The managers it initialises, in the order it does so.
     struct References {
         std::vector<PlayerStatusUI*> statusUI;
         RuntimeTimerController* timerControl = nullptr;
+        /// Not initialised here: awaited, so that items can be added from the first manager on.
+        BackpackManager* backpackManager = nullptr;
         PlayerInputListener* inputListener = nullptr;
         ExitGameListener* exitGameListener = nullptr;
         ShopController* shopController = nullptr;
         MainUIController* mainUIControl = nullptr;
         VideoPlayer* videoPlayer = nullptr;
         MapInGridSystem* gridSystem = nullptr;
+        LandscapingDrawBuilder* landscapingDrawBuilder = nullptr;
         MapObjectBuilder* mapBuilder = nullptr;
         PlayerDataManager* playerData = nullptr;
     };

@@ -43,4 +43,14 @@ void Component::StopAllRoutines() {
     GetScene().Routines().StopAll(this);
 }
 
+LifetimeToken Component::Lifetime() const {
+    if (_destroyed || !IsActiveAndEnabled()) {
+        return LifetimeToken::Expired();
+    }
+    if (!_life) {
+        _life = std::make_shared<char>();
+    }
+    return LifetimeToken(_life);
+}
+
 }  // namespace Engine

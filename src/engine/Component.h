@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/LifetimeToken.h"
 #include "engine/Routine.h"
 
 namespace Engine {
@@ -68,6 +70,11 @@ public:
     /// Index among its object's components (components are never removed one by one).
     std::size_t IndexInObject() const { return _indexInObject; }
 
+    /// Expires when this component is disabled or destroyed (its object leaving the active
+    /// hierarchy included); work done on its behalf off the main thread checks it before handing
+    /// back a result. Already expired when asked while the component is not active and enabled.
+    LifetimeToken Lifetime() const;
+
 protected:
     Component() = default;
     /// Engine components that a system lists (renderers, cameras, widgets) say so at construction.
@@ -106,7 +113,8 @@ private:
     std::int32_t _registrySlot = -1;  // index in its kind's list of the scene
     UpdateListSlot _updateSlot;
     UpdateListSlot _lateUpdateSlot;
-    std::vector<RoutineState*> _routines;  // running routines this component owns
+    std::vector<RoutineState*> _routines;       // running routines this component owns
+    mutable std::shared_ptr<const void> _life;  // made on first use; reset on disable
 };
 
 }  // namespace Engine

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
 namespace Engine {
 
 namespace {
 
 struct LogState {
+    std::mutex mutex;  // guards everything below: workers log too
     LogLevel consoleLevel = LogLevel::Info;
     std::unique_ptr<std::ofstream> file;
     std::vector<LogCapture*> captures;
@@ -43,6 +45,7 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     if (level >= s.consoleLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
     }
@@ -55,10 +58,15 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
+void Log::SetConsoleLevel(LogLevel level) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.consoleLevel = level;
+}
 
 bool Log::SetFile(const std::string& path) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     s.file.reset();
     if (path.empty()) {
         return true;
@@ -71,26 +79,44 @@ bool Log::SetFile(const std::string& path) {
     return true;
 }
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
-    auto& captures = State().captures;
-    captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
+}
+
+std::vector<LogEntry> LogCapture::Entries() const {
+    std::lock_guard lock(State().mutex);
+    return _entries;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(State().mutex);
+    _entries.clear();
 }
 
 int LogCapture::Count(LogLevel level, std::string_view message) const {
+    std::lock_guard lock(State().mutex);
     return int(std::count_if(_entries.begin(), _entries.end(), [&](const LogEntry& e) {
         return e.level == level && e.message == message;
     }));
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+    std::lock_guard lock(State().mutex);
     return std::any_of(_entries.begin(), _entries.end(), [&](const LogEntry& e) {
         return e.level == level && e.message.find(fragment) != std::string::npos;
     });
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
+    std::lock_guard lock(State().mutex);
     return std::any_of(_entries.begin(), _entries.end(),
                        [&](const LogEntry& e) { return e.message.find(fragment) != std::string::npos; });
 }

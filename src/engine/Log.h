@@ -18,6 +18,9 @@ struct LogEntry {
 /// The game's log. Messages go to standard error (from the configured level up), to the log
 /// file in the data folder (every level) and to any active capture. Many refusals in the game are
 /// reported only through this log, so tests read it through `LogCapture`.
+///
+/// Any thread may log: one lock covers every sink, so lines from worker threads never interleave
+/// and each capture sees them whole and in the order they were written.
 class Log {
 public:
     static void Debug(std::string_view message);
@@ -36,7 +39,8 @@ private:
     friend class LogCapture;
 };
 
-/// Records every message logged while it lives (captures nest; each sees all messages).
+/// Records every message logged while it lives (captures nest; each sees all messages, from any
+/// thread).
 class LogCapture {
 public:
     LogCapture();
@@ -44,14 +48,15 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<LogEntry>& Entries() const { return _entries; }
+    /// A copy of the messages so far: other threads may still be logging into this capture.
+    std::vector<LogEntry> Entries() const;
     /// How many messages of this level equal `message` exactly.
     int Count(LogLevel level, std::string_view message) const;
     /// True when some message of this level contains `fragment`.
     bool Contains(LogLevel level, std::string_view fragment) const;
     /// True when some message of any level contains `fragment`.
     bool Contains(std::string_view fragment) const;
-    void Clear() { _entries.clear(); }
+    void Clear();
 
 private:
     friend class Log;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,8 @@ class Component;
 class RoutineScheduler;
 class Routine;
 struct RoutineNestedAwaiter;
+template <class W>
+struct RoutineWaitAwaiter;
 
 /// Suspends a routine for this many seconds of game time (frame durations summed, checked once
 /// per frame, first on the frame after the wait began).
@@ -39,6 +43,15 @@ struct WaitNextFrame {};
 
 /// What the innermost routine of a running routine waits for.
 enum class RoutineWaitKind { None, Seconds, NextFrame, Check, EndOfFrame };
+
+/// A wait defined outside this header (such as `WaitTask`, a worker task's result): it says
+/// when it is over, and what `co_await` yields then. Checked once per frame like the waits above,
+/// first on the next frame; a wait already over does not suspend.
+template <class W>
+concept RoutineWait = requires(std::remove_cvref_t<W>& w) {
+    { w.IsOver() } -> std::convertible_to<bool>;
+    w.TakeResult();
+};
 
 /// Shared state of one running routine; `RoutineHandle` observes it.
 struct RoutineState {
@@ -121,6 +134,12 @@ public:
         std::suspend_always await_transform(RoutineHandle h);
 
         RoutineNestedAwaiter await_transform(Routine&& nested);
+        template <RoutineWait W>
+        RoutineWaitAwaiter<std::remove_cvref_t<W>> await_transform(W&& wait) {
+            // The wait lives in the awaiting frame until the routine resumes: a temporary lasts
+            // to the end of its `co_await` expression, a named one longer.
+            return {wait};
+        }
     };
 
     Routine() = default;
@@ -174,6 +193,20 @@ struct RoutineNestedAwaiter {
             }
         }
     }
+};
+
+/// Suspends a routine on a `RoutineWait` until it is over.
+template <class W>
+struct RoutineWaitAwaiter {
+    W& wait;
+    bool await_ready() { return bool(wait.IsOver()); }
+    void await_suspend(Routine::Handle awaiting) {
+        auto& promise = awaiting.promise();
+        promise.waitKind = Routine::WaitKind::Check;
+        promise.waitFrame = -1;
+        promise.check = [this](double) { return bool(wait.IsOver()); };
+    }
+    decltype(auto) await_resume() { return wait.TakeResult(); }
 };
 
 /// Runs every started routine once per frame; owned by the scene.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 
 namespace Engine {
 
@@ -137,6 +138,11 @@ void Scene::Step(float dt) {
     _time.deltaTime = dt;
     _time.time += dt;
     _time.frame += 1;
+
+    // Results of work done off the main thread, before anything of this frame reads the scene.
+    if (auto* mainThread = Service<MainThreadQueue>()) {
+        mainThread->Drain();
+    }
 
     // 1. First frame.
     while (!_pendingStart.empty()) {

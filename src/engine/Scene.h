@@ -25,7 +25,9 @@ struct FrameTime {
 
 /// The scene: a tree of objects and the frame loop that drives their components.
 ///
-/// One frame (`Step`) runs, in this order:
+/// One frame (`Step`) first hands over the results of work done off the main thread (it drains
+/// the `MainThreadQueue` service, when the scene has one; see `WorkerPool`), then runs, in this
+/// order:
 ///   1. OnFirstFrame of components that became enabled and active since the last frame;
 ///   2. OnUpdate of every enabled, active component (in creation order);
 ///   3. routines whose wait is over (waits are checked once per frame);

@@ -94,6 +94,7 @@ void SceneObject::Activate(Component& c) {
 }
 
 void SceneObject::Deactivate(Component& c, bool stopRoutines) {
+    c._life.reset();  // results of work begun for it are dropped from now on
     if (stopRoutines) {
         _scene->Routines().StopAll(&c);
     }

@@ -16,10 +16,10 @@ namespace {
 // Options that take no value on the command line.
 const std::set<std::string> kFlags = {"headless", "realtime", "check-content", "verbose", "skip-tutorial"};
 
-const std::vector<std::string> kKeys = {"time-url",     "cipher-password", "data-dir",    "content-dir",
-                                        "assets-dir",   "window",          "seconds",     "script",
-                                        "screenshot",   "headless",        "realtime",    "check-content",
-                                        "verbose",      "skip-tutorial"};
+const std::vector<std::string> kKeys = {"time-url",   "cipher-password", "data-dir",      "content-dir",
+                                        "assets-dir", "window",          "seconds",       "script",
+                                        "screenshot", "headless",        "realtime",      "check-content",
+                                        "verbose",    "skip-tutorial",   "worker-threads"};
 
 std::string Trim(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r\n");
@@ -89,6 +89,16 @@ std::optional<std::string> Settings::Set(const std::string& key, const std::stri
             return "Option seconds expects a number, got \"" + value + "\"";
         }
         seconds = s;
+    } else if (key == "worker-threads") {
+        int n = 0;
+        if (value == "auto") {
+            workerThreads = -1;
+        } else if (std::from_chars(value.data(), value.data() + value.size(), n).ec == std::errc() &&
+                   std::to_string(n) == value && n >= 0 && n <= 256) {
+            workerThreads = n;
+        } else {
+            return "Option worker-threads expects auto or a count from 0 to 256, got \"" + value + "\"";
+        }
     } else if (key == "script") {
         script = value;
     } else if (key == "screenshot") {
@@ -195,6 +205,8 @@ std::string Settings::Usage() {
            "  --content-dir DIR     authored data folder\n"
            "  --assets-dir DIR      art folder\n"
            "  --window WxH          window size (default 540x960)\n"
+           "  --worker-threads N    threads for background work (default auto: one per\n"
+           "                        processor but one; 0 runs it on the main thread)\n"
            "  --check-content       validate the content folder and exit\n"
            "  --skip-tutorial       start a new game with the first-time tutorial done\n"
            "  --config FILE         read settings from FILE\n"

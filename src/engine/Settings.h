@@ -26,6 +26,10 @@ struct Settings {
     int windowWidth = 540;
     int windowHeight = 960;
 
+    /// Worker threads for work off the main thread; negative ("auto") sizes the pool to the
+    /// machine (`WorkerPool::DefaultThreadCount`), 0 runs that work on the main thread.
+    int workerThreads = -1;
+
     bool headless = false;
     /// Game seconds to run before quitting; negative runs until the player quits.
     double seconds = -1.0;
