@@ -34,12 +34,12 @@ void Animator::AddState(AnimationClip clip) {
     int index = StateIndex(name);
     if (index == NONE) {
         index = int(_states.size());
-        _states.emplace_back();
-        _stateNames.push_back(name);
+        _states.push_back(std::make_unique<State>());
+        _states.back()->name = name;
         _stateIndex.emplace(name, index);
         _transitionsResolved = false;
     }
-    State& state = _states[std::size_t(index)];
+    State& state = *_states[std::size_t(index)];
     state.clip = std::move(clip);
     _appliedFrame = nullptr;  // a replaced clip's frames may live where the old ones did
     state.length = state.clip.Length();
@@ -68,6 +68,28 @@ void Animator::ResolveTransitions() {
         t.fromState = StateIndex(t.from);
         t.toState = StateIndex(t.to);
         t.triggerIndex = t.trigger.empty() ? NONE : TriggerIndex(t.trigger);
+    }
+    // A name matches the current state as the current state's name would: an empty name also
+    // matches when there is no state.
+    auto names = [this](int current, int state, const std::string& name) {
+        const bool currentEmpty = current == NONE || _states[std::size_t(current)]->name.empty();
+        return name.empty() ? currentEmpty : state != NONE && state == current;
+    };
+    _leaving.assign(_states.size() + 1, {});
+    for (int current = NONE; current < int(_states.size()); ++current) {
+        for (std::size_t i = 0; i < _transitions.size(); ++i) {
+            const Transition& t = _transitions[i];
+            if (!t.fromAny && !names(current, t.fromState, t.from)) {
+                continue;
+            }
+            if (t.fromAny && names(current, t.toState, t.to)) {
+                continue;  // an any-state transition does not restart the state it leads to
+            }
+            if (t.toState == NONE) {
+                continue;  // leads to no state (yet)
+            }
+            _leaving[std::size_t(current + 1)].push_back(int(i));
+        }
     }
     _transitionsResolved = true;
 }
@@ -110,14 +132,14 @@ bool Animator::Play(const std::string& state) {
 
 const std::string& Animator::CurrentState() const {
     static const std::string none;
-    return _current == NONE ? none : _stateNames[std::size_t(_current)];
+    return _current == NONE ? none : _states[std::size_t(_current)]->name;
 }
 
 bool Animator::IsStateFinished() const {
     if (_current == NONE) {
         return false;
     }
-    const State& state = _states[std::size_t(_current)];
+    const State& state = *_states[std::size_t(_current)];
     return !state.clip.loop && _time >= state.length;
 }
 
@@ -137,10 +159,10 @@ void Animator::Enter(int state) {
     if (_started) {
         Apply();
     }
-    OnStateEntered.Invoke(_stateNames[std::size_t(state)]);
+    OnStateEntered.Invoke(_states[std::size_t(state)]->name);
     if (_current != NONE) {
         // Events at the very start fire on entry (of the state current after the callbacks).
-        for (const auto& [time, name] : _states[std::size_t(_current)].clip.events) {
+        for (const auto& [time, name] : _states[std::size_t(_current)]->clip.events) {
             if (time <= 0.0f) {
                 OnAnimationEvent.Invoke(name);
             }
@@ -148,29 +170,19 @@ void Animator::Enter(int state) {
     }
 }
 
-bool Animator::IsCurrent(int state, const std::string& name) const {
-    // Names compare as the current state's name would: an empty name matches no state too.
-    return name.empty() ? CurrentNameEmpty() : state != NONE && state == _current;
-}
-
 bool Animator::TryTransitions() {
     if (!_transitionsResolved) {
         ResolveTransitions();
     }
-    for (const Transition& t : _transitions) {
-        if (!t.fromAny && !IsCurrent(t.fromState, t.from)) {
-            continue;
-        }
-        if (t.fromAny && IsCurrent(t.toState, t.to)) {
-            continue;  // an any-state transition does not restart the state it leads to
-        }
+    for (int i : _leaving[std::size_t(_current + 1)]) {
+        const Transition& t = _transitions[std::size_t(i)];
         const bool fires =
             t.triggerIndex == NONE ? IsStateFinished() : _triggerSet[std::size_t(t.triggerIndex)] != 0;
-        if (fires && t.toState != NONE) {
+        if (fires) {
             if (t.triggerIndex != NONE) {
                 _triggerSet[std::size_t(t.triggerIndex)] = 0;
             }
-            Enter(t.toState);  // callbacks may add transitions: `t` is not read after this
+            Enter(t.toState);  // callbacks may add states and transitions: nothing here is read after
             return true;
         }
     }
@@ -191,7 +203,7 @@ void Animator::OnUpdate(float dt) {
     if (_current == NONE) {
         return;
     }
-    const State& state = _states[std::size_t(_current)];
+    const State& state = *_states[std::size_t(_current)];
     const AnimationClip& clip = state.clip;
     const float length = state.length;
     const float before = _time;
@@ -222,7 +234,7 @@ void Animator::Apply() {
     if (_current == NONE) {
         return;
     }
-    const AnimationClip& clip = _states[std::size_t(_current)].clip;
+    const AnimationClip& clip = _states[std::size_t(_current)]->clip;
     if (!clip.frames.empty() && clip.framesPerSecond > 0.0f) {
         std::size_t frame = std::size_t(_time * clip.framesPerSecond);
         frame = clip.loop ? frame % clip.frames.size() : std::min(frame, clip.frames.size() - 1);

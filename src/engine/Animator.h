@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +93,7 @@ private:
     static constexpr int NONE = -1;
 
     struct State {
+        std::string name;  // never changes, so that references to it stay good
         AnimationClip clip;
         float length = 0.0f;  // the clip's, worked out once
     };
@@ -100,26 +101,25 @@ private:
         std::string from;
         std::string trigger;
         std::string to;
-        // Numbers, worked out again whenever states are added.
         bool fromAny = false;
         int fromState = NONE;
         int toState = NONE;
         int triggerIndex = NONE;  // none: on the clip's end
     };
-    bool IsCurrent(int state, const std::string& name) const;
-    bool CurrentNameEmpty() const { return _current == NONE || _stateNames[std::size_t(_current)].empty(); }
+    bool CurrentNameEmpty() const { return _current == NONE || _states[std::size_t(_current)]->name.empty(); }
+    /// Works out, for each state (and for none), the transitions that can leave it, in order.
     void ResolveTransitions();
     void Enter(int state);
     void Apply();
     void FireEvents(float from, float to, const AnimationClip& clip);
     bool TryTransitions();
 
-    // Deques: a callback may add states while the animator holds one of them.
-    std::deque<State> _states;
-    std::deque<std::string> _stateNames;
+    // States are held by pointer: a callback may add states while the animator holds one.
+    std::vector<std::unique_ptr<State>> _states;
     std::map<std::string, int> _stateIndex;
     std::vector<Transition> _transitions;
-    bool _transitionsResolved = true;
+    std::vector<std::vector<int>> _leaving;  // [current state + 1]: transitions that may fire
+    bool _transitionsResolved = false;
     std::map<std::string, int> _triggerIndex;
     std::vector<char> _triggerSet;
     std::string _default;

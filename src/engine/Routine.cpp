@@ -239,9 +239,10 @@ void RoutineScheduler::CollectFrames() {
     }
     std::sort(_collecting.begin(), _collecting.end(),
               [](const RoutineState* a, const RoutineState* b) { return a->sequence < b->sequence; });
-    std::vector<RoutineState*> batch;
-    batch.swap(_collecting);
-    for (RoutineState* state : batch) {
+    // The batch keeps its buffer from one collection to the next: objects go one by one.
+    _collectBatch.clear();
+    _collectBatch.swap(_collecting);
+    for (RoutineState* state : _collectBatch) {
         if (state->running) {
             _collecting.push_back(state);  // still on the stack: at the next collection
             continue;

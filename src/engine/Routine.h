@@ -250,6 +250,7 @@ private:
 
     std::vector<std::shared_ptr<RoutineState>> _routines;  // start order
     std::vector<RoutineState*> _collecting;
+    std::vector<RoutineState*> _collectBatch;
     std::size_t _collected = 0;  // entries of `_routines` whose frames are gone
     std::uint64_t _nextSequence = 1;
     long long _frame = 0;
