@@ -94,6 +94,14 @@ void Animator::ResolveTransitions() {
     _transitionsResolved = true;
 }
 
+void Animator::SetTriggerFlag(int trigger, bool set) {
+    char& flag = _triggerSet[std::size_t(trigger)];
+    if ((flag != 0) != set) {
+        flag = set ? 1 : 0;
+        _triggersSet += set ? 1 : -1;
+    }
+}
+
 int Animator::TriggerIndex(const std::string& trigger) {
     auto [it, added] = _triggerIndex.emplace(trigger, int(_triggerSet.size()));
     if (added) {
@@ -104,14 +112,14 @@ int Animator::TriggerIndex(const std::string& trigger) {
 
 void Animator::SetTrigger(int trigger) {
     if (trigger >= 0 && std::size_t(trigger) < _triggerSet.size()) {
-        _triggerSet[std::size_t(trigger)] = 1;
+        SetTriggerFlag(trigger, true);
     }
 }
 
 void Animator::ResetTrigger(const std::string& trigger) {
     auto it = _triggerIndex.find(trigger);
     if (it != _triggerIndex.end()) {
-        _triggerSet[std::size_t(it->second)] = 0;
+        SetTriggerFlag(it->second, false);
     }
 }
 
@@ -174,13 +182,18 @@ bool Animator::TryTransitions() {
     if (!_transitionsResolved) {
         ResolveTransitions();
     }
+    // A transition fires on its trigger, or (without one) when the clip is over: most frames
+    // have neither.
+    if (_triggersSet == 0 && !IsStateFinished()) {
+        return false;
+    }
     for (int i : _leaving[std::size_t(_current + 1)]) {
         const Transition& t = _transitions[std::size_t(i)];
         const bool fires =
             t.triggerIndex == NONE ? IsStateFinished() : _triggerSet[std::size_t(t.triggerIndex)] != 0;
         if (fires) {
             if (t.triggerIndex != NONE) {
-                _triggerSet[std::size_t(t.triggerIndex)] = 0;
+                SetTriggerFlag(t.triggerIndex, false);
             }
             Enter(t.toState);  // callbacks may add states and transitions: nothing here is read after
             return true;

@@ -113,6 +113,7 @@ private:
     void Apply();
     void FireEvents(float from, float to, const AnimationClip& clip);
     bool TryTransitions();
+    void SetTriggerFlag(int trigger, bool set);
 
     // States are held by pointer: a callback may add states while the animator holds one.
     std::vector<std::unique_ptr<State>> _states;
@@ -122,6 +123,7 @@ private:
     bool _transitionsResolved = false;
     std::map<std::string, int> _triggerIndex;
     std::vector<char> _triggerSet;
+    int _triggersSet = 0;  // how many are set
     std::string _default;
     int _current = NONE;
     float _time = 0.0f;

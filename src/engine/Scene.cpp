@@ -162,8 +162,10 @@ void Scene::Step(float dt) {
 
     // 2. Per frame. Components created during this step wait for the next frame (they have not
     // had their first frame).
+    // A member of the list is enabled and active whenever the list reaches it (it leaves the
+    // moment it stops being so); only its first frame may still be ahead of it.
     _updates.Run([this, dt](Component& c) {
-        if (c._started && c.IsActiveAndEnabled()) {
+        if (c._started && c._enabledCalled) {
             c.OnUpdate(dt);
             if (!c._ticksUpdate) {
                 _updates.Leave(c);
@@ -176,7 +178,7 @@ void Scene::Step(float dt) {
 
     // 4. Late frame.
     _lateUpdates.Run([this, dt](Component& c) {
-        if (c._started && c.IsActiveAndEnabled()) {
+        if (c._started && c._enabledCalled) {
             c.OnLateUpdate(dt);
             if (!c._ticksLateUpdate) {
                 _lateUpdates.Leave(c);
