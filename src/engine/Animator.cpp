@@ -75,7 +75,8 @@ void Animator::ResolveTransitions() {
         const bool currentEmpty = current == NONE || _states[std::size_t(current)]->name.empty();
         return name.empty() ? currentEmpty : state != NONE && state == current;
     };
-    _leaving.assign(_states.size() + 1, {});
+    _leaving.clear();
+    _leavingFrom.assign(1, 0);
     for (int current = NONE; current < int(_states.size()); ++current) {
         for (std::size_t i = 0; i < _transitions.size(); ++i) {
             const Transition& t = _transitions[i];
@@ -88,8 +89,9 @@ void Animator::ResolveTransitions() {
             if (t.toState == NONE) {
                 continue;  // leads to no state (yet)
             }
-            _leaving[std::size_t(current + 1)].push_back(int(i));
+            _leaving.push_back(int(i));
         }
+        _leavingFrom.push_back(std::uint32_t(_leaving.size()));
     }
     _transitionsResolved = true;
 }
@@ -187,8 +189,9 @@ bool Animator::TryTransitions() {
     if (_triggersSet == 0 && !IsStateFinished()) {
         return false;
     }
-    for (int i : _leaving[std::size_t(_current + 1)]) {
-        const Transition& t = _transitions[std::size_t(i)];
+    const std::size_t end = _leavingFrom[std::size_t(_current + 2)];
+    for (std::size_t k = _leavingFrom[std::size_t(_current + 1)]; k < end; ++k) {
+        const Transition& t = _transitions[std::size_t(_leaving[k])];
         const bool fires =
             t.triggerIndex == NONE ? IsStateFinished() : _triggerSet[std::size_t(t.triggerIndex)] != 0;
         if (fires) {

@@ -119,7 +119,10 @@ private:
     std::vector<std::unique_ptr<State>> _states;
     std::map<std::string, int> _stateIndex;
     std::vector<Transition> _transitions;
-    std::vector<std::vector<int>> _leaving;  // [current state + 1]: transitions that may fire
+    // The transitions that may fire from each state, in order: those of state s (none: -1) are
+    // `_leaving[_leavingFrom[s + 1]]` up to `_leaving[_leavingFrom[s + 2]]`.
+    std::vector<int> _leaving;
+    std::vector<std::uint32_t> _leavingFrom;
     bool _transitionsResolved = false;
     std::map<std::string, int> _triggerIndex;
     std::vector<char> _triggerSet;
