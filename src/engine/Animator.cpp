@@ -36,7 +36,6 @@ void Animator::AddState(AnimationClip clip) {
         index = int(_states.size());
         _states.push_back(std::make_unique<State>());
         _states.back()->name = name;
-        _stateIndex.emplace(name, index);
         _transitionsResolved = false;
     }
     State& state = *_states[std::size_t(index)];
@@ -50,8 +49,12 @@ void Animator::AddState(AnimationClip clip) {
 }
 
 int Animator::StateIndex(const std::string& name) const {
-    auto it = _stateIndex.find(name);
-    return it == _stateIndex.end() ? NONE : it->second;
+    for (std::size_t i = 0; i < _states.size(); ++i) {
+        if (_states[i]->name == name) {
+            return int(i);
+        }
+    }
+    return NONE;
 }
 
 void Animator::AddTransition(const std::string& from, const std::string& trigger, const std::string& to) {
@@ -75,8 +78,9 @@ void Animator::ResolveTransitions() {
         const bool currentEmpty = current == NONE || _states[std::size_t(current)]->name.empty();
         return name.empty() ? currentEmpty : state != NONE && state == current;
     };
-    _leaving.clear();
-    _leavingFrom.assign(1, 0);
+    const std::size_t starts = _states.size() + 2;
+    _leaving.assign(starts, 0);
+    _leaving[0] = std::uint32_t(starts);
     for (int current = NONE; current < int(_states.size()); ++current) {
         for (std::size_t i = 0; i < _transitions.size(); ++i) {
             const Transition& t = _transitions[i];
@@ -89,45 +93,55 @@ void Animator::ResolveTransitions() {
             if (t.toState == NONE) {
                 continue;  // leads to no state (yet)
             }
-            _leaving.push_back(int(i));
+            _leaving.push_back(std::uint32_t(i));
         }
-        _leavingFrom.push_back(std::uint32_t(_leaving.size()));
+        _leaving[std::size_t(current + 2)] = std::uint32_t(_leaving.size());
     }
     _transitionsResolved = true;
 }
 
 void Animator::SetTriggerFlag(int trigger, bool set) {
-    char& flag = _triggerSet[std::size_t(trigger)];
-    if ((flag != 0) != set) {
-        flag = set ? 1 : 0;
+    bool& flag = _triggers[std::size_t(trigger)].set;
+    if (flag != set) {
+        flag = set;
         _triggersSet += set ? 1 : -1;
     }
 }
 
-int Animator::TriggerIndex(const std::string& trigger) {
-    auto [it, added] = _triggerIndex.emplace(trigger, int(_triggerSet.size()));
-    if (added) {
-        _triggerSet.push_back(0);
+int Animator::FindTrigger(const std::string& trigger) const {
+    for (std::size_t i = 0; i < _triggers.size(); ++i) {
+        if (_triggers[i].name == trigger) {
+            return int(i);
+        }
     }
-    return it->second;
+    return NONE;
+}
+
+int Animator::TriggerIndex(const std::string& trigger) {
+    const int index = FindTrigger(trigger);
+    if (index != NONE) {
+        return index;
+    }
+    _triggers.push_back({trigger, false});
+    return int(_triggers.size()) - 1;
 }
 
 void Animator::SetTrigger(int trigger) {
-    if (trigger >= 0 && std::size_t(trigger) < _triggerSet.size()) {
+    if (trigger >= 0 && std::size_t(trigger) < _triggers.size()) {
         SetTriggerFlag(trigger, true);
     }
 }
 
 void Animator::ResetTrigger(const std::string& trigger) {
-    auto it = _triggerIndex.find(trigger);
-    if (it != _triggerIndex.end()) {
-        SetTriggerFlag(it->second, false);
+    const int index = FindTrigger(trigger);
+    if (index != NONE) {
+        SetTriggerFlag(index, false);
     }
 }
 
 bool Animator::IsTriggerSet(const std::string& trigger) const {
-    auto it = _triggerIndex.find(trigger);
-    return it != _triggerIndex.end() && _triggerSet[std::size_t(it->second)] != 0;
+    const int index = FindTrigger(trigger);
+    return index != NONE && _triggers[std::size_t(index)].set;
 }
 
 bool Animator::Play(const std::string& state) {
@@ -189,11 +203,11 @@ bool Animator::TryTransitions() {
     if (_triggersSet == 0 && !IsStateFinished()) {
         return false;
     }
-    const std::size_t end = _leavingFrom[std::size_t(_current + 2)];
-    for (std::size_t k = _leavingFrom[std::size_t(_current + 1)]; k < end; ++k) {
-        const Transition& t = _transitions[std::size_t(_leaving[k])];
+    const std::size_t end = _leaving[std::size_t(_current + 2)];
+    for (std::size_t k = _leaving[std::size_t(_current + 1)]; k < end; ++k) {
+        const Transition& t = _transitions[_leaving[k]];
         const bool fires =
-            t.triggerIndex == NONE ? IsStateFinished() : _triggerSet[std::size_t(t.triggerIndex)] != 0;
+            t.triggerIndex == NONE ? IsStateFinished() : _triggers[std::size_t(t.triggerIndex)].set;
         if (fires) {
             if (t.triggerIndex != NONE) {
                 SetTriggerFlag(t.triggerIndex, false);

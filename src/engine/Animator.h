@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -114,18 +113,23 @@ private:
     void FireEvents(float from, float to, const AnimationClip& clip);
     bool TryTransitions();
     void SetTriggerFlag(int trigger, bool set);
+    int FindTrigger(const std::string& trigger) const;
 
     // States are held by pointer: a callback may add states while the animator holds one.
     std::vector<std::unique_ptr<State>> _states;
-    std::map<std::string, int> _stateIndex;
     std::vector<Transition> _transitions;
     // The transitions that may fire from each state, in order: those of state s (none: -1) are
-    // `_leaving[_leavingFrom[s + 1]]` up to `_leaving[_leavingFrom[s + 2]]`.
-    std::vector<int> _leaving;
-    std::vector<std::uint32_t> _leavingFrom;
+    // `_leaving[_leaving[s + 1]]` up to `_leaving[_leaving[s + 2]]`: the first entries are where
+    // each state's list starts.
+    std::vector<std::uint32_t> _leaving;
     bool _transitionsResolved = false;
-    std::map<std::string, int> _triggerIndex;
-    std::vector<char> _triggerSet;
+    // An animator has a handful of states and triggers: a short list is faster to search than a
+    // map is to build and to free.
+    struct Trigger {
+        std::string name;
+        bool set = false;
+    };
+    std::vector<Trigger> _triggers;
     int _triggersSet = 0;  // how many are set
     std::string _default;
     int _current = NONE;
