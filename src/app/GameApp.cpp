@@ -156,8 +156,18 @@ bool GameApp::Start() {
         return false;
     }
 
+    // The script is read first: a headless run whose script takes pictures draws offscreen.
+    if (!_settings.script.empty()) {
+        _script = std::make_unique<Engine::ScriptRunner>();
+        if (auto scriptError = _script->Load(_settings.script)) {
+            Engine::Log::Error(*scriptError);
+            return false;
+        }
+    }
+
     std::string error;
-    _window = Engine::AppWindow::Create(_settings, _settings.headless, error);
+    _window = Engine::AppWindow::Create(_settings, _settings.headless, error,
+                                        _script && _script->TakesScreenshots());
     if (!_window) {
         Engine::Log::Error(error);
         return false;
@@ -197,13 +207,8 @@ bool GameApp::Start() {
     }
     _uiDraw = _ui->AttachTo(_window->GetRenderer(), *_painter);
 
-    if (!_settings.script.empty()) {
-        _script = std::make_unique<Engine::ScriptRunner>();
-        if (auto scriptError = _script->Load(_settings.script)) {
-            Engine::Log::Error(*scriptError);
-            return false;
-        }
-        // A headless run without --screenshot draws nothing: its scripts skip their pictures.
+    if (_script) {
+        // A run that draws nothing has no handler: its script's pictures stop it with a reason.
         Engine::AppWindow* shots = _window.get();
         if (!dynamic_cast<Engine::NullAppWindow*>(shots)) {
             _script->SetScreenshotHandler(
