@@ -75,6 +75,10 @@ struct BusyChannel {
     Engine::EventList<bool>* channel;
 };
 
+[[maybe_unused]] void PrintTo(const BusyChannel& c, std::ostream* os) {
+    *os << c.name;
+}
+
 struct ExitBusyTest : ExitGameFixture, ::testing::WithParamInterface<BusyChannel> {};
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -355,6 +357,10 @@ struct LimitCase {
     bool pressable;
 };
 
+[[maybe_unused]] void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 struct ShopLimits : ShopFixture, ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(ShopLimits, OpeningShowsWhatIsLeftOfEachLimit) {
@@ -375,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ShopLimits,
                                            LimitCase{2, 0, "Lily Cafe", "x2", true},
                                            LimitCase{2, 2, "Max Amount", "", false},
                                            // Owning more than allowed (a limit lowered by content).
-                                           LimitCase{1, 3, "Max Amount", "", false}));
+                                           LimitCase{1, 3, "Max Amount", "", false}),
+                         CaseNames::ByPrintedForm());
 
 TEST_F(ShopFixture, LockedBuildingsShowTheMarkerAndGoToTheEnd) {
     Shop().SetActiveUI(true, true);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <functional>
 #include <vector>
 
@@ -127,6 +129,10 @@ struct TapCase {
     int heldFrames;
     bool isTap;
 };
+
+[[maybe_unused]] void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class TapOrDrag : public ListenerFixture, public ::testing::WithParamInterface<TapCase> {};
 }  // namespace
 
@@ -144,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Releases, TapOrDrag,
                                            TapCase{"20 px", {12, 16}, 0, false},
                                            TapCase{"25 px", {25, 0}, 0, false},
                                            TapCase{"25 px after a long hold", {0, -25}, 30, false}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         CaseNames::ByName());
 
 TEST_F(ListenerFixture, APressBecomesADragAfterTheDelay) {
     Frame([&] { input.PointerDown(0, {270, 480}); });
