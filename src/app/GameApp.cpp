@@ -32,6 +32,9 @@
 #include "shop/ShopPanelView.h"
 #include "shop/SkipTimePurchaseController.h"
 #include "engine/ui/UiButton.h"
+#include "core/ObjPoolingManager.h"
+#include "frogs/FrogsAssembly.h"
+#include "frogs/FrogsContentSection.h"
 #include "engine/ui/UiSlider.h"
 #include "world/UnderConstructorUI.h"
 #include "buildings/PanelObjectInfo.h"
@@ -286,6 +289,13 @@ void GameApp::BuildScene() {
     tiles.Object().AddComponent<World::PondWaterAnimator>(&tiles);
     refs.gridSystem = &grid;
 
+    // The frogs, the paths they walk and swim, and the pool they are made from.
+    FrogsAssembly::Parts frogs = FrogsAssembly::Build(managers, tiles, grid, _content->Section<FrogsContentSection>(),
+                                                      Sound(Engine::AudioSynth::SPLASH));
+    refs.frogInitializeSpawner = frogs.spawner;
+    managers.AddComponent<ObjPoolingManager>(std::vector<ObjPoolingTemplate>{frogs.frogPool},
+                                             &scene.CreateObject("PooledObjects"));
+
     // The builder of everything that stands on the grid, and its construction sites.
     World::MapBuilderConstructorTemplate::Register(
         scene, {Sound(Engine::AudioSynth::PANEL_OPEN), Sound(Engine::AudioSynth::BUTTON_CLICK)});
@@ -303,8 +313,8 @@ void GameApp::BuildScene() {
     builderRefs.pondsTilesStaticData = &_content->Ponds();
     builderRefs.pondsShopData = &_content->Section<ShopContentSection>()->PondShopData();
     builderRefs.tileDeletSelectedTemplate = World::LandscapingPanelView::TileSelectorTemplate();
-    // Ponds call frogs to swim through `builderRefs.pondFrogCalls`, the frog agent's two moves
-    // (to a pond tile and back to the town); while those are empty a pond calls no swimmer.
+    // Ponds call frogs to swim with the frog agent's two moves: to a pond tile and back to town.
+    builderRefs.pondFrogCalls = {&FrogsAssembly::SendFrogToTarget, &FrogsAssembly::SendFrogToWorld};
     refs.mapBuilder = &builder;
 
     // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
