@@ -100,6 +100,24 @@ constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 constexpr int SORT_PROMPTS = 800;
 constexpr int SORT_LOADING = 900;
 constexpr int SORT_CONNECTION = 950;
+constexpr int SORT_EFFECTS = 1000;
+
+// A visible control always does something: until its feature lands, each of these stays hidden.
+// The feature's own assembly turns its flag on when it arrives.
+constexpr bool SHOW_DAILY_REWARD_BUTTON = false;  // the main interface's "Daily"
+constexpr bool SHOW_MILESTONE_BUTTON = false;     // the main interface's "Goals"
+constexpr bool SHOW_SETTING_BUTTON = false;       // the main interface's settings
+constexpr bool SHOW_UPGRADE_BUTTON = false;       // the info panel's "Upgrade"
+constexpr bool SHOW_SKIP_BY_VIDEO_BUTTON = false; // the skip-time prompt's "Video"
+
+/// Hides a control whose feature is not there yet; false when it stays, so callers can leave
+/// it out of what they wire.
+bool Keep(Engine::UiButton* button, bool shown) {
+    if (button && !shown) {
+        button->Object().SetActive(false);
+    }
+    return shown;
+}
 
 // Set by SIGINT/SIGTERM; the loop ends cleanly at the next frame.
 volatile std::sig_atomic_t g_stopRequested = 0;
@@ -345,7 +363,10 @@ void GameApp::BuildScene() {
 
     // Effects: floating texts over the town and over the interface, particle bursts, the intro.
     auto& effects = canvas.CreateChild("Effects");
-    effects.AddComponent<Engine::UiWidget>(Engine::UiLayout::FullScreen()).SetBlocksPointer(false);
+    auto& effectsLayer = effects.AddComponent<Engine::UiWidget>(Engine::UiLayout::FullScreen());
+    effectsLayer.SetBlocksPointer(false);
+    // Above every panel and prompt: a refusal hidden behind the panel that caused it says nothing.
+    effectsLayer.SetSortOrder(SORT_EFFECTS);
     effects.CreateChild("FloatingTextPoolWorld").AddComponent<FloatingTextPool>();
     auto& screenTexts = effects.CreateChild("FloatingTextPoolScreen").AddComponent<FloatingTextPool>();
     screenTexts._positionState = FloatingTextObj::Position_State::Screen;
@@ -365,6 +386,9 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     auto mainWidgets = MainInterfaceView::Build(canvas);
     refs.mainUIControl = &managers.AddComponent<MainUIController>(mainWidgets.root);
     refs.statusUI = mainWidgets.StatusUI();
+    Keep(mainWidgets.openDailyRewardButton, SHOW_DAILY_REWARD_BUTTON);
+    Keep(mainWidgets.openMilestoneButton, SHOW_MILESTONE_BUTTON);
+    Keep(mainWidgets.openSettingButton, SHOW_SETTING_BUTTON);
 
     // The shop.
     auto shop = ShopPanelView::Build(canvas, mainWidgets.openShopButton, mainWidgets.shopRedDot);
@@ -393,6 +417,9 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     // The info panel of a tapped building or decoration: move, upgrade, remove.
     auto objectInfo = World::PanelObjectInfoView::Build(canvas);
     objectInfo.sfxOnTabClicked = Sound(Engine::AudioSynth::BUTTON_CLICK);
+    if (!Keep(objectInfo.upgradeButton, SHOW_UPGRADE_BUTTON)) {
+        objectInfo.upgradeButton = nullptr;  // the panel then never shows it
+    }
     canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
 
     // Loading screen: the splash with the game's name.
@@ -422,6 +449,8 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(exitPrompt.root, Sound(Engine::AudioSynth::PANEL_OPEN),
                                                                          Sound(Engine::AudioSynth::PANEL_CLOSE));
     exitListener.SetButtons(&confirm, {&cancel});
+    auto* exitTween = &exitPrompt.panel->AddComponent<TweenAnimationPanel>();
+    exitListener.SetOpeningAnimation([exitTween] { exitTween->OpenPanel(); });
     exitListener.SetQuitApplication([this] { Quit(0); });
     // Found by the start-up through the managers' tree.
     exitObject.SetParent(_scene->Find("Managers"), false);
@@ -465,6 +494,10 @@ void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
     auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
     auto& ads = UiKit::Button(*prompt.panel, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
                               UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
+    const bool skipByVideo = Keep(&ads, SHOW_SKIP_BY_VIDEO_BUTTON);
+    if (!skipByVideo) {
+        confirm.SetLayout(UiLayout::At(UiAnchor::Bottom, {0, -110}, {320, 120}));
+    }
     auto& close = UiKit::IconButton(*prompt.panel, "_closeSkipTimeButton", "icon_close",
                                     UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
 
@@ -477,7 +510,7 @@ void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
     authored.timerText = &timer;
     authored.shinyPebblesPriceTag = &priceTag;
     authored.confirmSkipButton = &confirm;
-    authored.adsButton = &ads;
+    authored.adsButton = skipByVideo ? &ads : nullptr;
     authored.closeButton = &close;
     authored.fullTimeSkipItemData = _skipTimePrice.get();
     authored.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);

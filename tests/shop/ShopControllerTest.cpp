@@ -393,6 +393,30 @@ TEST_F(ShopFixture, LockedBuildingsShowTheMarkerAndGoToTheEnd) {
     EXPECT_EQ(siblings.back().get(), &Slot(Shop().BuildingSlots(), "Bank").Object());
 }
 
+TEST_F(ShopFixture, APressOnALockedSlotSaysWhyAndBuysNothing) {
+    Shop().SetActiveUI(true, true);
+    ASSERT_TRUE(BankSlot().locked);
+    texts.clear();
+    Slot(Shop().BuildingSlots(), "Bank")
+        .Object()
+        .FindChild("Button")
+        ->GetComponent<Engine::UiButton>()
+        ->OnClick.Invoke();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, GridShopSlot::LOCKED_MSG);
+    EXPECT_EQ(texts[0].where, Position::Screen);
+    EXPECT_TRUE(Shop().IsShopOpen()) << "nothing was picked to place";
+    EXPECT_TRUE(editStates.empty());
+
+    // Once unlocked the same press picks the building again.
+    Slot(Shop().BuildingSlots(), "Cafe")
+        .Object()
+        .FindChild("Button")
+        ->GetComponent<Engine::UiButton>()
+        ->OnClick.Invoke();
+    EXPECT_EQ(texts.size(), 1u);
+}
+
 TEST_F(ShopFixture, TheShopAlwaysOpensOnTheBuildingTab) {
     Shop().SetActiveUI(true, true);
     Shop().OpenTab(Shop().DecorationTab());
