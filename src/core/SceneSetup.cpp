@@ -14,7 +14,9 @@
 #include "ponds/LandscapingDrawBuilder.h"
 #include "shop/ShopController.h"
 #include "time/RuntimeTimerController.h"
+#include "tutorial/DialogueUI.h"
 #include "ui/MainUIController.h"
+#include "ui/NamingTown.h"
 #include "ui/PlayerStatusUI.h"
 #include "ui/VideoPlayer.h"
 #include "world/MapInGridSystem.h"
@@ -74,8 +76,14 @@ Engine::Routine SceneSetup::StartUp() {
     if (_refs.landscapingDrawBuilder) {
         _refs.landscapingDrawBuilder->Initialize();
     }
+    if (_refs.namingTown) {
+        _refs.namingTown->Initialize();
+    }
     if (_refs.videoPlayer) {
         _refs.videoPlayer->Initialize();
+    }
+    if (_refs.dialogueUI) {
+        _refs.dialogueUI->Initialize();
     }
     if (_refs.mapBuilder) {
         _refs.mapBuilder->Initialize();

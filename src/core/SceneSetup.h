@@ -13,6 +13,8 @@ class VideoPlayer;
 class PlayerStatusUI;
 class MainUIController;
 class ShopController;
+class DialogueUI;
+class NamingTown;
 }  // namespace Mirewick
 
 namespace Mirewick::World {
@@ -49,7 +51,9 @@ public:
         ExitGameListener* exitGameListener = nullptr;
         ShopController* shopController = nullptr;
         MainUIController* mainUIControl = nullptr;
+        NamingTown* namingTown = nullptr;
         VideoPlayer* videoPlayer = nullptr;
+        DialogueUI* dialogueUI = nullptr;
         MapInGridSystem* gridSystem = nullptr;
         FrogInitializeSpawner* frogInitializeSpawner = nullptr;
         LandscapingDrawBuilder* landscapingDrawBuilder = nullptr;
