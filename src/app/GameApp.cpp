@@ -112,7 +112,7 @@ constexpr int SORT_EFFECTS = 1000;
 
 // A visible control always does something: until its feature lands, each of these stays hidden.
 // The feature's own assembly turns its flag on when it arrives.
-constexpr bool SHOW_DAILY_REWARD_BUTTON = false;  // the main interface's "Daily"
+constexpr bool SHOW_DAILY_REWARD_BUTTON = true;   // the main interface's "Daily" (daily rewards)
 constexpr bool SHOW_MILESTONE_BUTTON = false;     // the main interface's "Goals"
 constexpr bool SHOW_SETTING_BUTTON = false;       // the main interface's settings
 constexpr bool SHOW_UPGRADE_BUTTON = false;       // the info panel's "Upgrade"
