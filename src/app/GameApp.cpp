@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <set>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,8 @@
 
 #include "app/SaveProblemPromptView.h"
 #include "app/UiKit.h"
+#include "core/BackKeyClosable.h"
+#include "core/BackKeyStack.h"
 #include "core/ConnectionProblemPrompt.h"
 #include "core/ContentCheck.h"
 #include "core/ContentDatabase.h"
@@ -203,6 +206,8 @@ bool GameApp::Start() {
     }
 
     _scene = std::make_unique<Engine::Scene>();
+    _backKeys = std::make_unique<BackKeyStack>();
+    _scene->SetService<BackKeyStack>(_backKeys.get());
     _ui = std::make_unique<Engine::UiSystem>(*_scene);
     _scene->SetService<Engine::Input>(&_input);
     _scene->SetService<Engine::Renderer>(&_window->GetRenderer());
@@ -386,6 +391,7 @@ void GameApp::BuildScene() {
     dialogue.sfxOnPanelShow = Sound(Engine::AudioSynth::PANEL_OPEN);
     refs.dialogueUI = &canvas.CreateChild("DialogueUI").AddComponent<DialogueUI>(std::move(dialogue));
     refs.exitGameListener = managers.GetComponentInChildren<World::ExitGameListener>(true);
+    JoinBackKey();
 }
 
 void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers,
@@ -589,6 +595,31 @@ void GameApp::BuildConstructionPanel(Engine::SceneObject& canvas) {
     auto& panel = canvas.CreateChild("UnderConstructorUI").AddComponent<World::UnderConstructorUI>(authored);
     auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
     panel.SetOpeningAnimation([tween] { tween->OpenPanel(); });
+}
+
+void GameApp::JoinBackKey() {
+    // The buttons that close each panel and prompt (the exit prompt's is "Stay"): while one
+    // shows, the back key presses it, the topmost first.
+    static const std::set<std::string> kClosers = {
+        "_closeShopButton",        "_closePanelButton",     "_closeLandscapingButton", "_closeButton",
+        "_closeObjectInfoButton",  "_closeConstructionButton", "_closeSkipTimeButton", "_closeNamingButton",
+        "_closeSaveProblemButton", "_cancelExitButton"};
+    std::vector<Engine::SceneObject*> pending;
+    for (const auto& root : _scene->Roots()) {
+        pending.push_back(root.get());
+    }
+    while (!pending.empty()) {
+        Engine::SceneObject* o = pending.back();
+        pending.pop_back();
+        if (kClosers.count(o->Name())) {
+            if (auto* button = o->GetComponent<Engine::UiButton>()) {
+                BackKeyClosable::OnButton(*button);
+            }
+        }
+        for (const auto& child : o->Children()) {
+            pending.push_back(child.get());
+        }
+    }
 }
 
 bool GameApp::IsGameReady() const { return _sceneSetup && _sceneSetup->IsGameReady(); }
