@@ -274,7 +274,7 @@ bool GameApp::Start() {
     // The pond's morning tune plays once the town is on screen.
     _music = StaticEventsManager::OnGameReady.Subscribe([audio] {
         if (const Engine::AudioClip* tune = audio->Clips().Find(Engine::AudioSynth::MUSIC_MORNING_POND)) {
-            audio->Play(*tune, Engine::AudioMixer::MUSIC_GROUP, 0.6f, true);
+            audio->Play(*tune, Engine::AudioMixer::MUSIC_GROUP, 1.0f, true);  // mixed to the effects' loudness
         }
     });
     return true;
