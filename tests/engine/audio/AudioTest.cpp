@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "engine/Log.h"
@@ -325,6 +329,36 @@ TEST(SdlMixerAudioDeviceTest, PlaysSilentlyOnTheDummyDriver) {
     EXPECT_FALSE(device->IsPlaying(w));
     AudioClip empty;
     EXPECT_EQ(device->Play(empty, 1.0f, false), 0u);
+}
+
+// On a machine without a sound card, the ALSA driver fails in one logged line: libasound's own
+// search messages do not reach standard error. With a card, it opens; either way nothing of
+// libasound is printed.
+TEST(SdlMixerAudioDeviceTest, AlsaPrintsNothingOfItsOwn) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::fflush(stderr);
+    char path[] = "/tmp/mirewick-alsa-XXXXXX";
+    const int capture = mkstemp(path);
+    ASSERT_GE(capture, 0);
+    const int original = dup(STDERR_FILENO);
+    dup2(capture, STDERR_FILENO);
+    std::string error;
+    { auto device = SdlMixerAudioDevice::Open(error); }
+    std::fflush(stderr);
+    dup2(original, STDERR_FILENO);
+    close(original);
+    close(capture);
+    std::ifstream in(path);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path);
+    if (before) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
 }
 
 // Every clip, measured as a player hears it: effects and tunes at about the same loudness (RMS)
