@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CaseNames.h"
+#include "engine/ui/UiSystem.h"
 
 #include <functional>
 #include <vector>
@@ -169,6 +170,29 @@ TEST_F(ListenerFixture, APressBecomesADragAfterTheDelay) {
     const float k = 5.0f * PlayerInputListener::CAMERA_MOVEMENT_MULTIPLY;
     EXPECT_NEAR(CameraXY().x, -100.0f * k, 1e-5f);
     EXPECT_NEAR(CameraXY().y, -50.0f * k, 1e-5f);
+}
+
+TEST_F(ListenerFixture, TheDragFactorAppliesToReferencePixelsAtAnyWindowSize) {
+    // The same finger movement as a share of the screen moves the town as far in a 540 x 960
+    // window as in a 1080 x 1920 one.
+    std::vector<float> moved;
+    for (const Vec2 screen : {Vec2{540, 960}, Vec2{1080, 1920}}) {
+        Engine::UiSystem ui(scene);
+        ui.SetScreenSize(screen);
+        scene.SetService<Engine::UiSystem>(&ui);
+        controller.MoveCamera({0, 0});
+        const float s = screen.x / 540.0f;
+        Frame([&] { input.PointerDown(0, Vec2{270, 480} * s); });
+        Frames(6);
+        Frame([&] { input.PointerMove(0, Vec2{170, 480} * s); });
+        moved.push_back(CameraXY().x);
+        Frame([&] { input.PointerUp(0, Vec2{170, 480} * s); });
+        Frames(2);
+        scene.SetService<Engine::UiSystem>(nullptr);
+    }
+    EXPECT_NEAR(moved[0], 200.0f * 5.0f * PlayerInputListener::CAMERA_MOVEMENT_MULTIPLY, 1e-4f)
+        << "100 window pixels of a half-size window are 200 reference pixels";
+    EXPECT_NEAR(moved[0], moved[1], 1e-4f);
 }
 
 TEST_F(ListenerFixture, DragIsFasterWhenZoomedOutAndStaysInTheTown) {
