@@ -45,6 +45,7 @@
 #include "world/UnderConstructorUI.h"
 #include "buildings/PanelObjectInfo.h"
 #include "buildings/PanelObjectInfoView.h"
+#include "buildings/RemovalConfirmPrompt.h"
 #include "persistence/PaymentCurrency.h"
 #include "ui/ParticleEffectSpawner.h"
 #include "ui/VideoPlayer.h"
@@ -455,7 +456,23 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     if (!Keep(objectInfo.upgradeButton, SHOW_UPGRADE_BUTTON)) {
         objectInfo.upgradeButton = nullptr;  // the panel then never shows it
     }
-    canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
+    auto& infoPanel =
+        canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
+    // Removing cannot be undone: the player confirms it, the prompt naming the object.
+    auto removal = UiKit::MakePrompt(canvas, "_removeConfirmPrompt", "Remove it?",
+                                     "This cannot be undone.", SORT_PROMPTS - 5);
+    auto* question = removal.panel->FindChild("_removeConfirmPrompt_title")->GetComponent<Engine::UiText>();
+    auto& removeButton = UiKit::Button(*removal.panel, "_confirmRemoveButton", "Remove", UiKit::ButtonStyle::Red,
+                                       UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
+    auto& keepButton = UiKit::Button(*removal.panel, "_cancelRemoveButton", "Keep", UiKit::ButtonStyle::Green,
+                                     UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
+    auto& confirmRemoval = canvas.CreateChild("RemovalConfirmPrompt")
+                               .AddComponent<RemovalConfirmPrompt>(removal.root, question, &removeButton, &keepButton);
+    auto* removalTween = &removal.panel->AddComponent<TweenAnimationPanel>();
+    confirmRemoval.SetOpeningAnimation([removalTween] { removalTween->OpenPanel(); });
+    infoPanel.SetConfirmRemoval([&confirmRemoval](const std::string& what, std::function<void()> remove) {
+        confirmRemoval.Ask(what, std::move(remove));
+    });
 
     // Loading screen: the splash with the game's name.
     auto& loadingObject = canvas.CreateChild("_uiLoading");
@@ -603,7 +620,7 @@ void GameApp::JoinBackKey() {
     static const std::set<std::string> kClosers = {
         "_closeShopButton",        "_closePanelButton",     "_closeLandscapingButton", "_closeButton",
         "_closeObjectInfoButton",  "_closeConstructionButton", "_closeSkipTimeButton", "_closeNamingButton",
-        "_closeSaveProblemButton", "_cancelExitButton"};
+        "_closeSaveProblemButton", "_cancelExitButton", "_cancelRemoveButton"};
     std::vector<Engine::SceneObject*> pending;
     for (const auto& root : _scene->Roots()) {
         pending.push_back(root.get());

@@ -280,16 +280,25 @@ void PanelObjectInfo::SetUpgradeButton(MapBuilding* building) {
 
 void PanelObjectInfo::SetDestroyButton(MapBuilding* building) {
     AttachAction(_destroyButton, _destroyAction, [this, building] {
-        ClosePanel();
-        StaticEventsManager::SetBuildingToDestroy.Invoke(building);
+        Remove([building] { StaticEventsManager::SetBuildingToDestroy.Invoke(building); });
     });
 }
 
 void PanelObjectInfo::SetDestroyButton(MapDecoration* decoration) {
     AttachAction(_destroyButton, _destroyAction, [this, decoration] {
-        ClosePanel();
-        StaticEventsManager::SetDecorationToDestroy.Invoke(decoration);
+        Remove([decoration] { StaticEventsManager::SetDecorationToDestroy.Invoke(decoration); });
     });
+}
+
+void PanelObjectInfo::Remove(std::function<void()> remove) {
+    // The panel's title is the object's name, read as the button is pressed.
+    const std::string what = _titleText ? _titleText->Text() : std::string();
+    ClosePanel();
+    if (_confirmRemoval) {
+        _confirmRemoval(what, std::move(remove));
+    } else {
+        remove();
+    }
 }
 
 void PanelObjectInfo::SetRenameTownButton(bool isRenameAvailable, Callback renameTown) {
