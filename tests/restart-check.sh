@@ -2,17 +2,28 @@
 # Plays a script, starts the game again on the same save folder and checks that the exit
 # summary of the second run contains every expected fragment. The first run keeps pace with the
 # wall clock, as a player would, so the dates it saves are not ahead of the next start.
-# Usage: restart-check.sh [--new-player] [--then SCRIPT] TIMESERVER GAME SCRIPT FRAGMENT...
+# Usage: restart-check.sh [--new-player] [--then SCRIPT] [--away SECONDS]
+#                         [--save-tool BIN --set-int KEY VALUE]... TIMESERVER GAME SCRIPT FRAGMENT...
 #   --new-player   the first run starts as a player's very first start does, without
 #                  --skip-tutorial
 #   --then SCRIPT  the second run plays SCRIPT (which must pass) instead of only starting
+#   --away SECONDS the second run starts that long after the first (negative: the clock went
+#                  back)
+#   --set-int      changes an integer of the save between the runs with the save tool, as a
+#                  feature not built yet would have (a milestone raising a building's level cap)
 set -euo pipefail
 first_flags=(--skip-tutorial)
 then_script=""
+away=0
+save_tool=""
+set_ints=()
 while [ $# -gt 0 ]; do
   case $1 in
     --new-player) first_flags=(); shift ;;
     --then) then_script=$2; shift 2 ;;
+    --away) away=$2; shift 2 ;;
+    --save-tool) save_tool=$2; shift 2 ;;
+    --set-int) set_ints+=("$2" "$3"); shift 3 ;;
     *) break ;;
   esac
 done
@@ -22,11 +33,14 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless --realtime \
   ${first_flags[@]+"${first_flags[@]}"} --script "$script" >/dev/null
+for ((i = 0; i < ${#set_ints[@]}; i += 2)); do
+  "$save_tool" set "$data" --int "${set_ints[i]}" "${set_ints[i + 1]}" >/dev/null
+done
 second_flags=(--seconds 1)
 if [ -n "$then_script" ]; then
   second_flags=(--script "$then_script")
 fi
-summary=$(MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless \
+summary=$(MIREWICK_TEST_DATA_DIR="$data" MIREWICK_TEST_TIME_OFFSET="$away" "$here/run-with-timeserver.sh" "$server" "$game" --headless \
   "${second_flags[@]}" | tail -n 1)
 echo "$summary"
 for fragment in "$@"; do

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/EconomySummary.h"
 #include "app/UiKit.h"
 #include "core/ConnectionProblemPrompt.h"
 #include "core/ContentCheck.h"
@@ -35,6 +36,7 @@
 #include "world/UnderConstructorUI.h"
 #include "buildings/PanelObjectInfo.h"
 #include "buildings/PanelObjectInfoView.h"
+#include "buildings/UpgradeBuildingPromptView.h"
 #include "persistence/PaymentCurrency.h"
 #include "ui/ParticleEffectSpawner.h"
 #include "ui/VideoPlayer.h"
@@ -356,6 +358,11 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     auto objectInfo = World::PanelObjectInfoView::Build(canvas);
     objectInfo.sfxOnTabClicked = Sound(Engine::AudioSynth::BUTTON_CLICK);
     canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
+    auto upgrade = UpgradeBuildingPromptView::Build(canvas);
+    upgrade.mapBuildingStaticData = &_content->Buildings();
+    upgrade.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    upgrade.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    refs.upgradeBuildingPrompt = &canvas.AddComponent<UpgradeBuildingPrompt>(std::move(upgrade));
 
     // Loading screen: the splash with the game's name.
     auto& loadingObject = canvas.CreateChild("_uiLoading");
@@ -605,6 +612,7 @@ std::string GameApp::SummaryJson() const {
         }
     }
     j["backpack"] = backpack;
+    EconomySummary::Add(j, _playerData);
     return j.dump();
 }
 

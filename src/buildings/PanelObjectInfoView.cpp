@@ -14,6 +14,7 @@
 #include "shop/ListingObjUI.h"
 #include "shop/ListingObjUITimer.h"
 #include "shop/ListingPoolUI.h"
+#include "ui/CentredRow.h"
 #include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick::World {
@@ -37,39 +38,6 @@ constexpr Vec2 TAB_SIZE{200.0f, 110.0f};
 constexpr float TAB_STEP = 210.0f;
 constexpr Vec2 ACTION_SIZE{200.0f, 180.0f};
 constexpr float ROW_SPACING = 16.0f;
-
-/// Lays its shown children side by side at their own widths, centred, so that a row keeps its
-/// balance whether the object asked for one button or four.
-class CentredRow : public Engine::UiWidget {
-public:
-    CentredRow(UiLayout layout, float spacing) : UiWidget(layout), _spacing(spacing) {
-        SetBlocksPointer(false);
-    }
-
-protected:
-    bool PlaceChild(std::size_t index, Engine::UiWidget& child, Engine::Rect own,
-                    Engine::Rect& out) override {
-        const std::vector<Engine::UiWidget*> shown = ChildWidgets();
-        float total = 0.0f;
-        float before = 0.0f;
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            const float width = shown[i]->Layout().size.x + (i > 0 ? _spacing : 0.0f);
-            total += width;
-            if (i < index) {
-                before += width;
-            }
-        }
-        if (index > 0) {
-            before += _spacing;
-        }
-        const Vec2 size = child.Layout().size;
-        out = {own.x + (own.w - total) / 2.0f + before, own.y + (own.h - size.y) / 2.0f, size.x, size.y};
-        return true;
-    }
-
-private:
-    float _spacing;
-};
 
 Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border) {
     Engine::Sprite sprite(path, size);

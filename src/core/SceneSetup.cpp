@@ -1,5 +1,6 @@
 #include "core/SceneSetup.h"
 
+#include "buildings/UpgradeBuildingPrompt.h"
 #include "core/ExitGameListener.h"
 #include "core/ILoadingController.h"
 #include "core/StaticEventsManager.h"
@@ -59,6 +60,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.shopController) {
         _refs.shopController->Initialize();
+    }
+    if (_refs.upgradeBuildingPrompt) {
+        _refs.upgradeBuildingPrompt->Initialize();
     }
     if (_refs.mainUIControl) {
         _refs.mainUIControl->Initialize();

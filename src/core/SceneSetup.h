@@ -11,6 +11,7 @@ class VideoPlayer;
 class PlayerStatusUI;
 class MainUIController;
 class ShopController;
+class UpgradeBuildingPrompt;
 }  // namespace Mirewick
 
 namespace Mirewick::World {
@@ -45,6 +46,7 @@ public:
         PlayerInputListener* inputListener = nullptr;
         ExitGameListener* exitGameListener = nullptr;
         ShopController* shopController = nullptr;
+        UpgradeBuildingPrompt* upgradeBuildingPrompt = nullptr;
         MainUIController* mainUIControl = nullptr;
         VideoPlayer* videoPlayer = nullptr;
         MapInGridSystem* gridSystem = nullptr;

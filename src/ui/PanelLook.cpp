@@ -4,6 +4,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "shop/ListingObjUI.h"
 #include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
@@ -30,6 +31,46 @@ Engine::UiButton& PanelLook::IconButton(Engine::SceneObject& parent, const std::
                                         const std::string& icon, const Engine::UiLayout& layout) {
     return parent.CreateChild(name).AddComponent<Engine::UiButton>(
         Engine::Sprite("ui/" + icon + ".svg", {128, 128}), layout);
+}
+
+Engine::UiWidget& PanelLook::Group(Engine::SceneObject& parent, const std::string& name,
+                                   const Engine::UiLayout& layout) {
+    auto& group = parent.CreateChild(name).AddComponent<Engine::UiWidget>(layout);
+    group.SetBlocksPointer(false);
+    return group;
+}
+
+Engine::UiButton& PanelLook::WideButton(Engine::SceneObject& parent, const std::string& name,
+                                        const std::string& colour, const std::string& caption,
+                                        const Engine::UiLayout& layout, float captionSize) {
+    auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(
+        Sliced("ui/button_" + colour + ".svg", {256, 96}, 32), layout);
+    button.SetSliced(true);
+    button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
+    Label(button.Object(), name + "_label", caption, captionSize, Engine::UiLayout::Stretch(), WHITE);
+    return button;
+}
+
+ListingObjUI& PanelLook::PriceTag(Engine::SceneObject& parent, const std::string& name,
+                                  const std::string& currencyIcon, Engine::Vec2 size, float textSize,
+                                  Engine::Color color) {
+    using Engine::UiAnchor;
+    using Engine::UiLayout;
+    Engine::SceneObject& tag = Group(parent, name, UiLayout::At({}, {}, size)).Object();
+    const float iconSize = size.y;
+    auto& icon = tag.CreateChild(name + "_icon")
+                     .AddComponent<Engine::UiImage>(
+                         Engine::Sprite("ui/" + currencyIcon + ".svg", {96, 96}),
+                         UiLayout::At(UiAnchor::Left, {0, 0}, {iconSize, iconSize}, {0, 0.5f}));
+    icon.SetPreserveAspect(true);
+    icon.SetBlocksPointer(false);
+    auto& amount = Label(
+        tag, name + "_text", "0", textSize,
+        UiLayout::At(UiAnchor::Left, {iconSize + 4, 0}, {size.x - iconSize - 4, iconSize}, {0, 0.5f}), color);
+    amount.SetAlignment(Engine::UiTextAlign::Left);
+    auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
+    listing.SetActive(false);
+    return listing;
 }
 
 PanelLook::Board PanelLook::DimmedBoard(Engine::SceneObject& parent, const std::string& rootName,

@@ -10,10 +10,12 @@ namespace Engine {
 class SceneObject;
 class UiButton;
 class UiText;
+class UiWidget;
 }  // namespace Engine
 
 namespace Mirewick {
 
+class ListingObjUI;
 class TweenAnimationPanel;
 
 /// The look the game's full-screen panels share (the shop, the backpack): ink-brown bold labels,
@@ -38,6 +40,20 @@ public:
     /// A round icon button (assets/ui/<icon>.svg).
     static Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name,
                                         const std::string& icon, const Engine::UiLayout& layout);
+
+    /// An invisible widget that only places its children and lets presses through.
+    static Engine::UiWidget& Group(Engine::SceneObject& parent, const std::string& name,
+                                   const Engine::UiLayout& layout);
+    /// A wide button with a white caption on one of the button pictures ("green", "blue",
+    /// "red", "yellow"); grey while it cannot be pressed.
+    static Engine::UiButton& WideButton(Engine::SceneObject& parent, const std::string& name,
+                                        const std::string& colour, const std::string& caption,
+                                        const Engine::UiLayout& layout, float captionSize = 46.0f);
+    /// A price tag: the currency picture (assets/ui/<currencyIcon>.svg) and the amount beside
+    /// it, `size` big; hidden until something is priced.
+    static ListingObjUI& PriceTag(Engine::SceneObject& parent, const std::string& name,
+                                  const std::string& currencyIcon, Engine::Vec2 size, float textSize,
+                                  Engine::Color color = INK);
 
     /// A panel's root and its board.
     struct Board {

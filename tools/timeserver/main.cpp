@@ -17,11 +17,13 @@ namespace {
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
-                 "Usage: mirewick-timeserver [--host ADDR] [--port N] [--port-file FILE]\n"
+                 "Usage: mirewick-timeserver [--host ADDR] [--port N] [--port-file FILE] [--offset S]\n"
                  "Serves GET %s with the current UTC time as \"yyyy-MM-dd HH:mm:ss\".\n"
                  "  --host ADDR       address to listen on (default 127.0.0.1)\n"
                  "  --port N          port to listen on, 0 picks a free one (default 8088)\n"
                  "  --port-file FILE  write the bound port to FILE once listening\n"
+                 "  --offset S        serve the time S seconds ahead (negative: behind), to play\n"
+                 "                    a return after days away or a clock set back\n"
                  "Stops cleanly on SIGINT or SIGTERM.\n",
                  Mirewick::Tools::TimeServer::PATH);
 }
@@ -48,15 +50,27 @@ int main(int argc, char** argv) {
     std::string host = "127.0.0.1";
     int port = 8088;
     std::string portFile;
+    long long offsetSeconds = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             PrintUsage(stdout);
             return 0;
         }
-        if ((a == "--host" || a == "--port" || a == "--port-file") && i + 1 < argc) {
+        if ((a == "--host" || a == "--port" || a == "--port-file" || a == "--offset") && i + 1 < argc) {
             const std::string v = argv[++i];
-            if (a == "--host") {
+            if (a == "--offset") {
+                char* end = nullptr;
+                errno = 0;
+                const long long seconds = std::strtoll(v.c_str(), &end, 10);
+                // A century either way is far beyond any test and keeps the date in range.
+                constexpr long long LIMIT = 100LL * 366 * 86400;
+                if (v.empty() || *end || errno != 0 || seconds < -LIMIT || seconds > LIMIT) {
+                    std::fprintf(stderr, "mirewick-timeserver: bad offset \"%s\"\n", v.c_str());
+                    return 2;
+                }
+                offsetSeconds = seconds;
+            } else if (a == "--host") {
                 host = v;
             } else if (a == "--port") {
                 char* end = nullptr;
@@ -86,6 +100,10 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     Mirewick::Tools::TimeServer server;
+    if (offsetSeconds != 0) {
+        server.SetClock(
+            [offsetSeconds] { return static_cast<long long>(std::time(nullptr)) + offsetSeconds; });
+    }
     const int bound = server.Start(host, port);
     if (bound < 0) {
         std::fprintf(stderr, "mirewick-timeserver: cannot listen on %s:%d\n", host.c_str(), port);

@@ -1,0 +1,31 @@
+#include "app/EconomySummary.h"
+
+#include <nlohmann/json.hpp>
+
+#include "buildings/UpgradeBuildingMilestoneData.h"
+#include "persistence/PlayerBuildingData.h"
+#include "persistence/PlayerDataManager.h"
+#include "persistence/PlayerWorldData.h"
+#include "persistence/StaticJsonPrefs.h"
+
+namespace Mirewick {
+
+void EconomySummary::Add(nlohmann::json& summary, const PlayerDataManager* playerData) {
+    nlohmann::json levels = nlohmann::json::object();
+    nlohmann::json caps = nlohmann::json::object();
+    if (const PlayerWorldData* world = playerData ? playerData->WorldData() : nullptr) {
+        for (const auto& b : world->AllBuildings) {
+            if (b->IsDeleted) {
+                continue;
+            }
+            levels[b->BuildingVariantID].push_back(b->LevelBuilding);
+            const std::string key = UpgradeBuildingMilestoneData::Key(b->BuildingVariantID);
+            caps[b->BuildingVariantID] =
+                StaticJsonPrefs::GetInt(key, UpgradeBuildingMilestoneData::INITIALIZE_BUILDING_LEVEL);
+        }
+    }
+    summary["buildingLevels"] = levels;
+    summary["upgradeCaps"] = caps;
+}
+
+}  // namespace Mirewick
