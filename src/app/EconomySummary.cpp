@@ -13,12 +13,18 @@ namespace Mirewick {
 void EconomySummary::Add(nlohmann::json& summary, const PlayerDataManager* playerData) {
     nlohmann::json levels = nlohmann::json::object();
     nlohmann::json caps = nlohmann::json::object();
+    nlohmann::json crafting = nlohmann::json::array();
     if (const PlayerWorldData* world = playerData ? playerData->WorldData() : nullptr) {
         for (const auto& b : world->AllBuildings) {
             if (b->IsDeleted) {
                 continue;
             }
             levels[b->BuildingVariantID].push_back(b->LevelBuilding);
+            if (!b->LastCraftingItem.empty()) {
+                crafting.push_back({{"building", b->BuildingVariantID},
+                                    {"item", b->LastCraftingItem},
+                                    {"amount", b->LastCraftingItemAmount}});
+            }
             const std::string key = UpgradeBuildingMilestoneData::Key(b->BuildingVariantID);
             caps[b->BuildingVariantID] =
                 StaticJsonPrefs::GetInt(key, UpgradeBuildingMilestoneData::INITIALIZE_BUILDING_LEVEL);
@@ -26,6 +32,7 @@ void EconomySummary::Add(nlohmann::json& summary, const PlayerDataManager* playe
     }
     summary["buildingLevels"] = levels;
     summary["upgradeCaps"] = caps;
+    summary["craftingBatches"] = crafting;
 }
 
 }  // namespace Mirewick

@@ -19,7 +19,6 @@ namespace Mirewick::World {
 
 namespace {
 
-constexpr const char* CRAFTING_MISSING_MSG = "Crafting is not available yet";
 constexpr const char* BANK_DEPOSIT_MISSING_MSG = "Bank deposits are not available yet";
 constexpr const char* FOODCART_MISSING_MSG = "The food cart is not available yet";
 
@@ -54,7 +53,8 @@ PanelObjectInfo::PanelObjectInfo(Authored authored)
       _craftingButtonTab(authored.craftingButtonTab),
       _bankDepositButtonTab(authored.bankDepositButtonTab),
       _foodcartButtonTab(authored.foodcartButtonTab),
-      _sfxOnTabClicked(authored.sfxOnTabClicked) {}
+      _sfxOnTabClicked(authored.sfxOnTabClicked),
+      _craftingAuthored(std::move(authored.crafting)) {}
 
 PanelObjectInfo::~PanelObjectInfo() = default;
 
@@ -78,6 +78,9 @@ void PanelObjectInfo::OnFirstFrame() {
     }
 
     _idleUITab = std::make_unique<IdleIncomeUITab>(_objectInfoTabUI, _idleListUI);
+    if (_craftingAuthored.panelTab) {
+        _craftingUITab = std::make_unique<CraftingUITab>(_craftingAuthored);
+    }
 
     lastTabOppened = _craftingUITab.get();
     lastButtonTabOppened = _craftingButtonTab;
@@ -88,6 +91,7 @@ void PanelObjectInfo::OnDestroy() {
     _onClickObject.Leave();
     _tabButtonActions.clear();
     _idleUITab.reset();
+    _craftingUITab.reset();
 }
 
 void PanelObjectInfo::WireTabButton(ButtonTab* buttonTab, Callback open) {
@@ -139,6 +143,10 @@ void PanelObjectInfo::ClosePanel() {
     if (_idleUITab) {
         _idleUITab->ClearElement();
     }
+    // The tabs let go of the object's controllers: the object may leave the map next.
+    if (_craftingUITab) {
+        _craftingUITab->SetCraftingData(nullptr);
+    }
     HideTabButton(_craftingButtonTab);
     HideTabButton(_bankDepositButtonTab);
     HideTabButton(_foodcartButtonTab);
@@ -186,7 +194,9 @@ void PanelObjectInfo::OpenFoodcartPanel() {
 }
 
 void PanelObjectInfo::CollectCraftingItem() {
-    Engine::Log::Warning(CRAFTING_MISSING_MSG);
+    if (_craftingUITab) {
+        _craftingUITab->CollectCurrentCrafting();
+    }
 }
 
 void PanelObjectInfo::AttachAction(Engine::UiButton* button, Engine::Subscription& slot, Callback action) {
@@ -315,8 +325,14 @@ void PanelObjectInfo::SetIdleIncomeUI(const std::vector<float>& timers, float ti
     }
 }
 
-void PanelObjectInfo::SetCraftingUI(CraftingController*) {
-    Engine::Log::Warning(CRAFTING_MISSING_MSG);
+void PanelObjectInfo::SetCraftingUI(CraftingController* controller) {
+    if (!controller || !_craftingUITab) {
+        return;
+    }
+    if (_craftingButtonTab) {
+        _craftingButtonTab->Object().SetActive(true);
+    }
+    _craftingUITab->SetCraftingData(controller);
 }
 
 void PanelObjectInfo::SetBankDepositUI(BankDepositController*) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "buildings/CraftingUITab.h"
 #include "core/ChannelTypes.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
@@ -45,8 +46,8 @@ class PanelObjectInfoTab;
 /// button acts on the object the panel was last filled for: setting it drops its earlier
 /// action first.
 ///
-/// The crafting, bank and food-cart tabs come with their features; until then their setters
-/// only log that the feature is missing, and their tab buttons stay hidden.
+/// A feature's tab button is shown only for an object that fills the feature; a null
+/// controller leaves it hidden.
 ///
 /// Opening and closing are announced on `OnPanelActiveStateChange`, which keeps the map and the
 /// prompt queue still while the panel is up.
@@ -78,6 +79,9 @@ public:
         ButtonTab* craftingButtonTab = nullptr;
         ButtonTab* bankDepositButtonTab = nullptr;
         ButtonTab* foodcartButtonTab = nullptr;
+
+        /// The crafting tab's widgets; no tab is made without its scene object.
+        CraftingUITab::Authored crafting;
 
         const SO_ID* sfxOnTabClicked = nullptr;
     };
@@ -128,6 +132,7 @@ public:
 
     /// The information tab (made on the first frame).
     IdleIncomeUITab* InfoTab() const { return _idleUITab.get(); }
+    CraftingUITab* CraftingTab() const { return _craftingUITab.get(); }
     ButtonTab* LastButtonTabOppened() const { return lastButtonTabOppened; }
 
 protected:
@@ -170,9 +175,11 @@ private:
     ButtonTab* lastButtonTabOppened = nullptr;
     PanelObjectInfoTab* lastTabOppened = nullptr;
 
+    CraftingUITab::Authored _craftingAuthored;
+
     std::unique_ptr<IdleIncomeUITab> _idleUITab;
+    std::unique_ptr<CraftingUITab> _craftingUITab;
     // Made by their features; none until then.
-    std::unique_ptr<PanelObjectInfoTab> _craftingUITab;
     std::unique_ptr<PanelObjectInfoTab> _depositUITab;
     std::unique_ptr<PanelObjectInfoTab> _foodcartUITab;
 

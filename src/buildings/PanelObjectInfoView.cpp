@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "buildings/ButtonTab.h"
+#include "buildings/CraftingTabView.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -33,7 +34,10 @@ constexpr Engine::Color CREAM{1.0f, 0.94f, 0.8f, 1.0f};
 constexpr Engine::Color OUTLINE{0.2f, 0.12f, 0.06f, 0.9f};
 constexpr Engine::Color DIM{0.05f, 0.08f, 0.1f, 0.55f};
 
-constexpr Vec2 BOARD_SIZE{960.0f, 1240.0f};
+constexpr Vec2 BOARD_SIZE{960.0f, 1400.0f};
+/// The feature tabs' room between the object's name and the action buttons.
+constexpr float FEATURE_TOP = 585.0f;
+constexpr Vec2 FEATURE_SIZE{900.0f, 570.0f};
 constexpr Vec2 TAB_SIZE{200.0f, 110.0f};
 constexpr float TAB_STEP = 210.0f;
 constexpr Vec2 ACTION_SIZE{200.0f, 180.0f};
@@ -170,22 +174,32 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
              .AddComponent<Engine::UiButton>(Engine::Sprite("ui/icon_close.svg", {128, 128}),
                                              UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
 
-    // The information tab.
-    auto& info = board.CreateChild("_objectInfoTabUI");
-    info.AddComponent<Engine::UiWidget>(UiLayout::Stretch()).SetBlocksPointer(false);
-    a.objectInfoTabUI = &info;
-
-    auto& iconFrame = info.CreateChild("ObjectInfoIconFrame");
+    // What every object shows, whichever tab is up: its picture, name and level, and the
+    // action buttons along the bottom.
+    auto& iconFrame = board.CreateChild("ObjectInfoIconFrame");
     iconFrame
         .AddComponent<Engine::UiPanel>(Sliced("ui/slot.svg", {160, 160}, 32),
                                        UiLayout::At(UiAnchor::Top, {0, 60}, {500, 300}, {0.5f, 0}))
         .SetBlocksPointer(false);
     a.imgIcon = &Picture(iconFrame, "_imgIcon", Engine::Sprite(),
                          UiLayout::At(UiAnchor::Center, {0, 0}, PanelObjectInfo::IconMaxSize));
-
-    a.titleText = &Label(info, "_titleText", "", 64.0f, UiLayout::At(UiAnchor::Top, {0, 410}, {860, 90}));
+    a.titleText = &Label(board, "_titleText", "", 64.0f, UiLayout::At(UiAnchor::Top, {0, 410}, {860, 90}));
     a.levelText =
-        &Label(info, "_levelText", "", 48.0f, UiLayout::At(UiAnchor::Top, {0, 505}, {860, 64}), SOFT_INK);
+        &Label(board, "_levelText", "", 48.0f, UiLayout::At(UiAnchor::Top, {0, 505}, {860, 64}), SOFT_INK);
+
+    auto& actions = board.CreateChild("ObjectInfoActions");
+    actions.AddComponent<CentredRow>(
+        UiLayout::At(UiAnchor::Bottom, {0, -50}, {900, ACTION_SIZE.y}, {0.5f, 1}), ROW_SPACING);
+    a.modifyButton = &Action(actions, "_modifyButton", "blue", "icon_move", "Move");
+    a.upgradeButton = &Action(actions, "_upgradeButton", "green", "icon_upgrade", "Upgrade");
+    a.destroyButton = &Action(actions, "_destroyButton", "red", "icon_remove", "Remove");
+    a.renameTownButton = &Action(actions, "_renameTownButton", "yellow", "icon_info", "Rename");
+
+    // The information tab: the value line and the visitor timers, between the name and the
+    // buttons.
+    auto& info = board.CreateChild("_objectInfoTabUI");
+    info.AddComponent<Engine::UiWidget>(UiLayout::Stretch()).SetBlocksPointer(false);
+    a.objectInfoTabUI = &info;
     a.valueText = &Label(info, "_valueText", "", 44.0f, UiLayout::At(UiAnchor::Top, {0, 575}, {860, 60}),
                          SOFT_INK, false);
     a.pebblesAmountText =
@@ -204,13 +218,10 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     timers.SetActive(false);
     a.idleListUI = &info.AddComponent<ListingPoolUI>(VisitorTimerTemplate(), &timers);
 
-    auto& actions = info.CreateChild("ObjectInfoActions");
-    actions.AddComponent<CentredRow>(
-        UiLayout::At(UiAnchor::Bottom, {0, -50}, {900, ACTION_SIZE.y}, {0.5f, 1}), ROW_SPACING);
-    a.modifyButton = &Action(actions, "_modifyButton", "blue", "icon_move", "Move");
-    a.upgradeButton = &Action(actions, "_upgradeButton", "green", "icon_upgrade", "Upgrade");
-    a.destroyButton = &Action(actions, "_destroyButton", "red", "icon_remove", "Remove");
-    a.renameTownButton = &Action(actions, "_renameTownButton", "yellow", "icon_info", "Rename");
+    // The feature tabs take the same space as the information tab's lines and cover them, so
+    // right after opening an idle crafting building shows its recipes under its name.
+    const UiLayout featureArea = UiLayout::At(UiAnchor::Top, {0, FEATURE_TOP}, FEATURE_SIZE, {0.5f, 0});
+    a.crafting = CraftingTabView::Build(board, featureArea);
 
     root.SetActive(false);
     return a;

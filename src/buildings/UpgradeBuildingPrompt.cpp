@@ -1,7 +1,6 @@
 #include "buildings/UpgradeBuildingPrompt.h"
 
 #include <charconv>
-#include <cmath>
 #include <utility>
 
 #include "buildings/SO_BuildingDataPerLevel.h"
@@ -10,6 +9,7 @@
 #include "buildings/UpgradeBuildingInfoSlotUI.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticMilestoneManager.h"
+#include "core/TextFormat.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -31,12 +31,6 @@ std::string General(double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<float>(value));
     return std::string(buffer, result.ptr);
-}
-
-std::string Padded(long long value) {
-    return (value < UpgradeBuildingPrompt::MAX_ZERO_HELPER ? std::string(UpgradeBuildingPrompt::ZERO_STR)
-                                                           : std::string()) +
-           std::to_string(value);
 }
 
 const std::string& ItemName(const PlayerItemTransmissionData& item) {
@@ -69,24 +63,10 @@ std::string UpgradeBuildingPrompt::ComparisonText(double current, double next) {
 }
 
 std::string UpgradeBuildingPrompt::ConstructionTimeText(double seconds) {
-    double big = MINUTES_TO_SECOND;
-    double small = 1.0;
-    const char* bigLetter = "m";
-    const char* smallLetter = "s";
-    if (seconds > DAY_TO_SECOND) {
-        big = DAY_TO_SECOND;
-        small = HOURS_TO_SECOND;
-        bigLetter = "d";
-        smallLetter = "h";
-    } else if (seconds > HOURS_TO_SECOND) {
-        big = HOURS_TO_SECOND;
-        small = MINUTES_TO_SECOND;
-        bigLetter = "h";
-        smallLetter = "m";
-    }
-    const long long first = static_cast<long long>(std::floor(seconds / big));
-    const long long second = static_cast<long long>(std::floor((seconds - double(first) * big) / small));
-    return Padded(first) + bigLetter + ":" + Padded(second) + smallLetter;
+    // The shared split, with each unit's letter right after its number: "01h:30m".
+    const TextFormat::TwoUnits parts = TextFormat::SplitTwoUnits(seconds);
+    return TextFormat::PadTwoDigits(parts.big) + (parts.bigUnit + 1) + ":" +
+           TextFormat::PadTwoDigits(parts.small) + (parts.smallUnit + 1);
 }
 
 void UpgradeBuildingPrompt::Initialize() {

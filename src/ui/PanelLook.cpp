@@ -3,8 +3,10 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "shop/ListingObjUI.h"
+#include "shop/ListingObjUITimer.h"
 #include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
@@ -31,6 +33,14 @@ Engine::UiButton& PanelLook::IconButton(Engine::SceneObject& parent, const std::
                                         const std::string& icon, const Engine::UiLayout& layout) {
     return parent.CreateChild(name).AddComponent<Engine::UiButton>(
         Engine::Sprite("ui/" + icon + ".svg", {128, 128}), layout);
+}
+
+Engine::UiImage& PanelLook::Picture(Engine::SceneObject& parent, const std::string& name,
+                                    const Engine::Sprite& sprite, const Engine::UiLayout& layout) {
+    auto& image = parent.CreateChild(name).AddComponent<Engine::UiImage>(sprite, layout);
+    image.SetPreserveAspect(true);
+    image.SetBlocksPointer(false);
+    return image;
 }
 
 Engine::UiWidget& PanelLook::Group(Engine::SceneObject& parent, const std::string& name,
@@ -71,6 +81,25 @@ ListingObjUI& PanelLook::PriceTag(Engine::SceneObject& parent, const std::string
     auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
     listing.SetActive(false);
     return listing;
+}
+
+ListingObjUITimer& PanelLook::TimerBar(Engine::SceneObject& parent, const std::string& name,
+                                       const Engine::UiLayout& layout, float textSize) {
+    auto& sliderObject = parent.CreateChild(name);
+    auto& slider = sliderObject.AddComponent<Engine::UiSlider>(layout);
+    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
+    track.borders = {16, 16, 0, 0};
+    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
+    fill.borders = {16, 16, 0, 0};
+    slider.SetTrackSprite(track);
+    slider.SetFillSprite(fill);
+    // The pictures carry their own colours; a countdown has no handle to drag.
+    slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
+    slider.SetHandleSize({0.0f, 0.0f});
+    slider.SetInteractable(false);
+    slider.SetBlocksPointer(false);
+    auto& text = Label(sliderObject, name + "_text", "", textSize, Engine::UiLayout::Stretch(), WHITE);
+    return sliderObject.AddComponent<ListingObjUITimer>(&slider, &text);
 }
 
 PanelLook::Board PanelLook::DimmedBoard(Engine::SceneObject& parent, const std::string& rootName,

@@ -9,6 +9,7 @@
 namespace Engine {
 class SceneObject;
 class UiButton;
+class UiImage;
 class UiText;
 class UiWidget;
 }  // namespace Engine
@@ -16,6 +17,7 @@ class UiWidget;
 namespace Mirewick {
 
 class ListingObjUI;
+class ListingObjUITimer;
 class TweenAnimationPanel;
 
 /// The look the game's full-screen panels share (the shop, the backpack): ink-brown bold labels,
@@ -41,6 +43,9 @@ public:
     static Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name,
                                         const std::string& icon, const Engine::UiLayout& layout);
 
+    /// A picture that keeps its aspect and lets presses through.
+    static Engine::UiImage& Picture(Engine::SceneObject& parent, const std::string& name,
+                                    const Engine::Sprite& sprite, const Engine::UiLayout& layout);
     /// An invisible widget that only places its children and lets presses through.
     static Engine::UiWidget& Group(Engine::SceneObject& parent, const std::string& name,
                                    const Engine::UiLayout& layout);
@@ -54,6 +59,10 @@ public:
     static ListingObjUI& PriceTag(Engine::SceneObject& parent, const std::string& name,
                                   const std::string& currencyIcon, Engine::Vec2 size, float textSize,
                                   Engine::Color color = INK);
+
+    /// A countdown: a bar that fills over the wait with the time left written on it.
+    static ListingObjUITimer& TimerBar(Engine::SceneObject& parent, const std::string& name,
+                                       const Engine::UiLayout& layout, float textSize);
 
     /// A panel's root and its board.
     struct Board {

@@ -139,6 +139,7 @@ private:
     std::int64_t _finishConstructionDate = 0;
     IdleIncomeIndicator* _idleIncome = nullptr;
     std::unique_ptr<CraftingController> _craftingController;
+    Engine::RoutineHandle _craftingStart;
     std::vector<VisitorTemplates*> visitorsTemplates;
     bool isFasilityIncomeActive = false;
     bool isBuildingInWorld = false;

@@ -20,6 +20,7 @@ namespace Mirewick {
 class ICameraController;
 class IRuntimeTimerController;
 class SO_BuildingGeneralData;
+struct SO_BuildingDataPerLevel;
 class SO_BuildingStaticDatas;
 class SO_DecorationID;
 class SO_DecorationStaticData;
@@ -28,6 +29,7 @@ class SO_ID;
 
 namespace Mirewick::World {
 
+class CraftingController;
 class IMapBuilderConstructor;
 class MapInGridSystem;
 
@@ -155,6 +157,13 @@ private:
     Engine::Vec2 CellScreenPosition(Engine::Vec2Int pos);
     Engine::Vec2 PointerScreenPosition() const;
     const Engine::ObjectTemplate* ConstructorTemplate();
+
+    /// The crafting of a loaded building whose level has recipes, resuming the record's batch,
+    /// with its finish indicator made under the building.
+    std::unique_ptr<CraftingController> MakeCraftingController(const SO_BuildingGeneralData& general,
+                                                               const SO_BuildingDataPerLevel& level,
+                                                               const PlayerBuildingData& record,
+                                                               MapBuilding& building);
 
     void PurchasingObject(const std::shared_ptr<PlayerBuildingData>& record,
                           const std::vector<Engine::Vec2Int>& gridsPos);

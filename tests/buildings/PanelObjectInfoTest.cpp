@@ -573,19 +573,16 @@ TEST_F(PanelFixture, ButtonTabLooksChangeOnlyWhereTheirTransitionIsOn) {
     EXPECT_EQ(tab.TabButton(), &border);
 }
 
-TEST_F(PanelFixture, FeatureTabsThatAreNotBuiltYetSaySoAndStayHidden) {
-    LogCapture log;
+TEST_F(PanelFixture, AFeatureWithoutAControllerKeepsItsTabHidden) {
     cafe->OnPlayerClick();
     panel->SetCraftingUI(nullptr);
     panel->SetBankDepositUI(nullptr);
     panel->SetFoodcartUI(nullptr);
     panel->CollectCraftingItem();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Crafting is not available yet"), 2);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Bank deposits are not available yet"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "The food cart is not available yet"), 1);
     for (const char* tab : {"_craftingButtonTab", "_bankDepositButtonTab", "_foodcartButtonTab"}) {
         EXPECT_FALSE(Shown(tab)) << tab;
     }
+    EXPECT_TRUE(panel->IsPanelShowing());
 }
 
 // ---------------------------------------------------------------------------------------------
