@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Plays a script, starts the game again on the same save folder and checks that the exit
 # summary of the second run contains every expected fragment. The first run keeps pace with the
-# wall clock, as a player would, so the dates it saves are not ahead of the next start.
+# wall clock, as a player would, so the dates it saves are not ahead of the next start; it draws
+# off screen, so the script's screenshots are taken (relative to the working folder).
+# With MIREWICK_AWAY_SECONDS and MIREWICK_SAVE_TOOL (the save tool) set, every pond's summon date
+# is moved back that far between the runs, as if the game had been closed that long.
 # Usage: restart-check.sh [--new-player] [--then SCRIPT] [--away SECONDS]
 #                         [--save-tool BIN --set-int KEY VALUE]... TIMESERVER GAME SCRIPT FRAGMENT...
 #   --new-player   the first run starts as a player's very first start does, without
 #                  --skip-tutorial
 #   --then SCRIPT  the second run plays SCRIPT (which must pass) instead of only starting
-#   --away SECONDS the second run starts that long after the first (negative: the clock went
-#                  back)
+#   --away SECONDS the time service tells the second run a time that much later (negative: the
+#                  clock went back), so every saved date counts the time away
 #   --set-int      changes an integer of the save between the runs with the save tool, as a
 #                  feature not built yet would have (a milestone raising a building's level cap)
 set -euo pipefail
@@ -32,16 +35,28 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless --realtime \
-  ${first_flags[@]+"${first_flags[@]}"} --script "$script" >/dev/null
+  ${first_flags[@]+"${first_flags[@]}"} --script "$script" --screenshot "$data/first-run.png" >/dev/null
+if [ -n "${MIREWICK_AWAY_SECONDS:-}" ]; then
+  # Dates are ticks of 100 ns in the string file: "Player_Pond_Last_Modify_Date_Data_Key_IDX:0": "6393…",
+  moved=0
+  while IFS= read -r line; do
+    if [[ $line =~ \"(Player_Pond_Last_Modify_Date_Data_Key_IDX:[0-9]+)\":\ \"([0-9]+)\" ]]; then
+      ticks=$(( BASH_REMATCH[2] - MIREWICK_AWAY_SECONDS * 10000000 ))
+      "$MIREWICK_SAVE_TOOL" set "$data" --string "${BASH_REMATCH[1]}" "$ticks" >/dev/null
+      moved=$((moved + 1))
+    fi
+  done < <("$MIREWICK_SAVE_TOOL" dump "$data")
+  [ "$moved" -gt 0 ] || { echo "the first run saved no pond" >&2; exit 1; }
+fi
 for ((i = 0; i < ${#set_ints[@]}; i += 2)); do
   "$save_tool" set "$data" --int "${set_ints[i]}" "${set_ints[i + 1]}" >/dev/null
 done
 second_flags=(--seconds 1)
 if [ -n "$then_script" ]; then
-  second_flags=(--script "$then_script")
+  second_flags=(--script "$then_script" --screenshot "$data/second-run.png")
 fi
-summary=$(MIREWICK_TEST_DATA_DIR="$data" MIREWICK_TEST_TIME_OFFSET="$away" "$here/run-with-timeserver.sh" "$server" "$game" --headless \
-  "${second_flags[@]}" | tail -n 1)
+summary=$(MIREWICK_TEST_DATA_DIR="$data" MIREWICK_TEST_TIME_OFFSET="$away" "$here/run-with-timeserver.sh" \
+  "$server" "$game" --headless "${second_flags[@]}" | tail -n 1)
 echo "$summary"
 for fragment in "$@"; do
   if ! grep -qF -- "$fragment" <<<"$summary"; then

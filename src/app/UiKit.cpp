@@ -5,16 +5,11 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "ui/PanelLook.h"
 
 namespace Mirewick::App {
 
 namespace {
-
-Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border) {
-    Engine::Sprite s(path, size);
-    s.borders = {border, border, border, border};
-    return s;
-}
 
 const char* ButtonPicture(UiKit::ButtonStyle style) {
     switch (style) {
@@ -47,9 +42,10 @@ Engine::UiText& UiKit::Text(Engine::SceneObject& parent, const std::string& name
 Engine::UiButton& UiKit::Button(Engine::SceneObject& parent, const std::string& name, const std::string& caption,
                                 ButtonStyle style, const Engine::UiLayout& layout) {
     auto& object = parent.CreateChild(name);
-    auto& button = object.AddComponent<Engine::UiButton>(Sliced(ButtonPicture(style), {256, 96}, 32), layout);
+    auto& button =
+        object.AddComponent<Engine::UiButton>(PanelLook::Sliced(ButtonPicture(style), {256, 96}, 32), layout);
     button.SetSliced(true);
-    button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
+    button.SetDisabledSprite(PanelLook::Sliced("ui/button_grey.svg", {256, 96}, 32));
     auto& label = Text(object, name + "_label", caption, 48.0f, Engine::UiLayout::Stretch(), true);
     label.SetColor({1, 1, 1, 1});
     label.SetOutline(3.0f, {0.15f, 0.2f, 0.1f, 0.9f});
@@ -70,8 +66,9 @@ UiKit::Prompt UiKit::MakePrompt(Engine::SceneObject& parent, const std::string& 
     dim.SetSortOrder(sortOrder);
 
     auto& panelObject = root.CreateChild(name + "_panel");
-    panelObject.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
-                                              Engine::UiLayout::At(Engine::UiAnchor::Center, {0, 0}, {860, 620}));
+    panelObject.AddComponent<Engine::UiPanel>(
+        PanelLook::Sliced("ui/panel.svg", {256, 256}, 48),
+        Engine::UiLayout::At(Engine::UiAnchor::Center, {0, 0}, {860, 620}));
     Text(panelObject, name + "_title", title, 64.0f, Engine::UiLayout::At(Engine::UiAnchor::Top, {0, 110}, {760, 90}),
          true)
         .SetColor({0.36f, 0.22f, 0.12f, 1});

@@ -11,6 +11,7 @@
 #include "persistence/BackpackManager.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/StaticJsonPrefs.h"
+#include "ponds/LandscapingDrawBuilder.h"
 #include "shop/ShopController.h"
 #include "time/RuntimeTimerController.h"
 #include "ui/MainUIController.h"
@@ -69,6 +70,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.gridSystem) {
         _refs.gridSystem->Initialize();
+    }
+    if (_refs.landscapingDrawBuilder) {
+        _refs.landscapingDrawBuilder->Initialize();
     }
     if (_refs.videoPlayer) {
         _refs.videoPlayer->Initialize();

@@ -20,6 +20,7 @@ class RuntimeTimerController;
 class BackpackManager;
 class PlayerInputListener;
 class ExitGameListener;
+class LandscapingDrawBuilder;
 class MapInGridSystem;
 class MapObjectBuilder;
 
@@ -50,6 +51,7 @@ public:
         MainUIController* mainUIControl = nullptr;
         VideoPlayer* videoPlayer = nullptr;
         MapInGridSystem* gridSystem = nullptr;
+        LandscapingDrawBuilder* landscapingDrawBuilder = nullptr;
         MapObjectBuilder* mapBuilder = nullptr;
         PlayerDataManager* playerData = nullptr;
     };

@@ -1,6 +1,7 @@
 #include "persistence/PlayerDataManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "buildings/BuildingUniqueFunctionEffectAction.h"
 #include "core/GameTime.h"
@@ -263,7 +264,11 @@ Engine::DateTime PlayerDataManager::Now() const {
 }
 
 void PlayerDataManager::RequestSave() {
-    ++playerSavingCount;
+    // The count only tells a saved game from a first start; a stored count at the top of the
+    // range stays there instead of wrapping round to a negative number.
+    if (playerSavingCount < std::numeric_limits<std::int32_t>::max()) {
+        ++playerSavingCount;
+    }
     StaticJsonPrefs::SetInt(IS_FOUND_PLAYER_DATA_KEY, playerSavingCount);
     StaticJsonPrefs::SetString(PLAYER_LAST_SAVED_TIME_DATE_DATA_KEY, Now().ToGeneralText());
     StaticJsonPrefs::SaveCachedData();
@@ -346,18 +351,25 @@ void PlayerDataManager::SaveBuildingRecord(PlayerBuildingData& record) {
     RequestSave();
 }
 
-void PlayerDataManager::SaveAllPonds() {
+void PlayerDataManager::RefreshPondRecords() {
     for (MapPond* pond : runtimePonds) {
         if (!pond || !pond->PondVariantID()) {
             continue;
         }
         for (const PondPtr& record : worldData->AllPlayerPonds) {
             if (record->VariantsID == pond->PondVariantID()->VariantID) {
+                // The count and the date go together: from both, the next start rebuilds the
+                // frogs still to come.
                 record->FrogSpawnedCount = pond->FrogSpawnedCount();
+                record->LastModifyDate = pond->LastModifiedDate().Ticks();
                 break;
             }
         }
     }
+}
+
+void PlayerDataManager::SaveAllPonds() {
+    RefreshPondRecords();
     worldData->SavePondData();
 }
 
@@ -520,8 +532,10 @@ void PlayerDataManager::OnPondPurchased(const PondPtr& record) {
     if (!record) {
         return;
     }
+    // The ponds' own state first, so that the merge's purchase date is the one that stays.
+    RefreshPondRecords();
     PondPtr merged = worldData->AddingPond(record);
-    SaveAllPonds();
+    worldData->SavePondData();
     RequestSave();
     if (!_refs.objectBuilder || !merged) {
         return;
