@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "buildings/PlayerBankDepositSaveData.h"
 #include "buildings/UpgradeBuildingMilestoneData.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -14,12 +15,18 @@ void EconomySummary::Add(nlohmann::json& summary, const PlayerDataManager* playe
     nlohmann::json levels = nlohmann::json::object();
     nlohmann::json caps = nlohmann::json::object();
     nlohmann::json crafting = nlohmann::json::array();
+    nlohmann::json deposits = nlohmann::json::array();
     if (const PlayerWorldData* world = playerData ? playerData->WorldData() : nullptr) {
         for (const auto& b : world->AllBuildings) {
             if (b->IsDeleted) {
                 continue;
             }
             levels[b->BuildingVariantID].push_back(b->LevelBuilding);
+            const std::int32_t deposit = StaticJsonPrefs::GetInt(
+                World::PlayerBankDepositSaveData::TotalProfitKey(b->BuildingUniqueID), 0);
+            if (deposit > 0) {
+                deposits.push_back({{"building", b->BuildingVariantID}, {"payBack", deposit}});
+            }
             if (!b->LastCraftingItem.empty()) {
                 crafting.push_back({{"building", b->BuildingVariantID},
                                     {"item", b->LastCraftingItem},
@@ -33,6 +40,7 @@ void EconomySummary::Add(nlohmann::json& summary, const PlayerDataManager* playe
     summary["buildingLevels"] = levels;
     summary["upgradeCaps"] = caps;
     summary["craftingBatches"] = crafting;
+    summary["bankDeposits"] = deposits;
 }
 
 }  // namespace Mirewick

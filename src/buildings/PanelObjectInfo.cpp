@@ -19,7 +19,6 @@ namespace Mirewick::World {
 
 namespace {
 
-constexpr const char* BANK_DEPOSIT_MISSING_MSG = "Bank deposits are not available yet";
 constexpr const char* FOODCART_MISSING_MSG = "The food cart is not available yet";
 
 /// The shortest text that reads back as the same number: 12 → "12", 12.5 → "12.5".
@@ -54,7 +53,8 @@ PanelObjectInfo::PanelObjectInfo(Authored authored)
       _bankDepositButtonTab(authored.bankDepositButtonTab),
       _foodcartButtonTab(authored.foodcartButtonTab),
       _sfxOnTabClicked(authored.sfxOnTabClicked),
-      _craftingAuthored(std::move(authored.crafting)) {}
+      _craftingAuthored(std::move(authored.crafting)),
+      _bankAuthored(std::move(authored.bank)) {}
 
 PanelObjectInfo::~PanelObjectInfo() = default;
 
@@ -81,6 +81,9 @@ void PanelObjectInfo::OnFirstFrame() {
     if (_craftingAuthored.panelTab) {
         _craftingUITab = std::make_unique<CraftingUITab>(_craftingAuthored);
     }
+    if (_bankAuthored.tab) {
+        _depositUITab = std::make_unique<BankDepositUITab>(_bankAuthored);
+    }
 
     lastTabOppened = _craftingUITab.get();
     lastButtonTabOppened = _craftingButtonTab;
@@ -92,6 +95,7 @@ void PanelObjectInfo::OnDestroy() {
     _tabButtonActions.clear();
     _idleUITab.reset();
     _craftingUITab.reset();
+    _depositUITab.reset();
 }
 
 void PanelObjectInfo::WireTabButton(ButtonTab* buttonTab, Callback open) {
@@ -146,6 +150,9 @@ void PanelObjectInfo::ClosePanel() {
     // The tabs let go of the object's controllers: the object may leave the map next.
     if (_craftingUITab) {
         _craftingUITab->SetCraftingData(nullptr);
+    }
+    if (_depositUITab) {
+        _depositUITab->SetBankDepositData(nullptr);
     }
     HideTabButton(_craftingButtonTab);
     HideTabButton(_bankDepositButtonTab);
@@ -335,8 +342,14 @@ void PanelObjectInfo::SetCraftingUI(CraftingController* controller) {
     _craftingUITab->SetCraftingData(controller);
 }
 
-void PanelObjectInfo::SetBankDepositUI(BankDepositController*) {
-    Engine::Log::Warning(BANK_DEPOSIT_MISSING_MSG);
+void PanelObjectInfo::SetBankDepositUI(BankDepositController* controller) {
+    if (!controller || !_depositUITab) {
+        return;
+    }
+    if (_bankDepositButtonTab) {
+        _bankDepositButtonTab->Object().SetActive(true);
+    }
+    _depositUITab->SetBankDepositData(controller);
 }
 
 void PanelObjectInfo::SetFoodcartUI(FoodcartTradeController*) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "buildings/BankDepositUITab.h"
 #include "buildings/CraftingUITab.h"
 #include "core/ChannelTypes.h"
 #include "engine/Channel.h"
@@ -80,8 +81,9 @@ public:
         ButtonTab* bankDepositButtonTab = nullptr;
         ButtonTab* foodcartButtonTab = nullptr;
 
-        /// The crafting tab's widgets; no tab is made without its scene object.
+        /// The feature tabs' widgets; no tab is made without its scene object.
         CraftingUITab::Authored crafting;
+        BankDepositUITab::Authored bank;
 
         const SO_ID* sfxOnTabClicked = nullptr;
     };
@@ -133,6 +135,7 @@ public:
     /// The information tab (made on the first frame).
     IdleIncomeUITab* InfoTab() const { return _idleUITab.get(); }
     CraftingUITab* CraftingTab() const { return _craftingUITab.get(); }
+    BankDepositUITab* BankTab() const { return _depositUITab.get(); }
     ButtonTab* LastButtonTabOppened() const { return lastButtonTabOppened; }
 
 protected:
@@ -176,11 +179,12 @@ private:
     PanelObjectInfoTab* lastTabOppened = nullptr;
 
     CraftingUITab::Authored _craftingAuthored;
+    BankDepositUITab::Authored _bankAuthored;
 
     std::unique_ptr<IdleIncomeUITab> _idleUITab;
     std::unique_ptr<CraftingUITab> _craftingUITab;
+    std::unique_ptr<BankDepositUITab> _depositUITab;
     // Made by their features; none until then.
-    std::unique_ptr<PanelObjectInfoTab> _depositUITab;
     std::unique_ptr<PanelObjectInfoTab> _foodcartUITab;
 
     bool _showing = false;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "buildings/BankTabView.h"
 #include "buildings/ButtonTab.h"
 #include "buildings/CraftingTabView.h"
 #include "engine/Scene.h"
@@ -10,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiScrollList.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "shop/ListingObjUI.h"
@@ -63,11 +65,11 @@ Engine::UiImage& Picture(Engine::SceneObject& parent, const std::string& name, c
 }
 
 /// A tab along the board's top edge: a lit (yellow) or plain (blue) tag with an icon and a word.
-ButtonTab& Tab(Engine::SceneObject& board, const std::string& name, const std::string& icon,
-               const std::string& caption, int slot) {
-    auto& button = board.CreateChild(name).AddComponent<Engine::UiButton>(
-        ButtonPicture("blue"),
-        UiLayout::At(UiAnchor::TopLeft, {40.0f + TAB_STEP * float(slot), -96.0f}, TAB_SIZE, {0.0f, 0.0f}));
+/// The row places the shown tabs side by side from the left, so an object's tabs never leave gaps.
+ButtonTab& Tab(Engine::SceneObject& row, const std::string& name, const std::string& icon,
+               const std::string& caption) {
+    auto& button = row.CreateChild(name).AddComponent<Engine::UiButton>(ButtonPicture("blue"),
+                                                                        UiLayout::At({}, {}, TAB_SIZE));
     button.SetSliced(true);
     Picture(button.Object(), name + "_icon", Engine::Sprite("ui/" + icon + ".svg", {128, 128}),
             UiLayout::At(UiAnchor::Left, {14, -4}, {64, 64}, {0, 0.5f}));
@@ -152,10 +154,16 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     a.animationPanel = [animation] { animation->OpenPanel(); };
 
     // Tabs first, so the board's close button draws over them.
-    a.infoPanelButtonTab = &Tab(board, "_infoPanelButtonTab", "icon_info", "Info", 0);
-    a.craftingButtonTab = &Tab(board, "_craftingButtonTab", "icon_hammer", "Craft", 1);
-    a.bankDepositButtonTab = &Tab(board, "_bankDepositButtonTab", "pebble", "Bank", 2);
-    a.foodcartButtonTab = &Tab(board, "_foodcartButtonTab", "icon_shop", "Cart", 3);
+    auto& tabs = board.CreateChild("ObjectInfoTabs")
+                     .AddComponent<Engine::UiGridLayout>(UiLayout::At(
+                         UiAnchor::TopLeft, {40.0f, -96.0f}, {4 * TAB_STEP, TAB_SIZE.y}, {0.0f, 0.0f}));
+    tabs.SetCellSize(TAB_SIZE);
+    tabs.SetSpacing({TAB_STEP - TAB_SIZE.x, 0.0f});
+    tabs.SetColumns(4);
+    a.infoPanelButtonTab = &Tab(tabs.Object(), "_infoPanelButtonTab", "icon_info", "Info");
+    a.craftingButtonTab = &Tab(tabs.Object(), "_craftingButtonTab", "icon_hammer", "Craft");
+    a.bankDepositButtonTab = &Tab(tabs.Object(), "_bankDepositButtonTab", "pebble", "Bank");
+    a.foodcartButtonTab = &Tab(tabs.Object(), "_foodcartButtonTab", "icon_shop", "Cart");
     // Only objects with the feature show its tab.
     for (ButtonTab* featureTab : {a.craftingButtonTab, a.bankDepositButtonTab, a.foodcartButtonTab}) {
         featureTab->Object().SetActive(false);
@@ -213,6 +221,7 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     // right after opening an idle crafting building shows its recipes under its name.
     const UiLayout featureArea = UiLayout::At(UiAnchor::Top, {0, FEATURE_TOP}, FEATURE_SIZE, {0.5f, 0});
     a.crafting = CraftingTabView::Build(board, featureArea);
+    a.bank = BankTabView::Build(board, featureArea);
 
     root.SetActive(false);
     return a;

@@ -253,16 +253,7 @@ void UpgradeBuildingPrompt::SetUpgradeBuildingPrompt(World::MapBuilding* buildin
             SetActivePrompt(false);
         });
     }
-    for (const PaymentCurrency& price : next->Prices) {
-        ListingObjUI* tag = price.CurrencyID == PaymentCurrency::Currency_ID::ShinyPebbles
-                                ? _a.shinyPebblesPriceTag
-                            : price.CurrencyID == PaymentCurrency::Currency_ID::Pebbles ? _a.pebblesPriceTag
-                                                                                        : nullptr;
-        if (tag) {
-            tag->SetTitle(std::to_string(price.Price));
-            tag->SetActive(true);
-        }
-    }
+    ListingObjUI::ShowPrices(next->Prices, _a.pebblesPriceTag, _a.shinyPebblesPriceTag);
     SetActivePrompt(true);
 }
 

@@ -1,5 +1,6 @@
 #include "core/SceneSetup.h"
 
+#include "buildings/PlayerBankDepositSaveData.h"
 #include "buildings/UpgradeBuildingPrompt.h"
 #include "core/ExitGameListener.h"
 #include "core/ILoadingController.h"
@@ -26,6 +27,7 @@ namespace Mirewick::World {
 void SceneSetup::OnCreate() {
     StaticJsonPrefs::InitializeData();
     StaticEventsManager::Initialize();
+    PlayerBankDepositSaveData::Initialize();
     StaticPlayerBusyState::Initialize();
 }
 

@@ -10,7 +10,9 @@
 #include "buildings/BuildingTownHall.h"
 #include "buildings/MapBuildingTemplateData.h"
 #include "buildings/MapDecorationTemplateData.h"
+#include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
+#include "buildings/SO_BuildingUniqueFunctionData_BankDeposit.h"
 #include "buildings/SO_DecorationGeneralData.h"
 #include "buildings/SO_DecorationStaticData.h"
 #include "engine/Log.h"
@@ -177,6 +179,15 @@ int MapObjectTemplates::Register(Engine::TemplateRegistry& registry, const SO_Bu
         registry.Register(Decoration(data, decorations.GetBuildingDataByID(data.VariantID->ID),
                                      sounds.sfxOnShowDecorationInfo));
         ++added;
+    }
+    // A bank's claim indicator is named by its effect; the scene makes a fresh one per bank.
+    for (const SO_BuildingGeneralData* general : buildings.BuildingDatas) {
+        const auto* bank =
+            general ? dynamic_cast<const SO_BuildingUniqueFunctionData_BankDeposit*>(general->UniqueEffect)
+                    : nullptr;
+        if (bank && !bank->IncomeIndicator.empty() && !registry.Contains(bank->IncomeIndicator)) {
+            registry.Register(BuildingBank::ClaimIndicatorTemplate(bank->IncomeIndicator));
+        }
     }
     return added;
 }

@@ -154,8 +154,8 @@ TEST_F(ShopViewFixture, TappingTheShopButtonOpensTheBuildingCards) {
     }
     // Offered buildings first, locked ones after them.
     EXPECT_TRUE(Widget("ShopSlot_Cafe").IsInteractableSelf());
-    EXPECT_FALSE(Widget("ShopSlot_Bank").IsInteractableSelf());
-    EXPECT_LT(At("ShopSlot_ResidentHouse").y, At("ShopSlot_Bank").y);
+    EXPECT_FALSE(Widget("ShopSlot_GuestCenter").IsInteractableSelf());
+    EXPECT_LT(At("ShopSlot_ResidentHouse").y, At("ShopSlot_GuestCenter").y);
 }
 
 TEST_F(ShopViewFixture, BuyingAPebblePackThroughThePanels) {

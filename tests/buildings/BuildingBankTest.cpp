@@ -1,0 +1,146 @@
+#include "buildings/BuildingBank.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "EconomyTestSupport.h"
+#include "buildings/BankDepositController.h"
+#include "buildings/PanelObjectInfo.h"
+#include "buildings/PlayerBankDepositSaveData.h"
+#include "buildings/SO_BuildingGeneralData.h"
+#include "buildings/SO_BuildingStaticDatas.h"
+#include "buildings/SO_BuildingUniqueFunctionData_BankDeposit.h"
+#include "buildings/SO_DecorationStaticData.h"
+#include "core/StaticEventsManager.h"
+#include "persistence/PlayerBuildingData.h"
+#include "world/MapBuilderConstructorTemplate.h"
+#include "world/MapObjectBuilder.h"
+#include "world/MapObjectTestSupport.h"
+#include "world/SO_BuildingID.h"
+
+using Mirewick::StaticEventsManager;
+using Mirewick::World::BankDepositController;
+using Mirewick::World::BuildingBank;
+using Mirewick::World::MapBuilding;
+using Mirewick::World::MapObjectBuilder;
+using Mirewick::World::PlayerBankDepositSaveData;
+using Mirewick::World::PlayerBuildingData;
+
+namespace {
+
+/// A town with a two-level bank variant whose effect runs deposits, built and upgraded by the
+/// real map object builder.
+struct BuildingBankTest : ::testing::Test, MapObjectTest::TownScene, EconomyTest::EconomyState {
+    Mirewick::SO_BuildingID bankID{"Bank", "Pebble Bank"};
+    Mirewick::SO_BuildingUniqueFunctionData_BankDeposit effect;
+    Mirewick::SO_BuildingGeneralData bankData;
+    Mirewick::SO_BuildingStaticDatas buildings;
+    Mirewick::SO_DecorationStaticData decorations;
+    Mirewick::SO_BuildingID decorationDestination{"Decoration_Visit", "Decorations"};
+    MapObjectBuilder* builder = nullptr;
+    std::vector<std::shared_ptr<PlayerBuildingData>> upgrades;
+    std::vector<Engine::Subscription> subs;
+    Mirewick::Callback confirm;
+
+    BuildingBankTest() {
+        PlayerBankDepositSaveData::Initialize();
+        effect.IncomeIndicator = "BankClaimIndicator";
+        effect._depositData = {{1, 1, 0.1f, 1000}, {2, 2, 0.2f, 5000}};
+        bankData.VariantID = &bankID;
+        bankData.UniqueEffect = &effect;
+        for (int level = 1; level <= 2; ++level) {
+            Mirewick::SO_BuildingDataPerLevel data;
+            data.Level = level;
+            data.ConstructionTime = 60.0 * level;
+            data.Prices = {{Mirewick::PaymentCurrency::Currency_ID::Pebbles, 200}};
+            data.BuildingIcon = "buildings/Bank_" + std::to_string(level) + ".svg";
+            data.IncomeIndicatorPositionOffset = {0.5f, 2.0f, 0.0f};
+            bankData.DataPerLevels.push_back(data);
+        }
+        buildings.BuildingTemplateTemplates = {{&bankID, "BuildingBank", {2, 2}}};
+        buildings.BuildingDatas = {&bankData};
+        decorations.SO_Destination = &decorationDestination;
+
+        Mirewick::World::MapBuilderConstructorTemplate::Register(scene);
+        builder = &scene.CreateObject("MapObjectBuilder").AddComponent<MapObjectBuilder>();
+        builder->Refs().mapGridSystem = grid;
+        builder->Refs().buildingStaticData = &buildings;
+        builder->Refs().decorationStaticData = &decorations;
+        builder->Initialize();
+        subs.push_back(StaticEventsManager::OnInitializeUpgradeBuilding.Subscribe(
+            [this](auto record) { upgrades.push_back(record); }));
+        subs.push_back(StaticEventsManager::OnUpgradeBuildingPrompt.Subscribe(
+            [this](MapBuilding*, Mirewick::Callback c) { confirm = std::move(c); }));
+    }
+    ~BuildingBankTest() override { PlayerBankDepositSaveData::Clear(); }
+
+    BuildingBank* Load(int level, Engine::DateTime finished) {
+        PlayerBuildingData record("Bank", level, {2, 2}, finished.AddSeconds(-600).Ticks(), finished.Ticks(),
+                                  0.0f, "", 0, 0, false);
+        record.BuildingUniqueID = "Bank-1";
+        auto* bank = dynamic_cast<BuildingBank*>(builder->LoadObject(record));
+        for (int i = 0; i < 2; ++i) {
+            scene.Step(1.0f / 60.0f);
+        }
+        return bank;
+    }
+};
+
+}  // namespace
+
+TEST_F(BuildingBankTest, AStandingBankGetsItsLevelsTermsAndAClaimBubble) {
+    BuildingBank* bank = Load(1, clock.now.AddSeconds(-60));
+    ASSERT_NE(bank, nullptr);
+    BankDepositController* deposit = bank->DepositController();
+    ASSERT_NE(deposit, nullptr);
+    EXPECT_EQ(deposit->MaxDepositPebbles(), 1000);
+    EXPECT_FLOAT_EQ(deposit->DepositProfit(), 0.1f);
+    ASSERT_NE(deposit->Indicator(), nullptr);
+    EXPECT_EQ(deposit->Indicator()->Name(), "BankClaimIndicator");
+    EXPECT_EQ(deposit->Indicator()->Parent(), &bank->Object());
+    EXPECT_FALSE(deposit->Indicator()->IsActiveSelf());
+    const Engine::Vec3 at = bank->Object().WorldPosition();
+    EXPECT_EQ(deposit->Indicator()->WorldPosition(), (Engine::Vec3{at.x + 0.5f, at.y + 2.0f, at.z}));
+
+    MapObjectTest::FakePanel& panel = scene.CreateObject("Panel").AddComponent<MapObjectTest::FakePanel>();
+    bank->SetPanelInfo(&panel);
+    EXPECT_EQ(panel.upgrade, bank);
+}
+
+TEST_F(BuildingBankTest, ADepositGoesOnThroughAnUpgradeAndIsClaimedAtTheNewLevel) {
+    BuildingBank* bank = Load(1, clock.now.AddSeconds(-60));
+    ASSERT_TRUE(bank->DepositController()->IsSuccesToDeposit(800));
+    const Engine::DateTime claim = bank->DepositController()->ClaimDepositDate();
+
+    StaticEventsManager::SetBuildingToUpgrade.Invoke(bank);
+    ASSERT_TRUE(confirm);
+    confirm();
+    ASSERT_EQ(upgrades.size(), 1u);
+    EXPECT_EQ(bank->DepositController(), nullptr);
+    EXPECT_EQ(wallet.PlayerPebbles, 1000 - 800 - 200);
+
+    // The upgrade is finished two days later; the deposit keeps its amount and date.
+    clock.Restart(2 * 86400.0);
+    BuildingBank* upgraded = Load(2, clock.now.AddSeconds(-10));
+    ASSERT_NE(upgraded, nullptr);
+    BankDepositController* deposit = upgraded->DepositController();
+    ASSERT_NE(deposit, nullptr);
+    EXPECT_EQ(deposit->MaxDepositPebbles(), 5000);
+    EXPECT_EQ(deposit->SavedTotalProfit(), 880);
+    EXPECT_EQ(deposit->ClaimDepositDate(), claim);
+    clock.Pass(1);
+    EXPECT_TRUE(deposit->Indicator()->IsActiveSelf());
+    ASSERT_TRUE(deposit->ClaimDeposit());
+    EXPECT_EQ(wallet.PlayerPebbles, 880);
+}
+
+TEST_F(BuildingBankTest, DestroyingABankKeepsItsSavedDeposit) {
+    BuildingBank* bank = Load(1, clock.now.AddSeconds(-60));
+    ASSERT_TRUE(bank->DepositController()->IsSuccesToDeposit(300));
+    StaticEventsManager::SetBuildingToDestroy.Invoke(bank);
+    EXPECT_EQ(bank->DepositController(), nullptr);
+    EXPECT_EQ(Mirewick::StaticJsonPrefs::GetInt(PlayerBankDepositSaveData::TotalProfitKey("Bank-1")), 330);
+    EXPECT_EQ(wallet.PlayerPebbles, 700);
+}
