@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/EconomySummary.h"
+#include "app/SaveProblemPromptView.h"
 #include "app/UiKit.h"
 #include "core/ConnectionProblemPrompt.h"
 #include "core/ContentCheck.h"
@@ -32,6 +33,9 @@
 #include "shop/ShopPanelView.h"
 #include "shop/SkipTimePurchaseController.h"
 #include "engine/ui/UiButton.h"
+#include "core/ObjPoolingManager.h"
+#include "frogs/FrogsAssembly.h"
+#include "frogs/FrogsContentSection.h"
 #include "engine/ui/UiSlider.h"
 #include "world/UnderConstructorUI.h"
 #include "buildings/PanelObjectInfo.h"
@@ -219,6 +223,9 @@ bool GameApp::Start() {
 
     StaticJsonPrefs::Configure(_settings.dataDir, _settings.cipherPassword);
     BuildScene();
+    if (StaticJsonPrefs::LoadRefusal()) {
+        return false;  // no file of the save can be read (the store said why): play on none of them
+    }
     _window->FitCameras(*_scene);
     Engine::AppWindow* window = _window.get();
     Engine::Scene* scene = _scene.get();
@@ -279,6 +286,13 @@ void GameApp::BuildScene() {
     tiles.Object().AddComponent<World::PondWaterAnimator>(&tiles);
     refs.gridSystem = &grid;
 
+    // The frogs, the paths they walk and swim, and the pool they are made from.
+    FrogsAssembly::Parts frogs = FrogsAssembly::Build(managers, tiles, grid, _content->Section<FrogsContentSection>(),
+                                                      Sound(Engine::AudioSynth::SPLASH));
+    refs.frogInitializeSpawner = frogs.spawner;
+    managers.AddComponent<ObjPoolingManager>(std::vector<ObjPoolingTemplate>{frogs.frogPool},
+                                             &scene.CreateObject("PooledObjects"));
+
     // The builder of everything that stands on the grid, and its construction sites.
     World::MapBuilderConstructorTemplate::Register(
         scene, {Sound(Engine::AudioSynth::PANEL_OPEN), Sound(Engine::AudioSynth::BUTTON_CLICK)});
@@ -296,8 +310,8 @@ void GameApp::BuildScene() {
     builderRefs.pondsTilesStaticData = &_content->Ponds();
     builderRefs.pondsShopData = &_content->Section<ShopContentSection>()->PondShopData();
     builderRefs.tileDeletSelectedTemplate = World::LandscapingPanelView::TileSelectorTemplate();
-    // Ponds call frogs to swim through `builderRefs.pondFrogCalls`, the frog agent's two moves
-    // (to a pond tile and back to the town); while those are empty a pond calls no swimmer.
+    // Ponds call frogs to swim with the frog agent's two moves: to a pond tile and back to town.
+    builderRefs.pondFrogCalls = {&FrogsAssembly::SendFrogToTarget, &FrogsAssembly::SendFrogToWorld};
     refs.mapBuilder = &builder;
 
     // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
@@ -423,6 +437,8 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
                                UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
     auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
     prompt.SetQuitApplication([this] { Quit(0); });
+
+    App::SaveProblemPromptView::Build(canvas, SORT_PROMPTS + 50);
 }
 
 const SO_ID* GameApp::Sound(const std::string& clipId) {
@@ -578,9 +594,12 @@ int GameApp::Run() {
     if (!_settings.screenshot.empty()) {
         _window->Screenshot(*_scene, _settings.screenshot);
     }
-    // A save requested in the last second would otherwise be lost with the run.
-    if (StaticJsonPrefs::IsProcessSaving()) {
-        StaticJsonPrefs::FlushCachedData();
+    // A save requested in the last second would otherwise be lost with the run, and one in
+    // flight would be cut off.
+    if (!StaticJsonPrefs::FinishSaving()) {
+        std::fprintf(stderr, "mirewick: the last save failed (%s): changes since the last saved town are lost\n",
+                     StaticJsonPrefs::LastSaveReason().c_str());
+        _exitCode = _exitCode != 0 ? _exitCode : EXIT_SAVE_FAILED;
     }
     std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);

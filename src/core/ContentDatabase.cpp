@@ -7,6 +7,7 @@
 
 #include "buildings/BuildingsContentSection.h"
 #include "buildings/DecorationsContentSection.h"
+#include "frogs/FrogsContentSection.h"
 #include "core/ContentJsonParser.h"
 #include "core/ContentNode.h"
 #include "engine/AppFolders.h"
@@ -26,6 +27,7 @@ ContentDatabase::Sections ContentDatabase::DefaultSections() {
     sections.push_back(std::make_unique<ExpansionContentSection>());
     sections.push_back(std::make_unique<ShopContentSection>());
     sections.push_back(std::make_unique<TutorialsContentSection>());
+    sections.push_back(std::make_unique<FrogsContentSection>());
     return sections;
 }
 

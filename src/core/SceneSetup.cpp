@@ -9,6 +9,7 @@
 #include "core/StaticInterface.h"
 #include "core/StaticPlayerBusyState.h"
 #include "engine/Log.h"
+#include "frogs/FrogInitializeSpawner.h"
 #include "persistence/BackpackManager.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/StaticJsonPrefs.h"
@@ -72,6 +73,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.gridSystem) {
         _refs.gridSystem->Initialize();
+    }
+    if (_refs.frogInitializeSpawner) {
+        _refs.frogInitializeSpawner->Initialize();
     }
     if (_refs.landscapingDrawBuilder) {
         _refs.landscapingDrawBuilder->Initialize();

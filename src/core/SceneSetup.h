@@ -5,6 +5,8 @@
 #include "engine/Channel.h"
 #include "engine/Component.h"
 
+class FrogInitializeSpawner;
+
 namespace Mirewick {
 class PlayerDataManager;
 class VideoPlayer;
@@ -51,6 +53,7 @@ public:
         MainUIController* mainUIControl = nullptr;
         VideoPlayer* videoPlayer = nullptr;
         MapInGridSystem* gridSystem = nullptr;
+        FrogInitializeSpawner* frogInitializeSpawner = nullptr;
         LandscapingDrawBuilder* landscapingDrawBuilder = nullptr;
         MapObjectBuilder* mapBuilder = nullptr;
         PlayerDataManager* playerData = nullptr;
