@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "buildings/PlayerBankDepositSaveData.h"
+#include "buildings/PlayerFoodcartTradeSaveData.h"
 #include "buildings/UpgradeBuildingMilestoneData.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -16,6 +17,7 @@ void EconomySummary::Add(nlohmann::json& summary, const PlayerDataManager* playe
     nlohmann::json caps = nlohmann::json::object();
     nlohmann::json crafting = nlohmann::json::array();
     nlohmann::json deposits = nlohmann::json::array();
+    nlohmann::json offers = nlohmann::json::array();
     if (const PlayerWorldData* world = playerData ? playerData->WorldData() : nullptr) {
         for (const auto& b : world->AllBuildings) {
             if (b->IsDeleted) {
@@ -26,6 +28,14 @@ void EconomySummary::Add(nlohmann::json& summary, const PlayerDataManager* playe
                 World::PlayerBankDepositSaveData::TotalProfitKey(b->BuildingUniqueID), 0);
             if (deposit > 0) {
                 deposits.push_back({{"building", b->BuildingVariantID}, {"payBack", deposit}});
+            }
+            using Cart = World::PlayerFoodcartTradeSaveData;
+            if (StaticJsonPrefs::HasKey(
+                    Cart::Key(Cart::INT_FOODCART_TRADE_DATA_INDEX_KEY_INDEXES, b->BuildingUniqueID))) {
+                const FoodcartSavedTrade trade = Cart::Load(b->BuildingUniqueID);
+                offers.push_back({{"building", b->BuildingVariantID},
+                                  {"offer", trade.TradeDataIdx},
+                                  {"sold", trade.IsSold}});
             }
             if (!b->LastCraftingItem.empty()) {
                 crafting.push_back({{"building", b->BuildingVariantID},
@@ -41,6 +51,7 @@ void EconomySummary::Add(nlohmann::json& summary, const PlayerDataManager* playe
     summary["upgradeCaps"] = caps;
     summary["craftingBatches"] = crafting;
     summary["bankDeposits"] = deposits;
+    summary["foodcartOffers"] = offers;
 }
 
 }  // namespace Mirewick

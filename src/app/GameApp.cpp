@@ -39,6 +39,7 @@
 #include "engine/ui/UiSlider.h"
 #include "world/UnderConstructorUI.h"
 #include "buildings/PanelObjectInfo.h"
+#include "buildings/FoodcartTabView.h"
 #include "buildings/PanelObjectInfoView.h"
 #include "buildings/UpgradeBuildingPromptView.h"
 #include "persistence/PaymentCurrency.h"
@@ -390,6 +391,7 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     // The info panel of a tapped building or decoration: move, upgrade, remove.
     auto objectInfo = World::PanelObjectInfoView::Build(canvas);
     objectInfo.sfxOnTabClicked = Sound(Engine::AudioSynth::BUTTON_CLICK);
+    objectInfo.foodcart.refreshNowPurchaseItemData = World::FoodcartTabView::RefreshNowPrice(_content->Buildings());
     canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
     auto upgrade = UpgradeBuildingPromptView::Build(canvas);
     upgrade.mapBuildingStaticData = &_content->Buildings();

@@ -357,6 +357,7 @@ std::unique_ptr<SO_BuildingUniqueFunctionData> BuildingsContentSection::LoadEffe
             effect->_foodcartDatas.push_back(trade);
         }
         CheckLevelCoverage(node.Field("_foodcartDatas"), levels, entries, levelCount, "food cart trade");
+        effect->RefreshNowPrices.Prices = ContentReaders::ReadPrices(node, "RefreshNowPrices", false);
         result = std::move(effect);
     } else {
         node.Field("Type").Error("unknown effect type '" + *type +

@@ -19,8 +19,6 @@ namespace Mirewick::World {
 
 namespace {
 
-constexpr const char* FOODCART_MISSING_MSG = "The food cart is not available yet";
-
 /// The shortest text that reads back as the same number: 12 → "12", 12.5 → "12.5".
 std::string Decimal(float value) {
     char buffer[32];
@@ -54,7 +52,8 @@ PanelObjectInfo::PanelObjectInfo(Authored authored)
       _foodcartButtonTab(authored.foodcartButtonTab),
       _sfxOnTabClicked(authored.sfxOnTabClicked),
       _craftingAuthored(std::move(authored.crafting)),
-      _bankAuthored(std::move(authored.bank)) {}
+      _bankAuthored(std::move(authored.bank)),
+      _foodcartAuthored(std::move(authored.foodcart)) {}
 
 PanelObjectInfo::~PanelObjectInfo() = default;
 
@@ -84,6 +83,9 @@ void PanelObjectInfo::OnFirstFrame() {
     if (_bankAuthored.tab) {
         _depositUITab = std::make_unique<BankDepositUITab>(_bankAuthored);
     }
+    if (_foodcartAuthored.ui) {
+        _foodcartUITab = std::make_unique<FoodcartUITab>(_foodcartAuthored);
+    }
 
     lastTabOppened = _craftingUITab.get();
     lastButtonTabOppened = _craftingButtonTab;
@@ -96,6 +98,7 @@ void PanelObjectInfo::OnDestroy() {
     _idleUITab.reset();
     _craftingUITab.reset();
     _depositUITab.reset();
+    _foodcartUITab.reset();
 }
 
 void PanelObjectInfo::WireTabButton(ButtonTab* buttonTab, Callback open) {
@@ -153,6 +156,9 @@ void PanelObjectInfo::ClosePanel() {
     }
     if (_depositUITab) {
         _depositUITab->SetBankDepositData(nullptr);
+    }
+    if (_foodcartUITab) {
+        _foodcartUITab->SetFoodcartData(nullptr);
     }
     HideTabButton(_craftingButtonTab);
     HideTabButton(_bankDepositButtonTab);
@@ -352,8 +358,14 @@ void PanelObjectInfo::SetBankDepositUI(BankDepositController* controller) {
     _depositUITab->SetBankDepositData(controller);
 }
 
-void PanelObjectInfo::SetFoodcartUI(FoodcartTradeController*) {
-    Engine::Log::Warning(FOODCART_MISSING_MSG);
+void PanelObjectInfo::SetFoodcartUI(FoodcartTradeController* controller) {
+    if (!controller || !_foodcartUITab) {
+        return;
+    }
+    if (_foodcartButtonTab) {
+        _foodcartButtonTab->Object().SetActive(true);
+    }
+    _foodcartUITab->SetFoodcartData(controller);
 }
 
 }  // namespace Mirewick::World

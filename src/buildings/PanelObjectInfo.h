@@ -7,6 +7,7 @@
 
 #include "buildings/BankDepositUITab.h"
 #include "buildings/CraftingUITab.h"
+#include "buildings/FoodcartUITab.h"
 #include "core/ChannelTypes.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
@@ -84,6 +85,7 @@ public:
         /// The feature tabs' widgets; no tab is made without its scene object.
         CraftingUITab::Authored crafting;
         BankDepositUITab::Authored bank;
+        FoodcartUITab::Authored foodcart;
 
         const SO_ID* sfxOnTabClicked = nullptr;
     };
@@ -136,6 +138,7 @@ public:
     IdleIncomeUITab* InfoTab() const { return _idleUITab.get(); }
     CraftingUITab* CraftingTab() const { return _craftingUITab.get(); }
     BankDepositUITab* BankTab() const { return _depositUITab.get(); }
+    FoodcartUITab* FoodcartTab() const { return _foodcartUITab.get(); }
     ButtonTab* LastButtonTabOppened() const { return lastButtonTabOppened; }
 
 protected:
@@ -180,12 +183,12 @@ private:
 
     CraftingUITab::Authored _craftingAuthored;
     BankDepositUITab::Authored _bankAuthored;
+    FoodcartUITab::Authored _foodcartAuthored;
 
     std::unique_ptr<IdleIncomeUITab> _idleUITab;
     std::unique_ptr<CraftingUITab> _craftingUITab;
     std::unique_ptr<BankDepositUITab> _depositUITab;
-    // Made by their features; none until then.
-    std::unique_ptr<PanelObjectInfoTab> _foodcartUITab;
+    std::unique_ptr<FoodcartUITab> _foodcartUITab;
 
     bool _showing = false;
     Engine::Subscription _onClickObject;

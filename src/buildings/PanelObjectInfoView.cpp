@@ -6,6 +6,7 @@
 #include "buildings/BankTabView.h"
 #include "buildings/ButtonTab.h"
 #include "buildings/CraftingTabView.h"
+#include "buildings/FoodcartTabView.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -222,6 +223,7 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     const UiLayout featureArea = UiLayout::At(UiAnchor::Top, {0, FEATURE_TOP}, FEATURE_SIZE, {0.5f, 0});
     a.crafting = CraftingTabView::Build(board, featureArea);
     a.bank = BankTabView::Build(board, featureArea);
+    a.foodcart = FoodcartTabView::Build(board, featureArea);
 
     root.SetActive(false);
     return a;

@@ -1,6 +1,7 @@
 #include "core/SceneSetup.h"
 
 #include "buildings/PlayerBankDepositSaveData.h"
+#include "buildings/PlayerFoodcartTradeSaveData.h"
 #include "buildings/UpgradeBuildingPrompt.h"
 #include "core/ExitGameListener.h"
 #include "core/ILoadingController.h"
@@ -29,6 +30,7 @@ void SceneSetup::OnCreate() {
     StaticJsonPrefs::InitializeData();
     StaticEventsManager::Initialize();
     PlayerBankDepositSaveData::Initialize();
+    PlayerFoodcartTradeSaveData::Initialize();
     StaticPlayerBusyState::Initialize();
 }
 

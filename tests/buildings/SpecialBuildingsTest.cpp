@@ -1,5 +1,3 @@
-#include "buildings/BuildingBank.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,11 +5,16 @@
 
 #include "EconomyTestSupport.h"
 #include "buildings/BankDepositController.h"
+#include "buildings/BuildingBank.h"
+#include "buildings/BuildingFoodcart.h"
+#include "buildings/FoodcartTradeController.h"
 #include "buildings/PanelObjectInfo.h"
 #include "buildings/PlayerBankDepositSaveData.h"
+#include "buildings/PlayerFoodcartTradeSaveData.h"
 #include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
 #include "buildings/SO_BuildingUniqueFunctionData_BankDeposit.h"
+#include "buildings/SO_BuildingUniqueFunctionData_FoodcartTrade.h"
 #include "buildings/SO_DecorationStaticData.h"
 #include "core/StaticEventsManager.h"
 #include "persistence/PlayerBuildingData.h"
@@ -23,19 +26,26 @@
 using Mirewick::StaticEventsManager;
 using Mirewick::World::BankDepositController;
 using Mirewick::World::BuildingBank;
+using Mirewick::World::BuildingFoodcart;
+using Mirewick::World::FoodcartTradeController;
 using Mirewick::World::MapBuilding;
 using Mirewick::World::MapObjectBuilder;
 using Mirewick::World::PlayerBankDepositSaveData;
 using Mirewick::World::PlayerBuildingData;
+using Mirewick::World::PlayerFoodcartTradeSaveData;
 
 namespace {
 
-/// A town with a two-level bank variant whose effect runs deposits, built and upgraded by the
-/// real map object builder.
-struct BuildingBankTest : ::testing::Test, MapObjectTest::TownScene, EconomyTest::EconomyState {
+/// A town with the special buildings' variants — a bank whose effect runs deposits and a food
+/// cart whose effect runs its trade, two levels each — built, upgraded and removed by the real
+/// map object builder.
+struct SpecialBuildingsTest : ::testing::Test, MapObjectTest::TownScene, EconomyTest::EconomyState {
     Mirewick::SO_BuildingID bankID{"Bank", "Pebble Bank"};
     Mirewick::SO_BuildingUniqueFunctionData_BankDeposit effect;
     Mirewick::SO_BuildingGeneralData bankData;
+    Mirewick::SO_BuildingID cartID{"Foodcart", "Snack Cart"};
+    Mirewick::SO_BuildingUniqueFunctionData_FoodcartTrade cartEffect;
+    Mirewick::SO_BuildingGeneralData cartData;
     Mirewick::SO_BuildingStaticDatas buildings;
     Mirewick::SO_DecorationStaticData decorations;
     Mirewick::SO_BuildingID decorationDestination{"Decoration_Visit", "Decorations"};
@@ -44,12 +54,18 @@ struct BuildingBankTest : ::testing::Test, MapObjectTest::TownScene, EconomyTest
     std::vector<Engine::Subscription> subs;
     Mirewick::Callback confirm;
 
-    BuildingBankTest() {
+    SpecialBuildingsTest() {
         PlayerBankDepositSaveData::Initialize();
+        PlayerFoodcartTradeSaveData::Initialize();
         effect.IncomeIndicator = "BankClaimIndicator";
         effect._depositData = {{1, 1, 0.1f, 1000}, {2, 2, 0.2f, 5000}};
         bankData.VariantID = &bankID;
         bankData.UniqueEffect = &effect;
+        cartData.VariantID = &cartID;
+        cartData.UniqueEffect = &cartEffect;
+        cartEffect._foodcartDatas = {
+            {1, 3, {{{&tea, 1}, {Mirewick::PaymentCurrency::Currency_ID::Pebbles, 60}}}},
+            {2, 2, {{{&honey, 2}, {Mirewick::PaymentCurrency::Currency_ID::Pebbles, 90}}}}};
         for (int level = 1; level <= 2; ++level) {
             Mirewick::SO_BuildingDataPerLevel data;
             data.Level = level;
@@ -58,9 +74,12 @@ struct BuildingBankTest : ::testing::Test, MapObjectTest::TownScene, EconomyTest
             data.BuildingIcon = "buildings/Bank_" + std::to_string(level) + ".svg";
             data.IncomeIndicatorPositionOffset = {0.5f, 2.0f, 0.0f};
             bankData.DataPerLevels.push_back(data);
+            data.BuildingIcon = "buildings/Foodcart_" + std::to_string(level) + ".svg";
+            cartData.DataPerLevels.push_back(data);
         }
-        buildings.BuildingTemplateTemplates = {{&bankID, "BuildingBank", {2, 2}}};
-        buildings.BuildingDatas = {&bankData};
+        buildings.BuildingTemplateTemplates = {{&bankID, "BuildingBank", {2, 2}},
+                                               {&cartID, "BuildingFoodcart", {2, 1}}};
+        buildings.BuildingDatas = {&bankData, &cartData};
         decorations.SO_Destination = &decorationDestination;
 
         Mirewick::World::MapBuilderConstructorTemplate::Register(scene);
@@ -74,23 +93,31 @@ struct BuildingBankTest : ::testing::Test, MapObjectTest::TownScene, EconomyTest
         subs.push_back(StaticEventsManager::OnUpgradeBuildingPrompt.Subscribe(
             [this](MapBuilding*, Mirewick::Callback c) { confirm = std::move(c); }));
     }
-    ~BuildingBankTest() override { PlayerBankDepositSaveData::Clear(); }
+    ~SpecialBuildingsTest() override {
+        PlayerBankDepositSaveData::Clear();
+        PlayerFoodcartTradeSaveData::Clear();
+    }
 
-    BuildingBank* Load(int level, Engine::DateTime finished) {
-        PlayerBuildingData record("Bank", level, {2, 2}, finished.AddSeconds(-600).Ticks(), finished.Ticks(),
+    /// The building of `variant` loaded from its record as a start or a finished construction
+    /// does, its start-up run.
+    MapBuilding* LoadBuilding(const std::string& variant, int level, Engine::DateTime finished) {
+        PlayerBuildingData record(variant, level, {2, 2}, finished.AddSeconds(-600).Ticks(), finished.Ticks(),
                                   0.0f, "", 0, 0, false);
-        record.BuildingUniqueID = "Bank-1";
-        auto* bank = dynamic_cast<BuildingBank*>(builder->LoadObject(record));
+        record.BuildingUniqueID = variant + "-1";
+        MapBuilding* building = builder->LoadObject(record);
         for (int i = 0; i < 2; ++i) {
             scene.Step(1.0f / 60.0f);
         }
-        return bank;
+        return building;
+    }
+    BuildingBank* Load(int level, Engine::DateTime finished) {
+        return dynamic_cast<BuildingBank*>(LoadBuilding("Bank", level, finished));
     }
 };
 
 }  // namespace
 
-TEST_F(BuildingBankTest, AStandingBankGetsItsLevelsTermsAndAClaimBubble) {
+TEST_F(SpecialBuildingsTest, AStandingBankGetsItsLevelsTermsAndAClaimBubble) {
     BuildingBank* bank = Load(1, clock.now.AddSeconds(-60));
     ASSERT_NE(bank, nullptr);
     BankDepositController* deposit = bank->DepositController();
@@ -109,7 +136,7 @@ TEST_F(BuildingBankTest, AStandingBankGetsItsLevelsTermsAndAClaimBubble) {
     EXPECT_EQ(panel.upgrade, bank);
 }
 
-TEST_F(BuildingBankTest, ADepositGoesOnThroughAnUpgradeAndIsClaimedAtTheNewLevel) {
+TEST_F(SpecialBuildingsTest, ADepositGoesOnThroughAnUpgradeAndIsClaimedAtTheNewLevel) {
     BuildingBank* bank = Load(1, clock.now.AddSeconds(-60));
     ASSERT_TRUE(bank->DepositController()->IsSuccesToDeposit(800));
     const Engine::DateTime claim = bank->DepositController()->ClaimDepositDate();
@@ -136,11 +163,40 @@ TEST_F(BuildingBankTest, ADepositGoesOnThroughAnUpgradeAndIsClaimedAtTheNewLevel
     EXPECT_EQ(wallet.PlayerPebbles, 880);
 }
 
-TEST_F(BuildingBankTest, DestroyingABankKeepsItsSavedDeposit) {
+TEST_F(SpecialBuildingsTest, DestroyingABankKeepsItsSavedDeposit) {
     BuildingBank* bank = Load(1, clock.now.AddSeconds(-60));
     ASSERT_TRUE(bank->DepositController()->IsSuccesToDeposit(300));
     StaticEventsManager::SetBuildingToDestroy.Invoke(bank);
     EXPECT_EQ(bank->DepositController(), nullptr);
     EXPECT_EQ(Mirewick::StaticJsonPrefs::GetInt(PlayerBankDepositSaveData::TotalProfitKey("Bank-1")), 330);
     EXPECT_EQ(wallet.PlayerPebbles, 700);
+}
+
+TEST_F(SpecialBuildingsTest, AStandingFoodCartTradesAndKeepsItsOfferThroughAnUpgrade) {
+    auto* cart = dynamic_cast<BuildingFoodcart*>(LoadBuilding("Foodcart", 1, clock.now.AddSeconds(-60)));
+    ASSERT_NE(cart, nullptr);
+    ASSERT_NE(cart->TradeController(), nullptr);
+    clock.Pass(1);
+    ASSERT_NE(cart->TradeController()->CurrentTradeItem(), nullptr);
+    ASSERT_TRUE(cart->TradeController()->OnPurchasingItem());
+    EXPECT_EQ(Held("Tea"), 1);
+
+    MapObjectTest::FakePanel& panel = scene.CreateObject("Panel").AddComponent<MapObjectTest::FakePanel>();
+    cart->SetPanelInfo(&panel);
+    EXPECT_EQ(panel.upgrade, cart);
+
+    StaticEventsManager::SetBuildingToUpgrade.Invoke(cart);
+    ASSERT_TRUE(confirm);
+    confirm();
+    EXPECT_EQ(cart->TradeController(), nullptr);
+
+    // Built a little later: the sold tea of level 1 is still the offer until the next draw.
+    clock.Restart(180);
+    auto* upgraded = dynamic_cast<BuildingFoodcart*>(LoadBuilding("Foodcart", 2, clock.now.AddSeconds(-10)));
+    ASSERT_NE(upgraded, nullptr);
+    FoodcartTradeController* trade = upgraded->TradeController();
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->CurrentTradeItem(), &cartEffect._foodcartDatas[0].ItemData[0]);
+    EXPECT_TRUE(trade->IsSold());
+    EXPECT_EQ(trade->RefreshTimeCooldown(), 2);
 }
