@@ -23,6 +23,7 @@
 #include "ui/FloatingTextPool.h"
 #include "ui/MainInterfaceView.h"
 #include "ui/MainUIController.h"
+#include "ui/NamingTownView.h"
 #include "ui/PlayerStatusUI.h"
 #include "ui/TweenAnimationPanel.h"
 #include "shop/ListingObjUI.h"
@@ -398,6 +399,9 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     upgrade.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
     upgrade.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
     refs.upgradeBuildingPrompt = &canvas.AddComponent<UpgradeBuildingPrompt>(std::move(upgrade));
+    auto naming = NamingTownView::Build(canvas);
+    naming.sfxOnConfirmName = Sound(Engine::AudioSynth::REWARD_CHIME);
+    refs.namingTown = &canvas.CreateChild("NamingTown").AddComponent<NamingTown>(std::move(naming));
 
     // Loading screen: the splash with the game's name.
     auto& loadingObject = canvas.CreateChild("_uiLoading");

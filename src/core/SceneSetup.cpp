@@ -18,6 +18,7 @@
 #include "shop/ShopController.h"
 #include "time/RuntimeTimerController.h"
 #include "ui/MainUIController.h"
+#include "ui/NamingTown.h"
 #include "ui/PlayerStatusUI.h"
 #include "ui/VideoPlayer.h"
 #include "world/MapInGridSystem.h"
@@ -81,6 +82,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.landscapingDrawBuilder) {
         _refs.landscapingDrawBuilder->Initialize();
+    }
+    if (_refs.namingTown) {
+        _refs.namingTown->Initialize();
     }
     if (_refs.videoPlayer) {
         _refs.videoPlayer->Initialize();

@@ -13,6 +13,7 @@ class VideoPlayer;
 class PlayerStatusUI;
 class MainUIController;
 class ShopController;
+class NamingTown;
 class UpgradeBuildingPrompt;
 }  // namespace Mirewick
 
@@ -51,6 +52,7 @@ public:
         ShopController* shopController = nullptr;
         UpgradeBuildingPrompt* upgradeBuildingPrompt = nullptr;
         MainUIController* mainUIControl = nullptr;
+        NamingTown* namingTown = nullptr;
         VideoPlayer* videoPlayer = nullptr;
         MapInGridSystem* gridSystem = nullptr;
         FrogInitializeSpawner* frogInitializeSpawner = nullptr;

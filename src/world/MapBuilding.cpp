@@ -213,6 +213,10 @@ void MapBuilding::SetPanelInfo(PanelObjectInfo* panel) {
             panel->OpenCraftingPanel();
         }
     }
+    PlayShowInfoSound();
+}
+
+void MapBuilding::PlayShowInfoSound() const {
     if (_sfxOnShowObjectInfo) {
         StaticEventsManager::PlaySoundEffect.Invoke(_sfxOnShowObjectInfo);
     }

@@ -125,6 +125,9 @@ public:
 protected:
     MapBuilding();
 
+    /// The sound of this building's info panel opening, if it has one.
+    void PlayShowInfoSound() const;
+
     void OnFirstFrame() override;
     /// Restores the visitor figures from the income's slots when an editing mode ends.
     virtual void SetEditMode(bool state);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "buildings/BankDepositController.h"
+#include "buildings/BankDepositUITab.h"
 #include "buildings/ButtonTab.h"
 #include "buildings/IdleIncomeUITab.h"
 #include "buildings/PanelObjectInfoView.h"
@@ -583,6 +585,24 @@ TEST_F(PanelFixture, AFeatureWithoutAControllerKeepsItsTabHidden) {
         EXPECT_FALSE(Shown(tab)) << tab;
     }
     EXPECT_TRUE(panel->IsPanelShowing());
+}
+
+TEST_F(PanelFixture, APlainBuildingOpenedAfterABankShowsNoBankTab) {
+    Mirewick::World::BankDepositController deposit("Bank-1", 0, 0);
+    cafe->OnPlayerClick();
+    panel->SetBankDepositUI(&deposit);
+    EXPECT_TRUE(Shown("_bankDepositButtonTab"));
+    ASSERT_TRUE(ButtonOf("_bankDepositButtonTab").Click());
+    EXPECT_TRUE(Shown("_bankTabUI"));
+    EXPECT_FALSE(Shown("_objectInfoTabUI"));
+    panel->ClosePanel();
+    EXPECT_EQ(panel->BankTab()->Controller(), nullptr);
+
+    stone->OnPlayerClick();
+    EXPECT_FALSE(Shown("_bankDepositButtonTab"));
+    EXPECT_FALSE(Shown("_bankTabUI"));
+    EXPECT_TRUE(Shown("_objectInfoTabUI"));
+    EXPECT_TRUE(TabOf("_infoPanelButtonTab").IsOn());
 }
 
 // ---------------------------------------------------------------------------------------------

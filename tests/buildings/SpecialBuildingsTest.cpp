@@ -7,6 +7,8 @@
 #include "buildings/BankDepositController.h"
 #include "buildings/BuildingBank.h"
 #include "buildings/BuildingFoodcart.h"
+#include "buildings/BuildingOpenTheater.h"
+#include "buildings/BuildingTownHall.h"
 #include "buildings/FoodcartTradeController.h"
 #include "buildings/PanelObjectInfo.h"
 #include "buildings/PlayerBankDepositSaveData.h"
@@ -16,12 +18,19 @@
 #include "buildings/SO_BuildingUniqueFunctionData_BankDeposit.h"
 #include "buildings/SO_BuildingUniqueFunctionData_FoodcartTrade.h"
 #include "buildings/SO_DecorationStaticData.h"
+#include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiTextInput.h"
 #include "persistence/PlayerBuildingData.h"
+#include "ui/NamingTown.h"
 #include "world/MapBuilderConstructorTemplate.h"
 #include "world/MapObjectBuilder.h"
+#include "world/MapObjectTemplates.h"
 #include "world/MapObjectTestSupport.h"
 #include "world/SO_BuildingID.h"
+#include "world/VisitorTemplates.h"
 
 using Mirewick::StaticEventsManager;
 using Mirewick::World::BankDepositController;
@@ -46,6 +55,8 @@ struct SpecialBuildingsTest : ::testing::Test, MapObjectTest::TownScene, Economy
     Mirewick::SO_BuildingID cartID{"Foodcart", "Snack Cart"};
     Mirewick::SO_BuildingUniqueFunctionData_FoodcartTrade cartEffect;
     Mirewick::SO_BuildingGeneralData cartData;
+    Mirewick::SO_BuildingID hallID{"TownHall", "Town Hall"};
+    Mirewick::SO_BuildingGeneralData hallData;
     Mirewick::SO_BuildingStaticDatas buildings;
     Mirewick::SO_DecorationStaticData decorations;
     Mirewick::SO_BuildingID decorationDestination{"Decoration_Visit", "Decorations"};
@@ -76,10 +87,14 @@ struct SpecialBuildingsTest : ::testing::Test, MapObjectTest::TownScene, Economy
             bankData.DataPerLevels.push_back(data);
             data.BuildingIcon = "buildings/Foodcart_" + std::to_string(level) + ".svg";
             cartData.DataPerLevels.push_back(data);
+            data.BuildingIcon = "buildings/TownHall_" + std::to_string(level) + ".svg";
+            hallData.DataPerLevels.push_back(data);
         }
+        hallData.VariantID = &hallID;
         buildings.BuildingTemplateTemplates = {{&bankID, "BuildingBank", {2, 2}},
-                                               {&cartID, "BuildingFoodcart", {2, 1}}};
-        buildings.BuildingDatas = {&bankData, &cartData};
+                                               {&cartID, "BuildingFoodcart", {2, 1}},
+                                               {&hallID, "BuildingTownHall", {3, 3}}};
+        buildings.BuildingDatas = {&bankData, &cartData, &hallData};
         decorations.SO_Destination = &decorationDestination;
 
         Mirewick::World::MapBuilderConstructorTemplate::Register(scene);
@@ -199,4 +214,231 @@ TEST_F(SpecialBuildingsTest, AStandingFoodCartTradesAndKeepsItsOfferThroughAnUpg
     EXPECT_EQ(trade->CurrentTradeItem(), &cartEffect._foodcartDatas[0].ItemData[0]);
     EXPECT_TRUE(trade->IsSold());
     EXPECT_EQ(trade->RefreshTimeCooldown(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Town hall
+
+namespace {
+
+/// Notes what the town hall asks of the info panel, the rename included.
+class HallPanel : public MapObjectTest::FakePanel {
+public:
+    bool renameShown = false;
+    bool renameAvailable = false;
+    Mirewick::Callback rename;
+    void SetRenameTownButton(bool isRenameAvailable, Mirewick::Callback renameTown) override {
+        renameShown = true;
+        renameAvailable = isRenameAvailable;
+        rename = std::move(renameTown);
+    }
+};
+
+struct TownHallTest : SpecialBuildingsTest {
+    std::string townName = "Reedmere";
+    int namingOpened = 0;
+    Mirewick::World::BuildingTownHall* hall = nullptr;
+
+    TownHallTest() {
+        Mirewick::World::PlayerDataEvents::GetTownName = [this] { return townName; };
+        subs.push_back(StaticEventsManager::NamingTown.Subscribe([this] { ++namingOpened; }));
+        hall = dynamic_cast<Mirewick::World::BuildingTownHall*>(
+            LoadBuilding("TownHall", 1, clock.now.AddSeconds(-60)));
+    }
+    ~TownHallTest() override { Mirewick::World::PlayerDataEvents::GetTownName = nullptr; }
+
+    HallPanel& Open() {
+        HallPanel& panel = scene.CreateObject("Panel").AddComponent<HallPanel>();
+        hall->SetPanelInfo(&panel);
+        return panel;
+    }
+    /// The naming prompt's answer, as the player data would hear it too.
+    void Name(const std::string& name) {
+        StaticEventsManager::OnChangeWorldName.Invoke(name);
+        townName = name;
+    }
+};
+
+}  // namespace
+
+TEST_F(TownHallTest, TheHallShowsTheTownsNameAndOffersOneRename) {
+    ASSERT_NE(hall, nullptr);
+    HallPanel& panel = Open();
+    EXPECT_EQ(panel.title, "Reedmere");
+    EXPECT_EQ(panel.level, "Lv.1");
+    EXPECT_EQ(panel.value, "Town Hall");
+    EXPECT_EQ(panel.modify, hall);
+    EXPECT_EQ(panel.upgrade, hall);
+    EXPECT_EQ(panel.destroy, hall);
+    ASSERT_TRUE(panel.renameShown);
+    EXPECT_TRUE(panel.renameAvailable);
+
+    panel.rename();
+    EXPECT_EQ(namingOpened, 1);
+    Name("Fernbrook");
+    EXPECT_EQ(
+        Mirewick::StaticJsonPrefs::GetString(Mirewick::World::BuildingTownHall::RenameKey("TownHall-1")),
+        "Fernbrook");
+    HallPanel& again = Open();
+    EXPECT_EQ(again.title, "Fernbrook");
+    EXPECT_TRUE(again.renameShown);
+    EXPECT_FALSE(again.renameAvailable);
+
+    // A later change of the name from elsewhere is not this hall's rename.
+    Name("Puddleby");
+    EXPECT_EQ(
+        Mirewick::StaticJsonPrefs::GetString(Mirewick::World::BuildingTownHall::RenameKey("TownHall-1")),
+        "Fernbrook");
+}
+
+TEST_F(TownHallTest, RenamingToTheSameNameKeepsTheRenameAvailable) {
+    HallPanel& panel = Open();
+    panel.rename();
+    Name("Reedmere");
+    EXPECT_FALSE(
+        Mirewick::StaticJsonPrefs::HasKey(Mirewick::World::BuildingTownHall::RenameKey("TownHall-1")));
+    EXPECT_TRUE(Open().renameAvailable);
+}
+
+TEST_F(TownHallTest, ATownWithoutANameIsIntroducedByItsHall) {
+    townName.clear();
+    EXPECT_EQ(Open().title, "Town Hall");
+}
+
+TEST_F(TownHallTest, DestroyingTheHallDeletesItsRenameMarker) {
+    Open().rename();
+    Name("Fernbrook");
+    ASSERT_TRUE(
+        Mirewick::StaticJsonPrefs::HasKey(Mirewick::World::BuildingTownHall::RenameKey("TownHall-1")));
+    StaticEventsManager::SetBuildingToDestroy.Invoke(hall);
+    EXPECT_FALSE(
+        Mirewick::StaticJsonPrefs::HasKey(Mirewick::World::BuildingTownHall::RenameKey("TownHall-1")));
+}
+
+TEST(NamingTownPanel, OpensOnTheCurrentNameAndAnnouncesANewOne) {
+    Mirewick::StaticEventsManager::Initialize();
+    Engine::Scene scene;
+    Engine::SceneObject& ui = scene.CreateObject("Ui");
+    Engine::SceneObject& fieldObject = ui.CreateChild("Field");
+    auto& field = fieldObject.AddComponent<Engine::UiTextInput>();
+    auto& confirm = ui.CreateChild("Confirm").AddComponent<Engine::UiButton>();
+    auto& suggest = ui.CreateChild("Suggest").AddComponent<Engine::UiButton>();
+    Mirewick::NamingTown::Authored a;
+    a.ui = &ui;
+    a.inputField = &field;
+    a.confirmButton = &confirm;
+    a.suggestButton = &suggest;
+    a.suggestedNames = {"Reedmere", "Puddleby"};
+    auto& naming = scene.CreateObject("Naming").AddComponent<Mirewick::NamingTown>(a);
+    naming.Initialize();
+    std::vector<std::string> names;
+    std::vector<bool> busy;
+    auto n =
+        StaticEventsManager::OnChangeWorldName.Subscribe([&](const std::string& s) { names.push_back(s); });
+    auto b = StaticEventsManager::OnPanelActiveStateChange.Subscribe([&](bool s) { busy.push_back(s); });
+
+    StaticEventsManager::SetWorldName.Invoke("Reedmere");
+    StaticEventsManager::NamingTown.Invoke();
+    EXPECT_TRUE(naming.IsShowing());
+    EXPECT_EQ(field.Text(), "Reedmere");
+    // The suggestions skip the name already in the field.
+    ASSERT_TRUE(suggest.Click());
+    EXPECT_EQ(field.Text(), "Puddleby");
+    ASSERT_TRUE(confirm.Click());
+    EXPECT_EQ(names, (std::vector<std::string>{"Puddleby"}));
+    EXPECT_FALSE(naming.IsShowing());
+
+    // An empty name is not a name: nothing is announced and the panel stays.
+    StaticEventsManager::NamingTown.Invoke();
+    field.SetText("");
+    confirm.Click();
+    EXPECT_EQ(names.size(), 1u);
+    EXPECT_TRUE(naming.IsShowing());
+    // A single space is a name.
+    field.SetText(" ");
+    ASSERT_TRUE(confirm.Click());
+    EXPECT_EQ(names.back(), " ");
+    EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Open theatre
+
+namespace {
+
+/// A theatre with two visitor slots whose level 1 seats three spectators and whose level 2
+/// seats none.
+struct OpenTheaterTest : ::testing::Test, MapObjectTest::TownScene {
+    MapObjectTest::FakeClock clock;
+    Mirewick::SO_BuildingID theaterID{"OpenTheater", "Open Theater"};
+    Mirewick::SO_BuildingDataPerLevel levels[2];
+    MapObjectTest::FakeIncomeIndicator* visits = nullptr;
+    Mirewick::World::BuildingOpenTheater* theater = nullptr;
+
+    OpenTheaterTest() {
+        Mirewick::MapBuildingTemplateData data(&theaterID, "BuildingOpenTheater", {3, 2},
+                                               {{1,
+                                                 {{"frogs/frog_idle_green.svg", {0.4f, -0.6f, 0.0f}},
+                                                  {"frogs/frog_idle_teal.svg", {1.0f, -0.6f, 0.0f}},
+                                                  {"frogs/frog_idle_green.svg", {1.6f, -0.6f, 0.0f}}}}});
+        for (int i = 0; i < 2; ++i) {
+            levels[i].Level = i + 1;
+            levels[i].FrogVisitorsTemplates = {{"frogs/frog_visitor.svg", {0.5f, -0.25f, 0.0f}},
+                                               {"frogs/frog_visitor.svg", {1.5f, -0.25f, 0.0f}}};
+        }
+        auto t = Mirewick::World::MapObjectTemplates::Building(data);
+        theater = scene.Instantiate(*t).GetComponent<Mirewick::World::BuildingOpenTheater>();
+        theater->DeactiveSceneObject();
+        theater->SetupObject(
+            PlayerBuildingData("OpenTheater", 1, {1, 1}, MapObjectTest::NOW.AddSeconds(-7200).Ticks(),
+                               MapObjectTest::NOW.AddSeconds(-3600).Ticks(), 0.0f, "", 0, 0, false));
+        theater->SetBuildingData(&levels[0]);
+        theater->SetUniqueID("OpenTheater-1");
+        visits = &scene.CreateObject("Visits").AddComponent<MapObjectTest::FakeIncomeIndicator>();
+        visits->capacity = 2;
+        visits->slots = {false, false};
+        theater->SetIdleIncome(visits, {});
+    }
+
+    /// Whether each spectator of level 1 is shown.
+    std::vector<bool> Seated() const {
+        std::vector<bool> shown;
+        for (Engine::SpriteRenderer* frog : theater->Audience()[0].FrogSprites) {
+            shown.push_back(frog->Object().IsActiveSelf());
+        }
+        return shown;
+    }
+    void Visit(int slot, bool entering) {
+        visits->slots[std::size_t(slot)] = entering;
+        theater->OnFrogVisit(slot, entering);
+    }
+};
+
+}  // namespace
+
+TEST_F(OpenTheaterTest, TheAudienceWatchesFromTheFirstVisitorToTheLast) {
+    const std::vector<bool> none(3, false), all(3, true);
+    ASSERT_EQ(theater->Audience().size(), 1u);
+    EXPECT_EQ(Seated(), none);
+    Visit(0, true);
+    EXPECT_EQ(Seated(), all);
+    EXPECT_TRUE(theater->VisitorsTemplates()[0]->Object().IsActiveSelf());
+    Visit(1, true);
+    Visit(0, false);
+    EXPECT_EQ(Seated(), all);
+    EXPECT_FALSE(theater->VisitorsTemplates()[0]->Object().IsActiveSelf());
+    Visit(1, false);
+    EXPECT_EQ(Seated(), none);
+}
+
+TEST_F(OpenTheaterTest, ALevelWithoutAnAudienceShowsNone) {
+    theater->SetBuildingData(&levels[1]);
+    Visit(0, true);
+    EXPECT_EQ(Seated(), std::vector<bool>(3, false));
+}
+
+TEST_F(OpenTheaterTest, TakenOffTheMapTheAudienceLeaves) {
+    Visit(0, true);
+    theater->DeactiveSceneObject();
+    EXPECT_EQ(Seated(), std::vector<bool>(3, false));
 }
