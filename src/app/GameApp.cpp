@@ -23,7 +23,9 @@
 #include "ui/FloatingTextPool.h"
 #include "ui/MainInterfaceView.h"
 #include "ui/MainUIController.h"
-#include "ui/NamingTownView.h"
+#include "ui/NamingTown.h"
+#include "ui/PromptViews.h"
+#include "ui/WarningPrompt.h"
 #include "ui/PlayerStatusUI.h"
 #include "ui/TweenAnimationPanel.h"
 #include "shop/ListingObjUI.h"
@@ -83,7 +85,12 @@
 #include "ponds/MapPond.h"
 #include "ponds/PondWaterAnimator.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
+#include "rewards/DailyRewardManager.h"
+#include "rewards/DailyRewardPanelView.h"
+#include "rewards/DailyRewardsContentSection.h"
 #include "time/RuntimeTimerController.h"
+#include "tutorial/DialogueUI.h"
+#include "tutorial/DialogueUIView.h"
 #include "tutorial/TutorialsContentSection.h"
 #include "world/CameraController.h"
 #include "world/GridCellTemplates.h"
@@ -350,6 +357,11 @@ void GameApp::BuildScene() {
     screenTexts._positionState = FloatingTextObj::Position_State::Screen;
     scene.CreateObject("ParticleEffectSpawner").AddComponent<ParticleEffectSpawner>();
     refs.videoPlayer = &scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>();
+    // The dialogue box, raised through `TriggerDialogue` (its tables were read with the content).
+    auto dialogue = DialogueUIView::Build(canvas);
+    dialogue.sfxOnClick = Sound(Engine::AudioSynth::BUTTON_CLICK);
+    dialogue.sfxOnPanelShow = Sound(Engine::AudioSynth::PANEL_OPEN);
+    refs.dialogueUI = &canvas.CreateChild("DialogueUI").AddComponent<DialogueUI>(std::move(dialogue));
     refs.exitGameListener = managers.GetComponentInChildren<World::ExitGameListener>(true);
 }
 
@@ -377,6 +389,13 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     backpack.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
     backpack.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
     refs.backpackManager = &managers.AddComponent<World::BackpackManager>(std::move(backpack));
+    // The daily reward, from the main interface's daily button and by itself on a new day.
+    auto daily = DailyRewardPanelView::Build(canvas, mainWidgets.openDailyRewardButton, mainWidgets.dailyRewardRedDot);
+    daily.dailyRewardsDatas = _content->Section<DailyRewardsContentSection>()->DayPointers();
+    daily.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    daily.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    daily.sfxOnClaimDailyReward = Sound(Engine::AudioSynth::REWARD_CHIME);
+    _dailyRewards = &managers.AddComponent<DailyRewardManager>(std::move(daily));
     // The pond panel and the surface ponds are drawn on.
     auto ponds = World::LandscapingPanelView::Build(canvas, mainWidgets.openLandscapingButton);
     World::LandscapingPanelView::ApplyContent(ponds, *_content->Section<ShopContentSection>());
@@ -385,6 +404,15 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     refs.landscapingDrawBuilder = &drawing.AddComponent<World::LandscapingDrawBuilder>(ponds.drawing);
     auto& landscaping = canvas.CreateChild("LandscapingManager");
     landscaping.AddComponent<World::LandscapingManager>(std::move(ponds.manager));
+
+    // The town-naming panel (for the opening tutorial and the town hall) and the warning notice.
+    auto naming = PromptViews::BuildNamingTown(canvas);
+    naming.sfxOnConfirmName = Sound(Engine::AudioSynth::REWARD_CHIME);
+    refs.namingTown = &canvas.CreateChild("NamingTown").AddComponent<NamingTown>(std::move(naming));
+    auto warning = PromptViews::BuildWarningPrompt(canvas);
+    warning.sfxOpenPanel = Sound(Engine::AudioSynth::PANEL_OPEN);
+    warning.sfxClosePanel = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning));
 
     BuildSkipTimePrompt(canvas);
     BuildConstructionPanel(canvas);
@@ -399,9 +427,6 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     upgrade.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
     upgrade.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
     refs.upgradeBuildingPrompt = &canvas.AddComponent<UpgradeBuildingPrompt>(std::move(upgrade));
-    auto naming = NamingTownView::Build(canvas);
-    naming.sfxOnConfirmName = Sound(Engine::AudioSynth::REWARD_CHIME);
-    refs.namingTown = &canvas.CreateChild("NamingTown").AddComponent<NamingTown>(std::move(naming));
 
     // Loading screen: the splash with the game's name.
     auto& loadingObject = canvas.CreateChild("_uiLoading");
@@ -662,6 +687,11 @@ std::string GameApp::SummaryJson() const {
     }
     j["backpack"] = backpack;
     EconomySummary::Add(j, _playerData);
+    j["warningDontShowToday"] = StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
+    if (_dailyRewards && _dailyRewards->IsSetupDone()) {
+        j["dailyRewardCounter"] = _dailyRewards->Data().dailyRewardCounter;
+        j["dailyRewardOpen"] = _dailyRewards->IsRewardOpen();
+    }
     return j.dump();
 }
 

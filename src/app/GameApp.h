@@ -34,6 +34,7 @@ class SO_ID;
 class SO_PurchaseItemData;
 class LoadingController;
 class PlayerDataManager;
+class DailyRewardManager;
 
 /// Assembles the one game scene and runs it, in a window or headless.
 ///
@@ -95,6 +96,7 @@ private:
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;
     LoadingController* _loading = nullptr;
+    DailyRewardManager* _dailyRewards = nullptr;
     bool _quit = false;
     int _exitCode = 0;
 };

@@ -1,4 +1,5 @@
 #include "core/ContentDatabase.h"
+#include "tutorial/DialoguesContentSection.h"
 #include "tutorial/TutorialsContentSection.h"
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "engine/AppFolders.h"
 #include "persistence/ItemsContentSection.h"
 #include "ponds/PondsContentSection.h"
+#include "rewards/DailyRewardsContentSection.h"
 #include "shop/ShopContentSection.h"
 #include "world/ExpansionContentSection.h"
 
@@ -28,6 +30,8 @@ ContentDatabase::Sections ContentDatabase::DefaultSections() {
     sections.push_back(std::make_unique<ShopContentSection>());
     sections.push_back(std::make_unique<TutorialsContentSection>());
     sections.push_back(std::make_unique<FrogsContentSection>());
+    sections.push_back(std::make_unique<DailyRewardsContentSection>());
+    sections.push_back(std::make_unique<DialoguesContentSection>());
     return sections;
 }
 
@@ -69,6 +73,7 @@ std::unique_ptr<ContentDatabase> ContentDatabase::Load(const std::string& conten
     }
 
     ContentLoadContext context(assetsDir, errors, database->_sections, database->_sounds);
+    context.SetContentDir(contentDir);
     std::vector<nlohmann::json> documents(database->_sections.size());
     for (std::size_t i = 0; i < database->_sections.size(); ++i) {
         ContentSection& section = *database->_sections[i];

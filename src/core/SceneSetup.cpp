@@ -17,6 +17,7 @@
 #include "ponds/LandscapingDrawBuilder.h"
 #include "shop/ShopController.h"
 #include "time/RuntimeTimerController.h"
+#include "tutorial/DialogueUI.h"
 #include "ui/MainUIController.h"
 #include "ui/NamingTown.h"
 #include "ui/PlayerStatusUI.h"
@@ -88,6 +89,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.videoPlayer) {
         _refs.videoPlayer->Initialize();
+    }
+    if (_refs.dialogueUI) {
+        _refs.dialogueUI->Initialize();
     }
     if (_refs.mapBuilder) {
         _refs.mapBuilder->Initialize();

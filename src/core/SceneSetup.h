@@ -13,6 +13,7 @@ class VideoPlayer;
 class PlayerStatusUI;
 class MainUIController;
 class ShopController;
+class DialogueUI;
 class NamingTown;
 class UpgradeBuildingPrompt;
 }  // namespace Mirewick
@@ -54,6 +55,7 @@ public:
         MainUIController* mainUIControl = nullptr;
         NamingTown* namingTown = nullptr;
         VideoPlayer* videoPlayer = nullptr;
+        DialogueUI* dialogueUI = nullptr;
         MapInGridSystem* gridSystem = nullptr;
         FrogInitializeSpawner* frogInitializeSpawner = nullptr;
         LandscapingDrawBuilder* landscapingDrawBuilder = nullptr;

@@ -1,77 +1,133 @@
 #include "ui/NamingTown.h"
 
-#include <utility>
-
 #include "core/StaticEventsManager.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiText.h"
 #include "engine/ui/UiTextInput.h"
+#include "engine/ui/Utf8.h"
 
 namespace Mirewick {
 
-NamingTown::NamingTown(Authored authored) : _a(std::move(authored)) {}
+namespace {
 
-void NamingTown::OnCreate() {
-    if (_a.ui) {
-        _a.ui->SetActive(false);
+/// Well-formed UTF-8 without control characters (C0, DEL, C1).
+bool IsPrintableUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x20 || lead == 0x7F) {
+            return false;
+        }
+        std::size_t length = 1;
+        std::uint32_t code = lead;
+        if (lead >= 0x80) {
+            if (lead >= 0xC2 && lead <= 0xDF) {
+                length = 2;
+                code = lead & 0x1F;
+            } else if (lead >= 0xE0 && lead <= 0xEF) {
+                length = 3;
+                code = lead & 0x0F;
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                length = 4;
+                code = lead & 0x07;
+            } else {
+                return false;
+            }
+            if (i + length > text.size()) {
+                return false;
+            }
+            for (std::size_t k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(text[i + k]);
+                if ((next & 0xC0) != 0x80) {
+                    return false;
+                }
+                code = (code << 6) | (next & 0x3F);
+            }
+            const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+            const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+            if (overlong || surrogate || code > 0x10FFFF || (code >= 0x80 && code <= 0x9F)) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+void NamingTown::Initialize() {
+    _channels.clear();
+    _channels.push_back(StaticEventsManager::NamingTown.Subscribe([this] { SetActive(true); }));
+    _channels.push_back(
+        StaticEventsManager::SetWorldName.Subscribe([this](const std::string& name) { worldName = name; }));
+}
+
+void NamingTown::OnFirstFrame() {
+    if (_refs.confirmButton != nullptr) {
+        _buttons.push_back(_refs.confirmButton->OnClick.Subscribe([this] { OnConfirmName(); }));
+    }
+    if (_refs.closeButton != nullptr) {
+        _buttons.push_back(_refs.closeButton->OnClick.Subscribe([this] { SetActive(false); }));
+    }
+    if (_refs.inputField != nullptr) {
+        _refs.inputField->SetMaxLength(MAX_TOWN_NAME_LENGTH);
+        _buttons.push_back(
+            _refs.inputField->OnSubmit.Subscribe([this](const std::string&) { OnConfirmName(); }));
     }
 }
 
-void NamingTown::Initialize() {
-    _subscriptions.clear();
-    _subscriptions.push_back(StaticEventsManager::NamingTown.Subscribe([this] { SetActive(true); }));
-    _subscriptions.push_back(
-        StaticEventsManager::SetWorldName.Subscribe([this](const std::string& name) { worldName = name; }));
-    if (_a.confirmButton) {
-        _subscriptions.push_back(_a.confirmButton->OnClick.Subscribe([this] { OnConfirmName(); }));
-    }
-    if (_a.suggestButton) {
-        _subscriptions.push_back(_a.suggestButton->OnClick.Subscribe([this] { SuggestName(); }));
-    }
-    if (_a.closeButton) {
-        _subscriptions.push_back(_a.closeButton->OnClick.Subscribe([this] { SetActive(false); }));
-    }
+void NamingTown::OnDestroy() {
+    _channels.clear();
+    _buttons.clear();
 }
 
 void NamingTown::SetActive(bool state) {
-    if (state == _showing) {
-        return;
+    if (state && _refs.inputField != nullptr) {
+        _refs.inputField->SetTextWithoutNotify(worldName);
     }
-    if (state && _a.inputField) {
-        _a.inputField->SetTextWithoutNotify(worldName);
+    if (_refs.refusalText != nullptr) {
+        _refs.refusalText->Object().SetActive(false);
     }
-    if (_a.ui) {
-        _a.ui->SetActive(state);
+    if (_refs.ui != nullptr) {
+        _refs.ui->SetActive(state);
     }
-    _showing = state;
     StaticEventsManager::OnPanelActiveStateChange.Invoke(state);
 }
 
-void NamingTown::SuggestName() {
-    if (_a.suggestedNames.empty() || !_a.inputField) {
-        return;
+std::optional<std::string> NamingTown::RefusalOf(std::string_view name) {
+    if (name.empty()) {
+        return std::string(EMPTY_NAME_MESSAGE);
     }
-    // The current name is skipped, so every press changes the field.
-    for (std::size_t tries = 0; tries < _a.suggestedNames.size(); ++tries) {
-        const std::string& name = _a.suggestedNames[nextSuggestion++ % _a.suggestedNames.size()];
-        if (name != _a.inputField->Text()) {
-            _a.inputField->SetText(name);
-            return;
-        }
+    if (!IsPrintableUtf8(name)) {
+        return std::string(BAD_CHARACTER_MESSAGE);
     }
+    if (Engine::Utf8::Length(name) > MAX_TOWN_NAME_LENGTH) {
+        return std::string(LONG_NAME_MESSAGE);
+    }
+    return std::nullopt;
 }
 
 void NamingTown::OnConfirmName() {
-    const std::string name = _a.inputField ? _a.inputField->Text() : std::string();
-    if (name.empty()) {
+    if (_refs.ui != nullptr && !_refs.ui->IsActiveSelf()) {
         return;
     }
-    if (_a.sfxOnConfirmName) {
-        StaticEventsManager::PlaySoundEffect.Invoke(_a.sfxOnConfirmName);
+    const std::string name = _refs.inputField != nullptr ? _refs.inputField->Text() : std::string();
+    if (std::optional<std::string> refusal = RefusalOf(name)) {
+        ShowRefusal(*refusal);
+        return;
     }
-    // Closed first: whoever hears the new name may open a panel of its own.
-    SetActive(false);
+    StaticEventsManager::PlaySoundEffect.Invoke(_refs.sfxOnConfirmName);
     StaticEventsManager::OnChangeWorldName.Invoke(name);
+    SetActive(false);
+}
+
+void NamingTown::ShowRefusal(const std::string& message) {
+    if (_refs.refusalText != nullptr) {
+        _refs.refusalText->SetText(message);
+        _refs.refusalText->Object().SetActive(true);
+    }
 }
 
 }  // namespace Mirewick

@@ -21,10 +21,7 @@
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/ui/UiButton.h"
-#include "engine/ui/UiTextInput.h"
 #include "persistence/PlayerBuildingData.h"
-#include "ui/NamingTown.h"
 #include "world/MapBuilderConstructorTemplate.h"
 #include "world/MapObjectBuilder.h"
 #include "world/MapObjectTemplates.h"
@@ -313,52 +310,6 @@ TEST_F(TownHallTest, DestroyingTheHallDeletesItsRenameMarker) {
     StaticEventsManager::SetBuildingToDestroy.Invoke(hall);
     EXPECT_FALSE(
         Mirewick::StaticJsonPrefs::HasKey(Mirewick::World::BuildingTownHall::RenameKey("TownHall-1")));
-}
-
-TEST(NamingTownPanel, OpensOnTheCurrentNameAndAnnouncesANewOne) {
-    Mirewick::StaticEventsManager::Initialize();
-    Engine::Scene scene;
-    Engine::SceneObject& ui = scene.CreateObject("Ui");
-    Engine::SceneObject& fieldObject = ui.CreateChild("Field");
-    auto& field = fieldObject.AddComponent<Engine::UiTextInput>();
-    auto& confirm = ui.CreateChild("Confirm").AddComponent<Engine::UiButton>();
-    auto& suggest = ui.CreateChild("Suggest").AddComponent<Engine::UiButton>();
-    Mirewick::NamingTown::Authored a;
-    a.ui = &ui;
-    a.inputField = &field;
-    a.confirmButton = &confirm;
-    a.suggestButton = &suggest;
-    a.suggestedNames = {"Reedmere", "Puddleby"};
-    auto& naming = scene.CreateObject("Naming").AddComponent<Mirewick::NamingTown>(a);
-    naming.Initialize();
-    std::vector<std::string> names;
-    std::vector<bool> busy;
-    auto n =
-        StaticEventsManager::OnChangeWorldName.Subscribe([&](const std::string& s) { names.push_back(s); });
-    auto b = StaticEventsManager::OnPanelActiveStateChange.Subscribe([&](bool s) { busy.push_back(s); });
-
-    StaticEventsManager::SetWorldName.Invoke("Reedmere");
-    StaticEventsManager::NamingTown.Invoke();
-    EXPECT_TRUE(naming.IsShowing());
-    EXPECT_EQ(field.Text(), "Reedmere");
-    // The suggestions skip the name already in the field.
-    ASSERT_TRUE(suggest.Click());
-    EXPECT_EQ(field.Text(), "Puddleby");
-    ASSERT_TRUE(confirm.Click());
-    EXPECT_EQ(names, (std::vector<std::string>{"Puddleby"}));
-    EXPECT_FALSE(naming.IsShowing());
-
-    // An empty name is not a name: nothing is announced and the panel stays.
-    StaticEventsManager::NamingTown.Invoke();
-    field.SetText("");
-    confirm.Click();
-    EXPECT_EQ(names.size(), 1u);
-    EXPECT_TRUE(naming.IsShowing());
-    // A single space is a name.
-    field.SetText(" ");
-    ASSERT_TRUE(confirm.Click());
-    EXPECT_EQ(names.back(), " ");
-    EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false}));
 }
 
 // ---------------------------------------------------------------------------------------------

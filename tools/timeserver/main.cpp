@@ -17,13 +17,13 @@ namespace {
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
-                 "Usage: mirewick-timeserver [--host ADDR] [--port N] [--port-file FILE] [--offset S]\n"
+                 "Usage: mirewick-timeserver [--host ADDR] [--port N] [--port-file FILE]\n"
                  "Serves GET %s with the current UTC time as \"yyyy-MM-dd HH:mm:ss\".\n"
                  "  --host ADDR       address to listen on (default 127.0.0.1)\n"
                  "  --port N          port to listen on, 0 picks a free one (default 8088)\n"
                  "  --port-file FILE  write the bound port to FILE once listening\n"
-                 "  --offset S        serve the time S seconds ahead (negative: behind), to play\n"
-                 "                    a return after days away or a clock set back\n"
+                 "  --offset-seconds N  report the time N seconds ahead (negative: behind), to play\n"
+                 "                    a later or earlier day\n"
                  "Stops cleanly on SIGINT or SIGTERM.\n",
                  Mirewick::Tools::TimeServer::PATH);
 }
@@ -57,20 +57,23 @@ int main(int argc, char** argv) {
             PrintUsage(stdout);
             return 0;
         }
-        if ((a == "--host" || a == "--port" || a == "--port-file" || a == "--offset") && i + 1 < argc) {
+        if (a == "--offset-seconds" && i + 1 < argc) {
             const std::string v = argv[++i];
-            if (a == "--offset") {
-                char* end = nullptr;
-                errno = 0;
-                const long long seconds = std::strtoll(v.c_str(), &end, 10);
-                // A century either way is far beyond any test and keeps the date in range.
-                constexpr long long LIMIT = 100LL * 366 * 86400;
-                if (v.empty() || *end || errno != 0 || seconds < -LIMIT || seconds > LIMIT) {
-                    std::fprintf(stderr, "mirewick-timeserver: bad offset \"%s\"\n", v.c_str());
-                    return 2;
-                }
-                offsetSeconds = seconds;
-            } else if (a == "--host") {
+            char* end = nullptr;
+            errno = 0;
+            const long long offset = std::strtoll(v.c_str(), &end, 10);
+            // A century either way is more than any test needs and keeps the sum far from overflow.
+            constexpr long long LIMIT = 100LL * 366 * 86400;
+            if (v.empty() || *end || errno != 0 || offset < -LIMIT || offset > LIMIT) {
+                std::fprintf(stderr, "mirewick-timeserver: bad offset \"%s\"\n", v.c_str());
+                return 2;
+            }
+            offsetSeconds = offset;
+            continue;
+        }
+        if ((a == "--host" || a == "--port" || a == "--port-file") && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (a == "--host") {
                 host = v;
             } else if (a == "--port") {
                 char* end = nullptr;
