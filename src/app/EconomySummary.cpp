@@ -47,7 +47,14 @@ void EconomySummary::Add(nlohmann::json& summary, const PlayerDataManager* playe
                 StaticJsonPrefs::GetInt(key, UpgradeBuildingMilestoneData::INITIALIZE_BUILDING_LEVEL);
         }
     }
+    int regionsBought = 0;
+    if (const PlayerWorldData* world = playerData ? playerData->WorldData() : nullptr) {
+        for (const auto& region : world->MapDatas) {
+            regionsBought += region && region->IsUnlocked && !region->IsDefaultExpand ? 1 : 0;
+        }
+    }
     summary["buildingLevels"] = levels;
+    summary["landRegionsBought"] = regionsBought;
     summary["upgradeCaps"] = caps;
     summary["craftingBatches"] = crafting;
     summary["bankDeposits"] = deposits;

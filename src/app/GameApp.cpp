@@ -96,7 +96,9 @@
 #include "world/GridCellTemplates.h"
 #include "world/MapBuilderConstructorTemplate.h"
 #include "world/MapInGridSystem.h"
+#include "world/MapExpand.h"
 #include "world/MapObjectBuilder.h"
+#include "world/PurchaseExpandMapPromptView.h"
 #include "world/PlayerInputListener.h"
 #include "world/PointerDragController.h"
 #include "world/PointerDragPanel.h"
@@ -291,6 +293,7 @@ void GameApp::BuildScene() {
     grid.SetBaseGroundTemplate(World::GridCellTemplates::BaseGroundTemplate());
     grid.SetBoundBaseGroundTemplate(World::GridCellTemplates::BoundBaseGroundTemplate());
     grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
+    grid.SetMapExpandTemplate(World::MapExpand::Template());
     grid.SetPondTilesStaticData(&_content->Ponds());
     tiles.Object().AddComponent<World::PondWaterAnimator>(&tiles);
     refs.gridSystem = &grid;
@@ -427,6 +430,10 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     upgrade.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
     upgrade.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
     refs.upgradeBuildingPrompt = &canvas.AddComponent<UpgradeBuildingPrompt>(std::move(upgrade));
+    auto land = World::PurchaseExpandMapPromptView::Build(canvas, _content->Buildings(), _content->Expansion());
+    land.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    land.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    refs.expandMapPrompt = &canvas.AddComponent<World::PurchaseExpandMapPrompt>(std::move(land));
 
     // Loading screen: the splash with the game's name.
     auto& loadingObject = canvas.CreateChild("_uiLoading");

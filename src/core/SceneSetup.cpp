@@ -25,6 +25,7 @@
 #include "world/MapInGridSystem.h"
 #include "world/MapObjectBuilder.h"
 #include "world/PlayerInputListener.h"
+#include "world/PurchaseExpandMapPrompt.h"
 
 namespace Mirewick::World {
 
@@ -92,6 +93,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.dialogueUI) {
         _refs.dialogueUI->Initialize();
+    }
+    if (_refs.expandMapPrompt) {
+        _refs.expandMapPrompt->Initialize();
     }
     if (_refs.mapBuilder) {
         _refs.mapBuilder->Initialize();

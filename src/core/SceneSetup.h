@@ -27,6 +27,7 @@ class ExitGameListener;
 class LandscapingDrawBuilder;
 class MapInGridSystem;
 class MapObjectBuilder;
+class PurchaseExpandMapPrompt;
 
 /// Owns the start-up of the one game scene.
 ///
@@ -59,6 +60,7 @@ public:
         MapInGridSystem* gridSystem = nullptr;
         FrogInitializeSpawner* frogInitializeSpawner = nullptr;
         LandscapingDrawBuilder* landscapingDrawBuilder = nullptr;
+        PurchaseExpandMapPrompt* expandMapPrompt = nullptr;
         MapObjectBuilder* mapBuilder = nullptr;
         PlayerDataManager* playerData = nullptr;
     };
