@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/EconomySummary.h"
 #include "app/SaveProblemPromptView.h"
 #include "app/UiKit.h"
 #include "core/BackKeyClosable.h"
@@ -44,8 +45,10 @@
 #include "engine/ui/UiSlider.h"
 #include "world/UnderConstructorUI.h"
 #include "buildings/PanelObjectInfo.h"
+#include "buildings/FoodcartTabView.h"
 #include "buildings/PanelObjectInfoView.h"
 #include "buildings/RemovalConfirmPrompt.h"
+#include "buildings/UpgradeBuildingPromptView.h"
 #include "persistence/PaymentCurrency.h"
 #include "ui/ParticleEffectSpawner.h"
 #include "ui/VideoPlayer.h"
@@ -97,7 +100,9 @@
 #include "world/GridCellTemplates.h"
 #include "world/MapBuilderConstructorTemplate.h"
 #include "world/MapInGridSystem.h"
+#include "world/MapExpand.h"
 #include "world/MapObjectBuilder.h"
+#include "world/PurchaseExpandMapPromptView.h"
 #include "world/PlayerInputListener.h"
 #include "world/PointerDragController.h"
 #include "world/PointerDragPanel.h"
@@ -119,7 +124,7 @@ constexpr int SORT_EFFECTS = 1000;
 constexpr bool SHOW_DAILY_REWARD_BUTTON = true;   // the main interface's "Daily" (daily rewards)
 constexpr bool SHOW_MILESTONE_BUTTON = false;     // the main interface's "Goals"
 constexpr bool SHOW_SETTING_BUTTON = false;       // the main interface's settings
-constexpr bool SHOW_UPGRADE_BUTTON = false;       // the info panel's "Upgrade"
+constexpr bool SHOW_UPGRADE_BUTTON = true;        // the info panel's "Upgrade"
 constexpr bool SHOW_SKIP_BY_VIDEO_BUTTON = false; // the skip-time prompt's "Video"
 
 /// Hides a control whose feature is not there yet; false when it stays, so callers can leave
@@ -305,6 +310,7 @@ void GameApp::BuildScene() {
     grid.SetBaseGroundTemplate(World::GridCellTemplates::BaseGroundTemplate());
     grid.SetBoundBaseGroundTemplate(World::GridCellTemplates::BoundBaseGroundTemplate());
     grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
+    grid.SetMapExpandTemplate(World::MapExpand::Template());
     grid.SetPondTilesStaticData(&_content->Ponds());
     tiles.Object().AddComponent<World::PondWaterAnimator>(&tiles);
     refs.gridSystem = &grid;
@@ -444,6 +450,7 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     if (!Keep(objectInfo.upgradeButton, SHOW_UPGRADE_BUTTON)) {
         objectInfo.upgradeButton = nullptr;  // the panel then never shows it
     }
+    objectInfo.foodcart.refreshNowPurchaseItemData = World::FoodcartTabView::RefreshNowPrice(_content->Buildings());
     auto& infoPanel =
         canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
     // Removing cannot be undone: the player confirms it, the prompt naming the object.
@@ -461,6 +468,15 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     infoPanel.SetConfirmRemoval([&confirmRemoval](const std::string& what, std::function<void()> remove) {
         confirmRemoval.Ask(what, std::move(remove));
     });
+    auto upgrade = UpgradeBuildingPromptView::Build(canvas);
+    upgrade.mapBuildingStaticData = &_content->Buildings();
+    upgrade.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    upgrade.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    refs.upgradeBuildingPrompt = &canvas.AddComponent<UpgradeBuildingPrompt>(std::move(upgrade));
+    auto land = World::PurchaseExpandMapPromptView::Build(canvas, _content->Buildings(), _content->Expansion());
+    land.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
+    land.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
+    refs.expandMapPrompt = &canvas.AddComponent<World::PurchaseExpandMapPrompt>(std::move(land));
 
     // Loading screen: the splash with the game's name.
     auto& loadingObject = canvas.CreateChild("_uiLoading");
@@ -751,6 +767,7 @@ std::string GameApp::SummaryJson() const {
         }
     }
     j["backpack"] = backpack;
+    EconomySummary::Add(j, _playerData);
     j["warningDontShowToday"] = StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
     if (_dailyRewards && _dailyRewards->IsSetupDone()) {
         j["dailyRewardCounter"] = _dailyRewards->Data().dailyRewardCounter;

@@ -1,5 +1,8 @@
 #include "core/SceneSetup.h"
 
+#include "buildings/PlayerBankDepositSaveData.h"
+#include "buildings/PlayerFoodcartTradeSaveData.h"
+#include "buildings/UpgradeBuildingPrompt.h"
 #include "core/ExitGameListener.h"
 #include "core/ILoadingController.h"
 #include "core/StaticEventsManager.h"
@@ -22,12 +25,15 @@
 #include "world/MapInGridSystem.h"
 #include "world/MapObjectBuilder.h"
 #include "world/PlayerInputListener.h"
+#include "world/PurchaseExpandMapPrompt.h"
 
 namespace Mirewick::World {
 
 void SceneSetup::OnCreate() {
     StaticJsonPrefs::InitializeData();
     StaticEventsManager::Initialize();
+    PlayerBankDepositSaveData::Initialize();
+    PlayerFoodcartTradeSaveData::Initialize();
     StaticPlayerBusyState::Initialize();
 }
 
@@ -64,6 +70,9 @@ Engine::Routine SceneSetup::StartUp() {
     if (_refs.shopController) {
         _refs.shopController->Initialize();
     }
+    if (_refs.upgradeBuildingPrompt) {
+        _refs.upgradeBuildingPrompt->Initialize();
+    }
     if (_refs.mainUIControl) {
         _refs.mainUIControl->Initialize();
     }
@@ -84,6 +93,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.dialogueUI) {
         _refs.dialogueUI->Initialize();
+    }
+    if (_refs.expandMapPrompt) {
+        _refs.expandMapPrompt->Initialize();
     }
     if (_refs.mapBuilder) {
         _refs.mapBuilder->Initialize();

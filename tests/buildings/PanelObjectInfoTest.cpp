@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "buildings/BankDepositController.h"
+#include "buildings/BankDepositUITab.h"
 #include "buildings/ButtonTab.h"
 #include "buildings/IdleIncomeUITab.h"
 #include "buildings/PanelObjectInfoView.h"
@@ -593,19 +595,34 @@ TEST_F(PanelFixture, ButtonTabLooksChangeOnlyWhereTheirTransitionIsOn) {
     EXPECT_EQ(tab.TabButton(), &border);
 }
 
-TEST_F(PanelFixture, FeatureTabsThatAreNotBuiltYetSaySoAndStayHidden) {
-    LogCapture log;
+TEST_F(PanelFixture, AFeatureWithoutAControllerKeepsItsTabHidden) {
     cafe->OnPlayerClick();
     panel->SetCraftingUI(nullptr);
     panel->SetBankDepositUI(nullptr);
     panel->SetFoodcartUI(nullptr);
     panel->CollectCraftingItem();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Crafting is not available yet"), 2);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Bank deposits are not available yet"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "The food cart is not available yet"), 1);
     for (const char* tab : {"_craftingButtonTab", "_bankDepositButtonTab", "_foodcartButtonTab"}) {
         EXPECT_FALSE(Shown(tab)) << tab;
     }
+    EXPECT_TRUE(panel->IsPanelShowing());
+}
+
+TEST_F(PanelFixture, APlainBuildingOpenedAfterABankShowsNoBankTab) {
+    Mirewick::World::BankDepositController deposit("Bank-1", 0, 0);
+    cafe->OnPlayerClick();
+    panel->SetBankDepositUI(&deposit);
+    EXPECT_TRUE(Shown("_bankDepositButtonTab"));
+    ASSERT_TRUE(ButtonOf("_bankDepositButtonTab").Click());
+    EXPECT_TRUE(Shown("_bankTabUI"));
+    EXPECT_FALSE(Shown("_objectInfoTabUI"));
+    panel->ClosePanel();
+    EXPECT_EQ(panel->BankTab()->Controller(), nullptr);
+
+    stone->OnPlayerClick();
+    EXPECT_FALSE(Shown("_bankDepositButtonTab"));
+    EXPECT_FALSE(Shown("_bankTabUI"));
+    EXPECT_TRUE(Shown("_objectInfoTabUI"));
+    EXPECT_TRUE(TabOf("_infoPanelButtonTab").IsOn());
 }
 
 // ---------------------------------------------------------------------------------------------
