@@ -33,6 +33,8 @@ class RuntimeTimerController;
 
 namespace Mirewick {
 
+class BackKeyStack;
+
 class ContentDatabase;
 class SO_ID;
 class SO_PurchaseItemData;
@@ -75,30 +77,41 @@ private:
     void LoadPreferences();
     void BuildScene();
     void BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers, World::MapObjectBuilder& builder);
+    /// Every panel and prompt joins the back key through its close button.
+    void JoinBackKey();
     void BuildSkipTimePrompt(Engine::SceneObject& canvas);
     void BuildConstructionPanel(Engine::SceneObject& canvas);
     /// The identity of a synthesised sound, made on first use.
     const SO_ID* Sound(const std::string& clipId);
 
+    // Members are destroyed in reverse order of declaration, and that order is the ownership:
+    // whatever the scene's objects look up while they are torn down (content, sound IDs, the
+    // window's renderer, input, audio, the worker pool) is declared before the scene and outlives
+    // it; whatever is built on the scene (the UI system, which holds it and leaves its services on
+    // destruction, the drawing of the widgets, the input script) is declared after it and goes
+    // first. The workers go after the scene, so they skip the work of components already gone, and
+    // finish the rest on their copies before the queue of results they hand back is dropped.
     Engine::Settings _settings;
     std::unique_ptr<ContentDatabase> _content;
+    std::map<std::string, std::unique_ptr<SO_ID>> _soundIds;
+    std::unique_ptr<SO_PurchaseItemData> _skipTimePrice;
     std::unique_ptr<Engine::AppWindow> _window;
     Engine::Input _input;
     std::unique_ptr<Engine::UiTextEngine> _textEngine;
     std::unique_ptr<Engine::UiPainter> _painter;
-    std::unique_ptr<Engine::UiSystem> _ui;
     std::unique_ptr<Engine::AudioSystem> _audio;
+    Engine::Subscription _soundEffects;
+    Engine::Subscription _music;
     std::unique_ptr<Engine::MainThreadQueue> _mainThread;
     std::unique_ptr<Engine::WorkerPool> _workers;
     std::unique_ptr<Engine::PreferencesFile> _preferences;
+    /// What the back key closes; outlives the scene whose panels join it.
+    std::unique_ptr<BackKeyStack> _backKeys;
     std::unique_ptr<Engine::Scene> _scene;
+    std::unique_ptr<Engine::UiSystem> _ui;
     Engine::Subscription _uiDraw;
     std::unique_ptr<Engine::ScriptRunner> _script;
 
-    Engine::Subscription _soundEffects;
-    Engine::Subscription _music;
-    std::map<std::string, std::unique_ptr<SO_ID>> _soundIds;
-    std::unique_ptr<SO_PurchaseItemData> _skipTimePrice;
     World::SceneSetup* _sceneSetup = nullptr;
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;

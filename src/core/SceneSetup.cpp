@@ -1,5 +1,8 @@
 #include "core/SceneSetup.h"
 
+#include "buildings/PlayerBankDepositSaveData.h"
+#include "buildings/PlayerFoodcartTradeSaveData.h"
+#include "buildings/UpgradeBuildingPrompt.h"
 #include "core/ExitGameListener.h"
 #include "core/ILoadingController.h"
 #include "core/StaticAnimalGuestManager.h"
@@ -24,12 +27,15 @@
 #include "world/MapInGridSystem.h"
 #include "world/MapObjectBuilder.h"
 #include "world/PlayerInputListener.h"
+#include "world/PurchaseExpandMapPrompt.h"
 
 namespace Mirewick::World {
 
 void SceneSetup::OnCreate() {
     StaticJsonPrefs::InitializeData();
     StaticEventsManager::Initialize();
+    PlayerBankDepositSaveData::Initialize();
+    PlayerFoodcartTradeSaveData::Initialize();
     StaticPlayerBusyState::Initialize();
 }
 
@@ -66,6 +72,9 @@ Engine::Routine SceneSetup::StartUp() {
     if (_refs.shopController) {
         _refs.shopController->Initialize();
     }
+    if (_refs.upgradeBuildingPrompt) {
+        _refs.upgradeBuildingPrompt->Initialize();
+    }
     // The guests and the milestones load once the shop (and the upgrade limits) listen: the
     // milestones re-apply the unlocks and limits of every milestone reached so far.
     if (StaticAnimalGuestManager::OnLoadData.HasListeners()) {
@@ -94,6 +103,9 @@ Engine::Routine SceneSetup::StartUp() {
     }
     if (_refs.dialogueUI) {
         _refs.dialogueUI->Initialize();
+    }
+    if (_refs.expandMapPrompt) {
+        _refs.expandMapPrompt->Initialize();
     }
     if (_refs.mapBuilder) {
         _refs.mapBuilder->Initialize();

@@ -15,6 +15,7 @@ class MainUIController;
 class ShopController;
 class DialogueUI;
 class NamingTown;
+class UpgradeBuildingPrompt;
 }  // namespace Mirewick
 
 namespace Mirewick::World {
@@ -26,6 +27,7 @@ class ExitGameListener;
 class LandscapingDrawBuilder;
 class MapInGridSystem;
 class MapObjectBuilder;
+class PurchaseExpandMapPrompt;
 
 /// Owns the start-up of the one game scene.
 ///
@@ -50,6 +52,7 @@ public:
         PlayerInputListener* inputListener = nullptr;
         ExitGameListener* exitGameListener = nullptr;
         ShopController* shopController = nullptr;
+        UpgradeBuildingPrompt* upgradeBuildingPrompt = nullptr;
         MainUIController* mainUIControl = nullptr;
         NamingTown* namingTown = nullptr;
         VideoPlayer* videoPlayer = nullptr;
@@ -57,6 +60,7 @@ public:
         MapInGridSystem* gridSystem = nullptr;
         FrogInitializeSpawner* frogInitializeSpawner = nullptr;
         LandscapingDrawBuilder* landscapingDrawBuilder = nullptr;
+        PurchaseExpandMapPrompt* expandMapPrompt = nullptr;
         MapObjectBuilder* mapBuilder = nullptr;
         PlayerDataManager* playerData = nullptr;
     };

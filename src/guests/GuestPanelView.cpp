@@ -140,9 +140,9 @@ GuestUIManager::References GuestPanelView::Build(Engine::SceneObject& parent, in
     refs.parentItemPlacement = &places.Object();
     refs.placementGridLayout = &places;
     refs.btnRemovePlacedItem =
-        &Look::WideButton(mat, "_btnRemovePlacedItem", "button_red", "Take back",
+        &Look::WideButton(mat, "_btnRemovePlacedItem", "red", "Take back",
                           UiLayout::At(UiAnchor::Top, {-230, 650}, {380, 120}, {0.5f, 0}));
-    refs.btnConfirm = &Look::WideButton(mat, "_btnConfirm", "button_green", "Set out",
+    refs.btnConfirm = &Look::WideButton(mat, "_btnConfirm", "green", "Set out",
                                         UiLayout::At(UiAnchor::Top, {230, 650}, {380, 120}, {0.5f, 0}));
 
     // The chooser: the backpack's items, four to a row.
@@ -182,7 +182,7 @@ GuestUIManager::References GuestPanelView::Build(Engine::SceneObject& parent, in
     rewards.SetCellSize(REWARD_SIZE);
     refs.rewardListParent = &rewards.Object();
     refs.rewardGridLayout = &rewards;
-    refs.btnClaimReward = &Look::WideButton(reward, "_btnClaimReward", "button_green", "Thank you!",
+    refs.btnClaimReward = &Look::WideButton(reward, "_btnClaimReward", "green", "Thank you!",
                                             UiLayout::At(UiAnchor::Bottom, {0, -160}, {440, 130}, {0.5f, 1}));
     refs.pnlGuestReward = &reward;
     reward.SetActive(false);

@@ -55,7 +55,11 @@ Engine::Routine BeaconManager::Initiate() {
         std::shared_ptr<Check> check = _check;
         std::shared_ptr<IBeaconService> service = _service;
         if (_pool != nullptr) {
-            co_await _pool->Run([check, service] { RunCheck(service, check->validated, check->cancelled); });
+            // A named task: the awaited expression holds no temporaries of its own, so nothing
+            // the work holds is released twice when the routine resumes.
+            Engine::WaitTask<void> task =
+                _pool->Run([check, service] { RunCheck(service, check->validated, check->cancelled); });
+            co_await task;
         } else {
             RunCheck(service, check->validated, check->cancelled);
         }

@@ -14,7 +14,6 @@
 #include "shop/ItemShopSlot.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ShopContentSection.h"
-#include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
 
@@ -29,6 +28,30 @@ using Look = PanelLook;
 
 constexpr Vec2 CARD_SIZE{300.0f, 420.0f};
 constexpr Vec2 CARD_SPACING{20.0f, 24.0f};
+
+/// Lays its shown children side by side at their own widths, centred: a price row stays centred
+/// whether it shows one currency or two.
+class CentredRow : public Engine::UiWidget {
+public:
+    explicit CentredRow(UiLayout layout) : UiWidget(layout) { SetBlocksPointer(false); }
+
+protected:
+    bool PlaceChild(std::size_t index, Engine::UiWidget& child, Engine::Rect own,
+                    Engine::Rect& out) override {
+        const std::vector<Engine::UiWidget*> shown = ChildWidgets();
+        float total = 0.0f;
+        float before = 0.0f;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            total += shown[i]->Layout().size.x;
+            if (i < index) {
+                before += shown[i]->Layout().size.x;
+            }
+        }
+        const Vec2 size = child.Layout().size;
+        out = {own.x + (own.w - total) / 2.0f + before, own.y + (own.h - size.y) / 2.0f, size.x, size.y};
+        return true;
+    }
+};
 
 Engine::UiWidget& Group(Engine::SceneObject& parent, const std::string& name, const UiLayout& layout) {
     auto& group = parent.CreateChild(name).AddComponent<Engine::UiWidget>(layout);
@@ -56,6 +79,16 @@ ListingObjUI& PriceTag(Engine::SceneObject& parent, const std::string& name, con
     return listing;
 }
 
+Engine::UiButton& WideButton(Engine::SceneObject& parent, const std::string& name, const std::string& picture,
+                             const std::string& caption, const UiLayout& layout, float captionSize = 46.0f) {
+    auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(
+        Look::Sliced("ui/" + picture + ".svg", {256, 96}, 32), layout);
+    button.SetSliced(true);
+    button.SetDisabledSprite(Look::Sliced("ui/button_grey.svg", {256, 96}, 32));
+    Look::Label(button.Object(), name + "_label", caption, captionSize, UiLayout::Stretch(), Look::WHITE);
+    return button;
+}
+
 /// A card's frame: the whole card is the button.
 Engine::UiButton& Card(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name) {
     Engine::SceneObject& root = scene.CreateObject(name, parent);
@@ -77,8 +110,8 @@ Engine::UiImage& CardIcon(Engine::SceneObject& card) {
 ShopController::ShopTab Tab(Engine::SceneObject& board, const std::string& name, const std::string& caption,
                             float x) {
     ShopController::ShopTab tab;
-    Engine::UiButton& button = Look::WideButton(board, name, "button_blue", caption,
-                                                UiLayout::At(UiAnchor::Top, {x, 200}, {300, 100}), 40.0f);
+    Engine::UiButton& button = WideButton(board, name, "button_blue", caption,
+                                          UiLayout::At(UiAnchor::Top, {x, 200}, {300, 100}), 40.0f);
     Engine::UiImage* face = &button;
     tab.TabButton = &button;
     tab.TabButtonState = [face](bool selected) {
@@ -219,8 +252,8 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     a.shopInfoPanelShinyPebblesPriceTag =
         &PriceTag(infoPrice.Object(), "_shopInfoPanelShinyPebblesPriceTag", "shiny_pebble", {240, 72}, 54.0f);
     a.shopInfoPanelPurchaseButton =
-        &Look::WideButton(infoBoard, "_shopInfoPanelPurchaseButton", "button_green", "Buy",
-                          UiLayout::At(UiAnchor::Bottom, {0, -60}, {420, 120}, {0.5f, 1}));
+        &WideButton(infoBoard, "_shopInfoPanelPurchaseButton", "button_green", "Buy",
+                    UiLayout::At(UiAnchor::Bottom, {0, -60}, {420, 120}, {0.5f, 1}));
     a.shopInfoPanelCloseButton =
         &Look::IconButton(infoBoard, "_shopInfoPanelCloseButton", "icon_close",
                           UiLayout::At(UiAnchor::TopRight, {24, -24}, {120, 120}, {1, 0}));

@@ -13,10 +13,14 @@ bool CentredRow::PlaceChild(std::size_t index, Engine::UiWidget& child, Engine::
     float total = 0.0f;
     float before = 0.0f;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        total += shown[i]->Layout().size.x + (i > 0 ? _spacing : 0.0f);
+        const float width = shown[i]->Layout().size.x + (i > 0 ? _spacing : 0.0f);
+        total += width;
         if (i < index) {
-            before += shown[i]->Layout().size.x + _spacing;
+            before += width;
         }
+    }
+    if (index > 0) {
+        before += _spacing;
     }
     const Engine::Vec2 size = child.Layout().size;
     out = {own.x + (own.w - total) / 2.0f + before, own.y + (own.h - size.y) / 2.0f, size.x, size.y};

@@ -5,6 +5,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "shop/ListingObjUI.h"
+#include "shop/ListingObjUITimer.h"
 #include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
@@ -33,15 +35,52 @@ Engine::UiButton& PanelLook::IconButton(Engine::SceneObject& parent, const std::
         Engine::Sprite("ui/" + icon + ".svg", {128, 128}), layout);
 }
 
+Engine::UiImage& PanelLook::Picture(Engine::SceneObject& parent, const std::string& name,
+                                    const Engine::Sprite& sprite, const Engine::UiLayout& layout) {
+    auto& image = parent.CreateChild(name).AddComponent<Engine::UiImage>(sprite, layout);
+    image.SetPreserveAspect(true);
+    image.SetBlocksPointer(false);
+    return image;
+}
+
+Engine::UiWidget& PanelLook::Group(Engine::SceneObject& parent, const std::string& name,
+                                   const Engine::UiLayout& layout) {
+    auto& group = parent.CreateChild(name).AddComponent<Engine::UiWidget>(layout);
+    group.SetBlocksPointer(false);
+    return group;
+}
+
 Engine::UiButton& PanelLook::WideButton(Engine::SceneObject& parent, const std::string& name,
-                                        const std::string& picture, const std::string& caption,
+                                        const std::string& colour, const std::string& caption,
                                         const Engine::UiLayout& layout, float captionSize) {
     auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(
-        Sliced("ui/" + picture + ".svg", {256, 96}, 32), layout);
+        Sliced("ui/button_" + colour + ".svg", {256, 96}, 32), layout);
     button.SetSliced(true);
     button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
     Label(button.Object(), name + "_label", caption, captionSize, Engine::UiLayout::Stretch(), WHITE);
     return button;
+}
+
+ListingObjUI& PanelLook::PriceTag(Engine::SceneObject& parent, const std::string& name,
+                                  const std::string& currencyIcon, Engine::Vec2 size, float textSize,
+                                  Engine::Color color) {
+    using Engine::UiAnchor;
+    using Engine::UiLayout;
+    Engine::SceneObject& tag = Group(parent, name, UiLayout::At({}, {}, size)).Object();
+    const float iconSize = size.y;
+    auto& icon = tag.CreateChild(name + "_icon")
+                     .AddComponent<Engine::UiImage>(
+                         Engine::Sprite("ui/" + currencyIcon + ".svg", {96, 96}),
+                         UiLayout::At(UiAnchor::Left, {0, 0}, {iconSize, iconSize}, {0, 0.5f}));
+    icon.SetPreserveAspect(true);
+    icon.SetBlocksPointer(false);
+    auto& amount = Label(
+        tag, name + "_text", "0", textSize,
+        UiLayout::At(UiAnchor::Left, {iconSize + 4, 0}, {size.x - iconSize - 4, iconSize}, {0, 0.5f}), color);
+    amount.SetAlignment(Engine::UiTextAlign::Left);
+    auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
+    listing.SetActive(false);
+    return listing;
 }
 
 Engine::UiSlider& PanelLook::ProgressBar(Engine::SceneObject& parent, const std::string& name,
@@ -54,11 +93,19 @@ Engine::UiSlider& PanelLook::ProgressBar(Engine::SceneObject& parent, const std:
     fill.borders = {16, 16, 0, 0};
     slider.SetTrackSprite(track);
     slider.SetFillSprite(fill);
+    // The pictures carry their own colours; a bar has no handle to drag.
     slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
     slider.SetHandleSize({0.0f, 0.0f});
     slider.SetInteractable(false);
     slider.SetBlocksPointer(false);
     return slider;
+}
+
+ListingObjUITimer& PanelLook::TimerBar(Engine::SceneObject& parent, const std::string& name,
+                                       const Engine::UiLayout& layout, float textSize) {
+    Engine::UiSlider& slider = ProgressBar(parent, name, layout);
+    auto& text = Label(slider.Object(), name + "_text", "", textSize, Engine::UiLayout::Stretch(), WHITE);
+    return slider.Object().AddComponent<ListingObjUITimer>(&slider, &text);
 }
 
 PanelLook::Board PanelLook::DimmedBoard(Engine::SceneObject& parent, const std::string& rootName,

@@ -110,7 +110,7 @@ const BrokenMilestonesCase BROKEN_MILESTONES_CASES[] = {
          d["Milestones"][0]["MilestoneReward"].push_back(Reward(d, 1, 1));
          d["Milestones"][0]["MilestoneReward"][1]["RewardID"] = "M01_Unlock_Again";
      },
-     "\"StoneWorks\" is unlocked twice"},
+     "\"ClockTower\" is unlocked twice"},
     {"unlocking what is on sale from the start",
      [](json& d) {
          json cafe = Reward(d, 1, 1);
@@ -120,7 +120,7 @@ const BrokenMilestonesCase BROKEN_MILESTONES_CASES[] = {
      },
      "\"Cafe\" is on sale from the start; unlocking it does nothing"},
     {"a locked building nobody unlocks", [](json& d) { d["Milestones"][1]["MilestoneReward"].erase(1); },
-     "the shop's locked building \"StoneWorks\" is unlocked by no milestone"},
+     "the shop's locked building \"ClockTower\" is unlocked by no milestone"},
     {"more requirements than the panel shows",
      [](json& d) {
          for (int i = 0; i < 2; ++i) {
