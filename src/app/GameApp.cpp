@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <set>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "app/EconomySummary.h"
 #include "app/SaveProblemPromptView.h"
 #include "app/UiKit.h"
+#include "core/BackKeyClosable.h"
+#include "core/BackKeyStack.h"
 #include "core/ConnectionProblemPrompt.h"
 #include "core/ContentCheck.h"
 #include "core/ContentDatabase.h"
@@ -44,6 +47,7 @@
 #include "buildings/PanelObjectInfo.h"
 #include "buildings/FoodcartTabView.h"
 #include "buildings/PanelObjectInfoView.h"
+#include "buildings/RemovalConfirmPrompt.h"
 #include "buildings/UpgradeBuildingPromptView.h"
 #include "persistence/PaymentCurrency.h"
 #include "ui/ParticleEffectSpawner.h"
@@ -113,6 +117,24 @@ constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 constexpr int SORT_PROMPTS = 800;
 constexpr int SORT_LOADING = 900;
 constexpr int SORT_CONNECTION = 950;
+constexpr int SORT_EFFECTS = 1000;
+
+// A visible control always does something: until its feature lands, each of these stays hidden.
+// The feature's own assembly turns its flag on when it arrives.
+constexpr bool SHOW_DAILY_REWARD_BUTTON = true;   // the main interface's "Daily" (daily rewards)
+constexpr bool SHOW_MILESTONE_BUTTON = false;     // the main interface's "Goals"
+constexpr bool SHOW_SETTING_BUTTON = false;       // the main interface's settings
+constexpr bool SHOW_UPGRADE_BUTTON = true;        // the info panel's "Upgrade"
+constexpr bool SHOW_SKIP_BY_VIDEO_BUTTON = false; // the skip-time prompt's "Video"
+
+/// Hides a control whose feature is not there yet; false when it stays, so callers can leave
+/// it out of what they wire.
+bool Keep(Engine::UiButton* button, bool shown) {
+    if (button && !shown) {
+        button->Object().SetActive(false);
+    }
+    return shown;
+}
 
 // Set by SIGINT/SIGTERM; the loop ends cleanly at the next frame.
 volatile std::sig_atomic_t g_stopRequested = 0;
@@ -160,14 +182,26 @@ bool GameApp::Start() {
         return false;
     }
 
+    // The script is read first: a headless run whose script takes pictures draws offscreen.
+    if (!_settings.script.empty()) {
+        _script = std::make_unique<Engine::ScriptRunner>();
+        if (auto scriptError = _script->Load(_settings.script)) {
+            Engine::Log::Error(*scriptError);
+            return false;
+        }
+    }
+
     std::string error;
-    _window = Engine::AppWindow::Create(_settings, _settings.headless, error);
+    _window = Engine::AppWindow::Create(_settings, _settings.headless, error,
+                                        _script && _script->TakesScreenshots());
     if (!_window) {
         Engine::Log::Error(error);
         return false;
     }
 
     _scene = std::make_unique<Engine::Scene>();
+    _backKeys = std::make_unique<BackKeyStack>();
+    _scene->SetService<BackKeyStack>(_backKeys.get());
     _ui = std::make_unique<Engine::UiSystem>(*_scene);
     _scene->SetService<Engine::Input>(&_input);
     _scene->SetService<Engine::Renderer>(&_window->GetRenderer());
@@ -201,13 +235,8 @@ bool GameApp::Start() {
     }
     _uiDraw = _ui->AttachTo(_window->GetRenderer(), *_painter);
 
-    if (!_settings.script.empty()) {
-        _script = std::make_unique<Engine::ScriptRunner>();
-        if (auto scriptError = _script->Load(_settings.script)) {
-            Engine::Log::Error(*scriptError);
-            return false;
-        }
-        // A headless run without --screenshot draws nothing: its scripts skip their pictures.
+    if (_script) {
+        // A run that draws nothing has no handler: its script's pictures stop it with a reason.
         Engine::AppWindow* shots = _window.get();
         if (!dynamic_cast<Engine::NullAppWindow*>(shots)) {
             _script->SetScreenshotHandler(
@@ -239,7 +268,7 @@ bool GameApp::Start() {
     // The pond's morning tune plays once the town is on screen.
     _music = StaticEventsManager::OnGameReady.Subscribe([audio] {
         if (const Engine::AudioClip* tune = audio->Clips().Find(Engine::AudioSynth::MUSIC_MORNING_POND)) {
-            audio->Play(*tune, Engine::AudioMixer::MUSIC_GROUP, 0.6f, true);
+            audio->Play(*tune, Engine::AudioMixer::MUSIC_GROUP, 1.0f, true);  // mixed to the effects' loudness
         }
     });
     return true;
@@ -342,7 +371,10 @@ void GameApp::BuildScene() {
 
     // Effects: floating texts over the town and over the interface, particle bursts, the intro.
     auto& effects = canvas.CreateChild("Effects");
-    effects.AddComponent<Engine::UiWidget>(Engine::UiLayout::FullScreen()).SetBlocksPointer(false);
+    auto& effectsLayer = effects.AddComponent<Engine::UiWidget>(Engine::UiLayout::FullScreen());
+    effectsLayer.SetBlocksPointer(false);
+    // Above every panel and prompt: a refusal hidden behind the panel that caused it says nothing.
+    effectsLayer.SetSortOrder(SORT_EFFECTS);
     effects.CreateChild("FloatingTextPoolWorld").AddComponent<FloatingTextPool>();
     auto& screenTexts = effects.CreateChild("FloatingTextPoolScreen").AddComponent<FloatingTextPool>();
     screenTexts._positionState = FloatingTextObj::Position_State::Screen;
@@ -354,6 +386,7 @@ void GameApp::BuildScene() {
     dialogue.sfxOnPanelShow = Sound(Engine::AudioSynth::PANEL_OPEN);
     refs.dialogueUI = &canvas.CreateChild("DialogueUI").AddComponent<DialogueUI>(std::move(dialogue));
     refs.exitGameListener = managers.GetComponentInChildren<World::ExitGameListener>(true);
+    JoinBackKey();
 }
 
 void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers,
@@ -367,6 +400,9 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     auto mainWidgets = MainInterfaceView::Build(canvas);
     refs.mainUIControl = &managers.AddComponent<MainUIController>(mainWidgets.root);
     refs.statusUI = mainWidgets.StatusUI();
+    Keep(mainWidgets.openDailyRewardButton, SHOW_DAILY_REWARD_BUTTON);
+    Keep(mainWidgets.openMilestoneButton, SHOW_MILESTONE_BUTTON);
+    Keep(mainWidgets.openSettingButton, SHOW_SETTING_BUTTON);
 
     // The shop.
     auto shop = ShopPanelView::Build(canvas, mainWidgets.openShopButton, mainWidgets.shopRedDot);
@@ -411,8 +447,27 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     // The info panel of a tapped building or decoration: move, upgrade, remove.
     auto objectInfo = World::PanelObjectInfoView::Build(canvas);
     objectInfo.sfxOnTabClicked = Sound(Engine::AudioSynth::BUTTON_CLICK);
+    if (!Keep(objectInfo.upgradeButton, SHOW_UPGRADE_BUTTON)) {
+        objectInfo.upgradeButton = nullptr;  // the panel then never shows it
+    }
     objectInfo.foodcart.refreshNowPurchaseItemData = World::FoodcartTabView::RefreshNowPrice(_content->Buildings());
-    canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
+    auto& infoPanel =
+        canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
+    // Removing cannot be undone: the player confirms it, the prompt naming the object.
+    auto removal = UiKit::MakePrompt(canvas, "_removeConfirmPrompt", "Remove it?",
+                                     "This cannot be undone.", SORT_PROMPTS - 5);
+    auto* question = removal.panel->FindChild("_removeConfirmPrompt_title")->GetComponent<Engine::UiText>();
+    auto& removeButton = UiKit::Button(*removal.panel, "_confirmRemoveButton", "Remove", UiKit::ButtonStyle::Red,
+                                       UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
+    auto& keepButton = UiKit::Button(*removal.panel, "_cancelRemoveButton", "Keep", UiKit::ButtonStyle::Green,
+                                     UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
+    auto& confirmRemoval = canvas.CreateChild("RemovalConfirmPrompt")
+                               .AddComponent<RemovalConfirmPrompt>(removal.root, question, &removeButton, &keepButton);
+    auto* removalTween = &removal.panel->AddComponent<TweenAnimationPanel>();
+    confirmRemoval.SetOpeningAnimation([removalTween] { removalTween->OpenPanel(); });
+    infoPanel.SetConfirmRemoval([&confirmRemoval](const std::string& what, std::function<void()> remove) {
+        confirmRemoval.Ask(what, std::move(remove));
+    });
     auto upgrade = UpgradeBuildingPromptView::Build(canvas);
     upgrade.mapBuildingStaticData = &_content->Buildings();
     upgrade.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
@@ -450,6 +505,8 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(exitPrompt.root, Sound(Engine::AudioSynth::PANEL_OPEN),
                                                                          Sound(Engine::AudioSynth::PANEL_CLOSE));
     exitListener.SetButtons(&confirm, {&cancel});
+    auto* exitTween = &exitPrompt.panel->AddComponent<TweenAnimationPanel>();
+    exitListener.SetOpeningAnimation([exitTween] { exitTween->OpenPanel(); });
     exitListener.SetQuitApplication([this] { Quit(0); });
     // Found by the start-up through the managers' tree.
     exitObject.SetParent(_scene->Find("Managers"), false);
@@ -493,6 +550,10 @@ void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
     auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
     auto& ads = UiKit::Button(*prompt.panel, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
                               UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
+    const bool skipByVideo = Keep(&ads, SHOW_SKIP_BY_VIDEO_BUTTON);
+    if (!skipByVideo) {
+        confirm.SetLayout(UiLayout::At(UiAnchor::Bottom, {0, -110}, {320, 120}));
+    }
     auto& close = UiKit::IconButton(*prompt.panel, "_closeSkipTimeButton", "icon_close",
                                     UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
 
@@ -505,7 +566,7 @@ void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
     authored.timerText = &timer;
     authored.shinyPebblesPriceTag = &priceTag;
     authored.confirmSkipButton = &confirm;
-    authored.adsButton = &ads;
+    authored.adsButton = skipByVideo ? &ads : nullptr;
     authored.closeButton = &close;
     authored.fullTimeSkipItemData = _skipTimePrice.get();
     authored.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
@@ -555,6 +616,31 @@ void GameApp::BuildConstructionPanel(Engine::SceneObject& canvas) {
     auto& panel = canvas.CreateChild("UnderConstructorUI").AddComponent<World::UnderConstructorUI>(authored);
     auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
     panel.SetOpeningAnimation([tween] { tween->OpenPanel(); });
+}
+
+void GameApp::JoinBackKey() {
+    // The buttons that close each panel and prompt (the exit prompt's is "Stay"): while one
+    // shows, the back key presses it, the topmost first.
+    static const std::set<std::string> kClosers = {
+        "_closeShopButton",        "_closePanelButton",     "_closeLandscapingButton", "_closeButton",
+        "_closeObjectInfoButton",  "_closeConstructionButton", "_closeSkipTimeButton", "_closeNamingButton",
+        "_closeSaveProblemButton", "_cancelExitButton", "_cancelRemoveButton"};
+    std::vector<Engine::SceneObject*> pending;
+    for (const auto& root : _scene->Roots()) {
+        pending.push_back(root.get());
+    }
+    while (!pending.empty()) {
+        Engine::SceneObject* o = pending.back();
+        pending.pop_back();
+        if (kClosers.count(o->Name())) {
+            if (auto* button = o->GetComponent<Engine::UiButton>()) {
+                BackKeyClosable::OnButton(*button);
+            }
+        }
+        for (const auto& child : o->Children()) {
+            pending.push_back(child.get());
+        }
+    }
 }
 
 bool GameApp::IsGameReady() const { return _sceneSetup && _sceneSetup->IsGameReady(); }

@@ -29,6 +29,8 @@ class RuntimeTimerController;
 
 namespace Mirewick {
 
+class BackKeyStack;
+
 class ContentDatabase;
 class SO_ID;
 class SO_PurchaseItemData;
@@ -69,6 +71,8 @@ public:
 private:
     void BuildScene();
     void BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers, World::MapObjectBuilder& builder);
+    /// Every panel and prompt joins the back key through its close button.
+    void JoinBackKey();
     void BuildSkipTimePrompt(Engine::SceneObject& canvas);
     void BuildConstructionPanel(Engine::SceneObject& canvas);
     /// The identity of a synthesised sound, made on first use.
@@ -94,6 +98,8 @@ private:
     Engine::Subscription _music;
     std::unique_ptr<Engine::MainThreadQueue> _mainThread;
     std::unique_ptr<Engine::WorkerPool> _workers;
+    /// What the back key closes; outlives the scene whose panels join it.
+    std::unique_ptr<BackKeyStack> _backKeys;
     std::unique_ptr<Engine::Scene> _scene;
     std::unique_ptr<Engine::UiSystem> _ui;
     Engine::Subscription _uiDraw;

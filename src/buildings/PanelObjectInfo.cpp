@@ -287,15 +287,22 @@ namespace {
 /// The action of a button bound to a map object: it hands on the object while it exists. An
 /// object removed while its panel showed is not handed on (it would be freed memory).
 template <class T, class Channel>
-Callback BoundAction(PanelObjectInfo* panel, T* object, Channel& channel) {
-    return [panel, object = Engine::ComponentRef<T>(object), bound = object != nullptr, &channel] {
-        panel->ClosePanel();
+std::function<void()> GuardedInvoke(T* object, Channel& channel) {
+    return [object = Engine::ComponentRef<T>(object), bound = object != nullptr, &channel] {
         T* live = object.Get();
         if (bound && live == nullptr) {
             Engine::Log::Warning("The object of the info panel is gone");
             return;
         }
         channel.Invoke(live);
+    };
+}
+
+template <typename T, typename Channel>
+Callback BoundAction(PanelObjectInfo* panel, T* object, Channel& channel) {
+    return [panel, invoke = GuardedInvoke(object, channel)] {
+        panel->ClosePanel();
+        invoke();
     };
 }
 }  // namespace
@@ -317,12 +324,27 @@ void PanelObjectInfo::SetUpgradeButton(MapBuilding* building) {
 
 void PanelObjectInfo::SetDestroyButton(MapBuilding* building) {
     AttachAction(_destroyButton, _destroyAction,
-                 BoundAction(this, building, StaticEventsManager::SetBuildingToDestroy));
+                 [this, remove = GuardedInvoke(building, StaticEventsManager::SetBuildingToDestroy)] {
+                     Remove(remove);
+                 });
 }
 
 void PanelObjectInfo::SetDestroyButton(MapDecoration* decoration) {
     AttachAction(_destroyButton, _destroyAction,
-                 BoundAction(this, decoration, StaticEventsManager::SetDecorationToDestroy));
+                 [this, remove = GuardedInvoke(decoration, StaticEventsManager::SetDecorationToDestroy)] {
+                     Remove(remove);
+                 });
+}
+
+void PanelObjectInfo::Remove(std::function<void()> remove) {
+    // The panel's title is the object's name, read as the button is pressed.
+    const std::string what = _titleText ? _titleText->Text() : std::string();
+    ClosePanel();
+    if (_confirmRemoval) {
+        _confirmRemoval(what, std::move(remove));
+    } else {
+        remove();
+    }
 }
 
 void PanelObjectInfo::SetRenameTownButton(bool isRenameAvailable, Callback renameTown) {

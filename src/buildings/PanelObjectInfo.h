@@ -114,6 +114,11 @@ public:
     virtual void SetModifyButton(MapBuilding* building);
     virtual void SetModifyButton(MapDecoration* decoration);
     virtual void SetUpgradeButton(MapBuilding* building);
+
+    /// Asks the player before a removal: `what` names the object, `remove` does it. Without
+    /// one, the remove button removes at once.
+    using ConfirmRemoval = std::function<void(const std::string& what, std::function<void()> remove)>;
+    void SetConfirmRemoval(ConfirmRemoval confirm) { _confirmRemoval = std::move(confirm); }
     virtual void SetDestroyButton(MapBuilding* building);
     virtual void SetDestroyButton(MapDecoration* decoration);
     /// The town hall's rename button: pressable only when `isRenameAvailable`, and then it
@@ -147,6 +152,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Closes the panel and removes, through the confirmation when there is one.
+    void Remove(std::function<void()> remove);
     void SwitchTab(ButtonTab* buttonTab, PanelObjectInfoTab* tab);
     /// Shows `button` with `action` as its only action.
     static void AttachAction(Engine::UiButton* button, Engine::Subscription& slot, Callback action);
@@ -162,6 +169,7 @@ private:
     ButtonTab* _infoPanelButtonTab = nullptr;
     Engine::UiImage* _imgIcon = nullptr;
     Engine::UiText* _titleText = nullptr;
+    ConfirmRemoval _confirmRemoval;
     Engine::UiText* _levelText = nullptr;
     Engine::UiText* _valueText = nullptr;
     Engine::UiText* _pebblesAmountText = nullptr;

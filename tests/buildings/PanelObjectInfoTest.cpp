@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -279,6 +281,11 @@ struct ActionCase {
     const char* channel;
 };
 
+[[maybe_unused]] void PrintTo(const ActionCase& c, std::ostream* os) {
+    *os << "object " << ::testing::PrintToString(c.object) << ", button "
+        << ::testing::PrintToString(c.button) << ", channel " << ::testing::PrintToString(c.channel);
+}
+
 struct PanelActions : PanelFixture, ::testing::WithParamInterface<ActionCase> {
     void* ObjectNamed(const std::string& name) {
         if (name == "cafe") {
@@ -316,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{"cafe", "_upgradeButton", "SetBuildingToUpgrade"},
                       ActionCase{"cafe", "_destroyButton", "SetBuildingToDestroy"},
                       ActionCase{"mushroom", "_modifyButton", "SetMapDecorationToModify"},
-                      ActionCase{"mushroom", "_destroyButton", "SetDecorationToDestroy"}));
+                      ActionCase{"mushroom", "_destroyButton", "SetDecorationToDestroy"}),
+    CaseNames::ByPrintedForm());
 
 TEST_F(PanelFixture, TheMoveButtonWorksWithARealTap) {
     cafe->OnPlayerClick();

@@ -604,6 +604,10 @@ struct MoveEnd {
     Vec2Int end;
 };
 
+[[maybe_unused]] void PrintTo(const MoveEnd& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BuilderMoveWhileASiteFinishes : public BuilderEditingTest,
                                       public ::testing::WithParamInterface<MoveEnd> {};
 
