@@ -335,6 +335,7 @@ void GameApp::BuildScene() {
     builderRefs.sfxOnBuildingDestroyed = Sound(Engine::AudioSynth::SPLASH);
     builderRefs.sfxOnShowPromptBuildingUpgrade = Sound(Engine::AudioSynth::PANEL_OPEN);
     builderRefs.sfxOnConfirmBuildingUpgrade = Sound(Engine::AudioSynth::UPGRADE_FANFARE);
+    builderRefs.sfxClaimIncome = Sound(Engine::AudioSynth::PEBBLE_COLLECT);
     builderRefs.pondsTilesStaticData = &_content->Ponds();
     builderRefs.pondsShopData = &_content->Section<ShopContentSection>()->PondShopData();
     builderRefs.tileDeletSelectedTemplate = World::LandscapingPanelView::TileSelectorTemplate();
