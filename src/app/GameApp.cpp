@@ -124,7 +124,6 @@ constexpr int SORT_EFFECTS = 1000;
 constexpr bool SHOW_DAILY_REWARD_BUTTON = true;   // the main interface's "Daily" (daily rewards)
 constexpr bool SHOW_MILESTONE_BUTTON = false;     // the main interface's "Goals"
 constexpr bool SHOW_SETTING_BUTTON = false;       // the main interface's settings
-constexpr bool SHOW_UPGRADE_BUTTON = true;        // the info panel's "Upgrade"
 constexpr bool SHOW_SKIP_BY_VIDEO_BUTTON = false; // the skip-time prompt's "Video"
 
 /// Hides a control whose feature is not there yet; false when it stays, so callers can leave
@@ -336,6 +335,7 @@ void GameApp::BuildScene() {
     builderRefs.sfxOnBuildingDestroyed = Sound(Engine::AudioSynth::SPLASH);
     builderRefs.sfxOnShowPromptBuildingUpgrade = Sound(Engine::AudioSynth::PANEL_OPEN);
     builderRefs.sfxOnConfirmBuildingUpgrade = Sound(Engine::AudioSynth::UPGRADE_FANFARE);
+    builderRefs.sfxClaimIncome = Sound(Engine::AudioSynth::PEBBLE_COLLECT);
     builderRefs.pondsTilesStaticData = &_content->Ponds();
     builderRefs.pondsShopData = &_content->Section<ShopContentSection>()->PondShopData();
     builderRefs.tileDeletSelectedTemplate = World::LandscapingPanelView::TileSelectorTemplate();
@@ -447,9 +447,6 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     // The info panel of a tapped building or decoration: move, upgrade, remove.
     auto objectInfo = World::PanelObjectInfoView::Build(canvas);
     objectInfo.sfxOnTabClicked = Sound(Engine::AudioSynth::BUTTON_CLICK);
-    if (!Keep(objectInfo.upgradeButton, SHOW_UPGRADE_BUTTON)) {
-        objectInfo.upgradeButton = nullptr;  // the panel then never shows it
-    }
     objectInfo.foodcart.refreshNowPurchaseItemData = World::FoodcartTabView::RefreshNowPrice(_content->Buildings());
     auto& infoPanel =
         canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));

@@ -127,6 +127,9 @@ Engine::ObjectTemplate PanelObjectInfoView::VisitorTimerTemplate() {
                 fill.borders = {16, 16, 0, 0};
                 slider.SetTrackSprite(track);
                 slider.SetFillSprite(fill);
+                // The pictures carry their own colours; a countdown has no handle to drag.
+                slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
+                slider.SetHandleSize({0.0f, 0.0f});
                 slider.SetInteractable(false);
                 slider.SetBlocksPointer(false);
                 auto& text =

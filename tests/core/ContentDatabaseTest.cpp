@@ -279,6 +279,26 @@ TEST_F(ShippedContent, OpeningIsAffordableAndTheFirstUpgradeComesWithinHalfAnHou
     EXPECT_TRUE(anyUpgradeReachable);
 }
 
+TEST_F(ShippedContent, TheFirstHourReachesTheBankTheCartAndNewLand) {
+    ASSERT_NE(database, nullptr) << report;
+    const int startingPebbles = 5000;
+    const SO_BuildingStaticDatas& buildings = database->Buildings();
+    auto price = [&](const char* id) { return buildings.GetBuildingDataByID(id)->DefaultPrices()[0].Price; };
+    // A town hall and the first land beside it are within the starting Pebbles.
+    EXPECT_LE(price("TownHall") + database->Expansion().ExpandBasePrices[0].Price, startingPebbles);
+    // So is a bank with room left to deposit, and the food cart offers a redraw.
+    EXPECT_LT(price("Bank"), startingPebbles);
+    const auto* cart = dynamic_cast<const SO_BuildingUniqueFunctionData_FoodcartTrade*>(
+        buildings.GetBuildingDataByID("Foodcart")->UniqueEffect);
+    ASSERT_NE(cart, nullptr);
+    EXPECT_FALSE(cart->RefreshNowPrices.Prices.empty());
+    EXPECT_LE(cart->_foodcartDatas[0].RefreshCooldownInHours, 2);
+    // Every level of the theater seats an audience.
+    const MapBuildingTemplateData* theater = buildings.GetBuildingTemplateByID("OpenTheater");
+    ASSERT_NE(theater, nullptr);
+    EXPECT_EQ(theater->Audience.size(), buildings.GetBuildingDataByID("OpenTheater")->DataPerLevels.size());
+}
+
 TEST_F(ShippedContent, RecipesProduceKnownItemsAndShareSounds) {
     ASSERT_NE(database, nullptr) << report;
     std::set<std::string> crafted;
@@ -576,6 +596,23 @@ const BrokenCase BROKEN_CASES[] = {
          d["ExpandMapDefaultDatas"][0]["IsDefaultExpand"] = false;
          return std::string(
              "expansion.json: /ExpandMapDefaultDatas: needs at least one region open from the start");
+     }},
+    {"audience outside a theater", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Cafe")["Audience"] = BuildingJson(d, "OpenTheater")["Audience"];
+         return "buildings.json: " + Building(d, "Cafe") +
+                "/Audience: only an open theater (BuildingOpenTheater) has an audience";
+     }},
+    {"audience seat without a picture", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "OpenTheater")["Audience"][0]["FrogSprites"][0]["FrogSprite"] = "frogs/nobody.svg";
+         return "buildings.json: " + Building(d, "OpenTheater") +
+                "/Audience/0/FrogSprites/0/FrogSprite: missing picture file 'frogs/nobody.svg'";
+     }},
+    {"negative redraw price", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Foodcart")["UniqueEffect"]["RefreshNowPrices"][0]["Price"] = -2;
+         return "buildings.json: " + Building(d, "Foodcart") + "/UniqueEffect/RefreshNowPrices/0/Price: ";
      }},
 };
 
