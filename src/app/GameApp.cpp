@@ -17,6 +17,7 @@
 #include "core/LoadingController.h"
 #include "core/PlayerInteruptCaseController.h"
 #include "core/SceneSetup.h"
+#include "core/StartupSequence.h"
 #include "core/SO_ID.h"
 #include "ui/FloatingTextPool.h"
 #include "ui/MainInterfaceView.h"
@@ -206,6 +207,10 @@ bool GameApp::Start() {
 
     StaticJsonPrefs::Configure(_settings.dataDir, _settings.cipherPassword);
     BuildScene();
+    if (!_startup.Refusals().empty()) {
+        Engine::Log::Error("The game's start-up is not consistent; see the errors above");
+        return false;
+    }
     _window->FitCameras(*_scene);
     Engine::AppWindow* window = _window.get();
     Engine::Scene* scene = _scene.get();
@@ -233,8 +238,8 @@ void GameApp::BuildScene() {
     // Start-up is added first so that its creation step (the save store read, fresh event lists)
     // precedes every other component's.
     auto& root = scene.CreateObject("SceneSetup");
-    _sceneSetup = &root.AddComponent<World::SceneSetup>();
-    World::SceneSetup::References& refs = _sceneSetup->Refs();
+    _sceneSetup = &root.AddComponent<World::SceneSetup>(_startup);
+    _startup.Register("StaticJsonPrefs.InitializeData", [] { StaticJsonPrefs::InitializeData(); });
 
     auto& managers = scene.CreateObject("Managers");
     managers.AddComponent<Engine::Physics2D>();
@@ -244,7 +249,9 @@ void GameApp::BuildScene() {
     // The clock.
     auto& timerObject = managers.CreateChild("RuntimeTimerController");
     _timer = &timerObject.AddComponent<World::RuntimeTimerController>(_settings.timeUrl);
-    refs.timerControl = _timer;
+    _startup.RegisterInitialize("_timerControl", *_timer);
+    World::RuntimeTimerController* timer = _timer;
+    _startup.AwaitAfter("_timerControl", [timer] { return timer->IsSetupReady(); });
 
     // The world camera and the player's pointer on the town.
     const TownExtent extent = ExtentOf(_content->Expansion());
@@ -252,7 +259,8 @@ void GameApp::BuildScene() {
     auto& camera = cameraObject.AddComponent<Engine::Camera2D>(7.0f);
     camera.SetBackgroundColor({0.36f, 0.55f, 0.3f, 1.0f});
     cameraObject.AddComponent<World::CameraController>(extent.min, extent.max, 3.0f, 14.0f);
-    refs.inputListener = &managers.CreateChild("PlayerInputListener").AddComponent<World::PlayerInputListener>();
+    _startup.RegisterInitialize("_inputListener",
+                                managers.CreateChild("PlayerInputListener").AddComponent<World::PlayerInputListener>());
 
     // The town grid.
     auto& gridObject = scene.CreateObject("MapInGridSystem");
@@ -263,7 +271,7 @@ void GameApp::BuildScene() {
     grid.SetBoundBaseGroundTemplate(World::GridCellTemplates::BoundBaseGroundTemplate());
     grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
     grid.SetPondTilesStaticData(&_content->Ponds());
-    refs.gridSystem = &grid;
+    _startup.RegisterInitialize("_gridSystem", grid);
 
     // The builder of everything that stands on the grid, and its construction sites.
     World::MapBuilderConstructorTemplate::Register(
@@ -279,7 +287,7 @@ void GameApp::BuildScene() {
     builderRefs.sfxOnBuildingDestroyed = Sound(Engine::AudioSynth::SPLASH);
     builderRefs.sfxOnShowPromptBuildingUpgrade = Sound(Engine::AudioSynth::PANEL_OPEN);
     builderRefs.sfxOnConfirmBuildingUpgrade = Sound(Engine::AudioSynth::UPGRADE_FANFARE);
-    refs.mapBuilder = &builder;
+    _startup.RegisterInitialize("_mapBuilder", builder);
 
     // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
     // builder call.
@@ -301,7 +309,7 @@ void GameApp::BuildScene() {
         dataRefs.picnicMatBuildingID = tutorials->PicnicMatBuilding();
         dataRefs.TutorialsID = tutorials->All();
     }
-    refs.playerData = _playerData;
+    _startup.RegisterInitialize("_playerData", *_playerData);
 
     // The interface.
     auto& canvas = scene.CreateObject("Canvas");
@@ -314,8 +322,7 @@ void GameApp::BuildScene() {
     auto& screenTexts = effects.CreateChild("FloatingTextPoolScreen").AddComponent<FloatingTextPool>();
     screenTexts._positionState = FloatingTextObj::Position_State::Screen;
     scene.CreateObject("ParticleEffectSpawner").AddComponent<ParticleEffectSpawner>();
-    refs.videoPlayer = &scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>();
-    refs.exitGameListener = managers.GetComponentInChildren<World::ExitGameListener>(true);
+    _startup.RegisterInitialize("_videoPlayer", scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>());
 }
 
 void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers,
@@ -323,18 +330,22 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     using App::UiKit;
     using Engine::UiAnchor;
     using Engine::UiLayout;
-    World::SceneSetup::References& refs = _sceneSetup->Refs();
 
     // The main interface: the status bar and the buttons around the town.
     auto mainWidgets = MainInterfaceView::Build(canvas);
-    refs.mainUIControl = &managers.AddComponent<MainUIController>(mainWidgets.root);
-    refs.statusUI = mainWidgets.StatusUI();
+    _startup.Register("_statusUI", [statusUI = mainWidgets.StatusUI()] {
+        // The counters join their channels before any value is published.
+        for (PlayerStatusUI* status : statusUI) {
+            status->Initialize();
+        }
+    });
+    _startup.RegisterInitialize("_mainUIControl", managers.AddComponent<MainUIController>(mainWidgets.root));
 
     // The shop.
     auto shop = ShopPanelView::Build(canvas, mainWidgets.openShopButton, mainWidgets.shopRedDot);
     ShopPanelView::ApplyContent(shop, *_content->Section<ShopContentSection>());
     shop.objectBuilder = &builder;
-    refs.shopController = &managers.AddComponent<ShopController>(std::move(shop));
+    _startup.RegisterInitialize("_shopController", managers.AddComponent<ShopController>(std::move(shop)));
 
     BuildSkipTimePrompt(canvas);
     BuildConstructionPanel(canvas);
@@ -372,6 +383,7 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
                                                                          Sound(Engine::AudioSynth::PANEL_CLOSE));
     exitListener.SetButtons(&confirm, {&cancel});
     exitListener.SetQuitApplication([this] { Quit(0); });
+    _startup.RegisterInitialize("_exitGameListener", exitListener);
     // Found by the start-up through the managers' tree.
     exitObject.SetParent(_scene->Find("Managers"), false);
 

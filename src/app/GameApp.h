@@ -7,6 +7,7 @@
 #include "engine/Channel.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
+#include "core/StartupSequence.h"
 
 namespace Engine {
 class AppWindow;
@@ -78,6 +79,8 @@ private:
     std::unique_ptr<Engine::AudioSystem> _audio;
     std::unique_ptr<Engine::MainThreadQueue> _mainThread;
     std::unique_ptr<Engine::WorkerPool> _workers;
+    /// The start-up steps the scene's managers registered; it outlives the scene.
+    StartupSequence _startup;
     std::unique_ptr<Engine::Scene> _scene;
     Engine::Subscription _uiDraw;
     std::unique_ptr<Engine::ScriptRunner> _script;
