@@ -31,10 +31,12 @@
 #include <nlohmann/json.hpp>
 
 #include "TimeServer.h"
+#include "app/ContentCheck.h"
 #include "app/GameApp.h"
+#include "app/GameContent.h"
+#include "buildings/BuildingsContentSection.h"
 #include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
-#include "core/ContentCheck.h"
 #include "core/ContentDatabase.h"
 #include "core/ContentErrors.h"
 #include "core/StaticEventsManager.h"
@@ -49,6 +51,7 @@
 #include "time/IRuntimeTimerController.h"
 #include "tutorial/PlayerTutorialData.h"
 #include "tutorial/TutorialsContentSection.h"
+#include "world/ExpansionContentSection.h"
 #include "world/SO_ExpandMapStaticData.h"
 
 namespace {
@@ -177,7 +180,7 @@ bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFol
     settings.contentDir = contentFolder;
     ContentErrors errors;
     auto content =
-        ContentDatabase::Load(ContentCheck::ContentDir(settings), ContentCheck::AssetsDir(settings), errors);
+        GameContent::Load(ContentCheck::ContentDir(settings), ContentCheck::AssetsDir(settings), errors);
     if (!content) {
         error = errors.Report();
         return false;
@@ -187,7 +190,8 @@ bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFol
         error = "the content has no tutorials";
         return false;
     }
-    const std::vector<Placement> plan = PlanTown(content->Buildings(), REGIONS_PER_SIDE * REGION_SIDE);
+    const std::vector<Placement> plan =
+        PlanTown(content->Require<BuildingsContentSection>().Catalogue(), REGIONS_PER_SIDE * REGION_SIDE);
     if (int(plan.size()) != BUILDINGS) {
         error = "the map has no room for the town";
         return false;
@@ -201,7 +205,7 @@ bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFol
 
     WritingClock clock(now);
     StaticInterface::RuntimeTimerController = &clock;
-    PlayerWorldData town(content->Expansion().ExpandMapDefaultDatas);
+    PlayerWorldData town(content->Require<ExpansionContentSection>().Data().ExpandMapDefaultDatas);
     for (auto& region : town.MapDatas) {
         region->IsUnlocked = true;
     }

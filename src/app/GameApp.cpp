@@ -11,8 +11,12 @@
 
 #include "app/UiKit.h"
 #include "core/ConnectionProblemPrompt.h"
-#include "core/ContentCheck.h"
-#include "core/ContentDatabase.h"
+#include "app/ContentCheck.h"
+#include "app/GameContent.h"
+#include "buildings/BuildingsContentSection.h"
+#include "buildings/DecorationsContentSection.h"
+#include "ponds/PondsContentSection.h"
+#include "world/ExpansionContentSection.h"
 #include "core/ExitGameListener.h"
 #include "core/LoadingController.h"
 #include "core/PlayerInteruptCaseController.h"
@@ -143,7 +147,7 @@ GameApp::~GameApp() {
 
 bool GameApp::Start() {
     ContentErrors errors;
-    _content = ContentDatabase::Load(ContentCheck::ContentDir(_settings), ContentCheck::AssetsDir(_settings), errors);
+    _content = GameContent::Load(ContentCheck::ContentDir(_settings), ContentCheck::AssetsDir(_settings), errors);
     if (!_content) {
         Engine::Log::Error("The game's content cannot be loaded:\n" + errors.Report());
         return false;
@@ -254,7 +258,7 @@ void GameApp::BuildScene() {
     _startup.AwaitAfter("_timerControl", [timer] { return timer->IsSetupReady(); });
 
     // The world camera and the player's pointer on the town.
-    const TownExtent extent = ExtentOf(_content->Expansion());
+    const TownExtent extent = ExtentOf(_content->Require<ExpansionContentSection>().Data());
     auto& cameraObject = scene.CreateObject("WorldCamera");
     auto& camera = cameraObject.AddComponent<Engine::Camera2D>(7.0f);
     camera.SetBackgroundColor({0.36f, 0.55f, 0.3f, 1.0f});
@@ -270,7 +274,7 @@ void GameApp::BuildScene() {
     grid.SetBaseGroundTemplate(World::GridCellTemplates::BaseGroundTemplate());
     grid.SetBoundBaseGroundTemplate(World::GridCellTemplates::BoundBaseGroundTemplate());
     grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
-    grid.SetPondTilesStaticData(&_content->Ponds());
+    grid.SetPondTilesStaticData(&_content->Require<PondsContentSection>().Catalogue());
     _startup.RegisterInitialize("_gridSystem", grid);
 
     // The builder of everything that stands on the grid, and its construction sites.
@@ -279,8 +283,8 @@ void GameApp::BuildScene() {
     auto& builder = managers.CreateChild("MapObjectBuilder").AddComponent<World::MapObjectBuilder>();
     World::MapObjectBuilder::References& builderRefs = builder.Refs();
     builderRefs.mapGridSystem = &grid;
-    builderRefs.buildingStaticData = &_content->Buildings();
-    builderRefs.decorationStaticData = &_content->Decorations();
+    builderRefs.buildingStaticData = &_content->Require<BuildingsContentSection>().Catalogue();
+    builderRefs.decorationStaticData = &_content->Require<DecorationsContentSection>().Catalogue();
     builderRefs.sfxOnBuildingPlaced = Sound(Engine::AudioSynth::BUTTON_CLICK);
     builderRefs.sfxOnCancelPlaced = Sound(Engine::AudioSynth::PANEL_CLOSE);
     builderRefs.sfxOnBuilding = Sound(Engine::AudioSynth::BUILD_HAMMER);
@@ -292,14 +296,14 @@ void GameApp::BuildScene() {
     // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
     // builder call.
     auto dragAuthored = World::PointerDragPanel::Build(scene);
-    dragAuthored.buildingCatalogue = &_content->Buildings();
+    dragAuthored.buildingCatalogue = &_content->Require<BuildingsContentSection>().Catalogue();
     managers.CreateChild("PointerDragController").AddComponent<World::PointerDragController>(dragAuthored);
 
     // The player's saved state, loaded last.
     auto& dataObject = managers.CreateChild("PlayerDataManager");
     _playerData = &dataObject.AddComponent<PlayerDataManager>();
     PlayerDataManager::References& dataRefs = _playerData->Refs();
-    dataRefs.expandMapsStaticData = &_content->Expansion();
+    dataRefs.expandMapsStaticData = &_content->Require<ExpansionContentSection>().Data();
     dataRefs.objectBuilder = &builder;
     dataRefs.skipTutorial = _settings.skipTutorial;
     if (const auto* tutorials = _content->Section<TutorialsContentSection>()) {
@@ -343,7 +347,7 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
 
     // The shop.
     auto shop = ShopPanelView::Build(canvas, mainWidgets.openShopButton, mainWidgets.shopRedDot);
-    ShopPanelView::ApplyContent(shop, *_content->Section<ShopContentSection>());
+    ShopPanelView::ApplyContent(shop, _content->Require<ShopContentSection>());
     shop.objectBuilder = &builder;
     _startup.RegisterInitialize("_shopController", managers.AddComponent<ShopController>(std::move(shop)));
 

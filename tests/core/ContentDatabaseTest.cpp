@@ -11,21 +11,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ContentCheck.h"
+#include "app/GameContent.h"
+#include "buildings/BuildingsContentSection.h"
+#include "buildings/DecorationsContentSection.h"
 #include "buildings/SO_BuildingStaticDatas.h"
 #include "buildings/SO_BuildingUniqueFunctionData_BankDeposit.h"
 #include "buildings/SO_BuildingUniqueFunctionData_ClockTower.h"
 #include "buildings/SO_BuildingUniqueFunctionData_FoodcartTrade.h"
 #include "buildings/SO_BuildingUniqueFunctionData_ResidentHouse.h"
 #include "buildings/SO_DecorationStaticData.h"
-#include "core/ContentCheck.h"
 #include "core/ContentDatabase.h"
 #include "core/ContentLoadContext.h"
 #include "core/ContentNode.h"
 #include "engine/Settings.h"
 #include "persistence/ItemsContentSection.h"
 #include "persistence/SO_PlayerItemDataStorage.h"
+#include "ponds/PondsContentSection.h"
 #include "ponds/SO_PondID.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
+#include "shop/ShopContentSection.h"
+#include "world/ExpansionContentSection.h"
 #include "world/SO_BuildingID.h"
 #include "world/SO_DecorationID.h"
 #include "world/SO_ExpandMapStaticData.h"
@@ -107,7 +113,7 @@ class ShippedContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ContentErrors errors;
-        database = ContentDatabase::Load(CONTENT_DIR, ASSETS_DIR, errors).release();
+        database = GameContent::Load(CONTENT_DIR, ASSETS_DIR, errors).release();
         report = errors.Report();
     }
     static void TearDownTestSuite() {
@@ -126,7 +132,7 @@ TEST_F(ShippedContent, LoadsWithoutProblems) {
 
 TEST_F(ShippedContent, EveryBuildingClassHasAVariantWithThreeLevelsOfRisingPrice) {
     ASSERT_NE(database, nullptr) << report;
-    const SO_BuildingStaticDatas& buildings = database->Buildings();
+    const SO_BuildingStaticDatas& buildings = database->Require<BuildingsContentSection>().Catalogue();
     struct Expected {
         const char* id;
         const char* templateClass;
@@ -171,7 +177,7 @@ TEST_F(ShippedContent, EveryBuildingClassHasAVariantWithThreeLevelsOfRisingPrice
 
 TEST_F(ShippedContent, SpecialBuildingsCarryTheirEffects) {
     ASSERT_NE(database, nullptr) << report;
-    const SO_BuildingStaticDatas& buildings = database->Buildings();
+    const SO_BuildingStaticDatas& buildings = database->Require<BuildingsContentSection>().Catalogue();
     auto* clock = dynamic_cast<SO_BuildingUniqueFunctionData_ClockTower*>(
         buildings.GetBuildingDataByID("ClockTower")->UniqueEffect);
     ASSERT_NE(clock, nullptr);
@@ -205,13 +211,13 @@ TEST_F(ShippedContent, ItemsDecorationsPondsAndLand) {
     const char* itemIDs[] = {"Tea",   "Bread",  "Book", "Plank", "Stone", "Cake", "Fish", "Berry",
                              "Honey", "Flower", "Clay", "Rope",  "Jam",   "Pie",  "Lamp", "Scarf"};
     for (const char* id : itemIDs) {
-        const SO_PlayerItemData* item = database->Items().FindItem(id);
+        const SO_PlayerItemData* item = database->Require<ItemsContentSection>().Storage().FindItem(id);
         ASSERT_NE(item, nullptr) << id;
         EXPECT_FALSE(item->Item_Name.empty());
         EXPECT_FALSE(item->Item_Description.empty());
     }
 
-    const SO_DecorationStaticData& decorations = database->Decorations();
+    const SO_DecorationStaticData& decorations = database->Require<DecorationsContentSection>().Catalogue();
     EXPECT_GE(decorations.DecorationDataCollections.size(), 8u);
     ASSERT_NE(decorations.Get_SO_Destination(), nullptr);
     EXPECT_NE(decorations.Get_SO_Destination()->ID, "Destination_000");
@@ -219,7 +225,7 @@ TEST_F(ShippedContent, ItemsDecorationsPondsAndLand) {
     EXPECT_EQ(decorations.GetDecorationTemplateByID("Fountain")->Footprint, Engine::Vec2Int(2, 2));
     EXPECT_EQ(decorations.GetDecorationTemplateByID("Bridge")->Footprint, Engine::Vec2Int(2, 1));
 
-    const SO_PondsTilesStaticDatas& ponds = database->Ponds();
+    const SO_PondsTilesStaticDatas& ponds = database->Require<PondsContentSection>().Catalogue();
     EXPECT_EQ(ponds.Get_SO_Destination()->ID, "Building_001");
     for (const char* variant : {"clear", "lily"}) {
         const SO_PondTilesData* pond = ponds.GetPondGeneralDataByID(variant);
@@ -230,7 +236,7 @@ TEST_F(ShippedContent, ItemsDecorationsPondsAndLand) {
     EXPECT_NE(database->Sound("Show_Pond_Info"), nullptr);
     EXPECT_EQ(ponds.GetPondGeneralDataByID("clear")->SFXOnShowObjectInfo, database->Sound("Show_Pond_Info"));
 
-    const SO_ExpandMapStaticData& land = database->Expansion();
+    const SO_ExpandMapStaticData& land = database->Require<ExpansionContentSection>().Data();
     int locked = 0;
     for (const World::ExpandMapData& region : land.ExpandMapDefaultDatas) {
         if (region.IsDefaultExpand) {
@@ -253,7 +259,8 @@ TEST_F(ShippedContent, OpeningIsAffordableAndTheFirstUpgradeComesWithinHalfAnHou
     const double halfHour = 1800.0;
     bool anyUpgradeReachable = false;
     int cheapest = startingPebbles + 1;
-    for (const SO_BuildingGeneralData* data : database->Buildings().BuildingDatas) {
+    for (const SO_BuildingGeneralData* data :
+         database->Require<BuildingsContentSection>().Catalogue().BuildingDatas) {
         const SO_BuildingDataPerLevel& first = data->DataPerLevels[0];
         const SO_BuildingDataPerLevel& second = data->DataPerLevels[1];
         const int price = first.Prices[0].Price;
@@ -279,7 +286,8 @@ TEST_F(ShippedContent, OpeningIsAffordableAndTheFirstUpgradeComesWithinHalfAnHou
 TEST_F(ShippedContent, RecipesProduceKnownItemsAndShareSounds) {
     ASSERT_NE(database, nullptr) << report;
     std::set<std::string> crafted;
-    for (const SO_BuildingGeneralData* data : database->Buildings().BuildingDatas) {
+    for (const SO_BuildingGeneralData* data :
+         database->Require<BuildingsContentSection>().Catalogue().BuildingDatas) {
         for (const SO_BuildingDataPerLevel& level : data->DataPerLevels) {
             for (const CraftingBuildingData& recipe : level.CraftingDatas) {
                 ASSERT_NE(recipe.ItemCollected.ItemData, nullptr);
@@ -502,7 +510,7 @@ TEST_P(BrokenContent, StopsLoadingAndNamesFileAndField) {
     ContentCopy copy;
     const std::string expected = copy.Edit(c.file, c.breakIt);
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_TRUE(errors.Contains(expected)) << "expected: " << expected << "\n" << errors.Report();
 }
 
@@ -512,7 +520,7 @@ TEST(BrokenContentFiles, BadJsonIsReportedOnceWithoutKnockOnProblems) {
     ContentCopy copy;
     copy.WriteText("items.json", "{ \"Items\": [ { \"Item_ID\": \"Tea\", } ] }");
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     ASSERT_EQ(errors.Count(), 1u) << errors.Report();
     EXPECT_EQ(errors.All()[0].file, "items.json");
     EXPECT_NE(errors.All()[0].message.find("invalid JSON: parse error at line 1"), std::string::npos)
@@ -524,7 +532,7 @@ TEST(BrokenContentFiles, MissingFileAndWrongRootAreReported) {
     fs::remove(fs::path(copy.Dir()) / "ponds.json");
     copy.WriteText("expansion.json", "[1, 2, 3]");
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_TRUE(errors.Contains("ponds.json: file not found in " + copy.Dir())) << errors.Report();
     EXPECT_TRUE(errors.Contains("expansion.json: expected an object, found an array")) << errors.Report();
 }
@@ -541,7 +549,7 @@ TEST(BrokenContentFiles, EveryProblemOfOneRunIsListed) {
         return "";
     });
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_EQ(errors.Count(), 3u) << errors.Report();
     const std::string report = errors.Report();
     EXPECT_NE(report.find("Content has 3 problems:"), std::string::npos);
@@ -579,10 +587,43 @@ public:
 
 }  // namespace
 
+TEST(ContentSections, EveryShippedFileIsReadByOneOfTheGamesSections) {
+    std::set<std::string> read;
+    for (const auto& section : GameContent::Sections()) {
+        EXPECT_TRUE(read.insert(section->FileName()).second) << section->FileName() << " is read twice";
+    }
+    for (const auto& entry : fs::directory_iterator(CONTENT_DIR)) {
+        if (entry.path().extension() == ".json") {
+            EXPECT_TRUE(read.count(entry.path().filename().string()))
+                << entry.path() << " is read by no section";
+        }
+    }
+}
+
+TEST(ContentSections, AskingForASectionThatWasNotLoadedNamesIt) {
+    ContentCopy copy;
+    ContentErrors errors;
+    ContentDatabase::Sections itemsOnly;
+    itemsOnly.push_back(std::make_unique<ItemsContentSection>());
+    auto database = ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors, std::move(itemsOnly));
+    ASSERT_NE(database, nullptr) << errors.Report();
+    EXPECT_NE(database->Require<ItemsContentSection>().Storage().FindItem("Tea"), nullptr);
+    EXPECT_EQ(database->Section<ShopContentSection>(), nullptr);
+    try {
+        database->Require<ShopContentSection>();
+        ADD_FAILURE() << "a missing section was handed out";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "the content has no section Mirewick::ShopContentSection: it is missing from the list of "
+            "sections loaded");
+    }
+}
+
 TEST(ContentSections, OneMoreFileIsOneMoreSection) {
     ContentCopy copy;
     auto withGifts = [] {
-        ContentDatabase::Sections sections = ContentDatabase::DefaultSections();
+        ContentDatabase::Sections sections = GameContent::Sections();
         sections.push_back(std::make_unique<GiftsSection>());
         return sections;
     };
