@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "core/ExitGameListener.h"
 #include "core/LoadingController.h"
 #include "core/PlayerInteruptCaseController.h"
+#include "core/AssemblyContext.h"
 #include "core/SceneSetup.h"
 #include "core/StartupSequence.h"
 #include "core/SO_ID.h"
@@ -210,9 +212,15 @@ bool GameApp::Start() {
     _scene->SetService<Engine::AudioSystem>(_audio.get());
 
     StaticJsonPrefs::Configure(_settings.dataDir, _settings.cipherPassword);
-    BuildScene();
+    // A mistake in how the scene is put together stops the game before its first frame.
+    try {
+        BuildScene();
+    } catch (const std::logic_error& e) {
+        Engine::Log::Error(std::string("The game's scene cannot be assembled: ") + e.what());
+        return false;
+    }
     if (!_startup.Refusals().empty()) {
-        Engine::Log::Error("The game's start-up is not consistent; see the errors above");
+        Engine::Log::Error("The game's start-up order is inconsistent: " + _startup.Refusals().front());
         return false;
     }
     _window->FitCameras(*_scene);
@@ -238,6 +246,8 @@ bool GameApp::Start() {
 void GameApp::BuildScene() {
     Engine::Scene& scene = *_scene;
     Engine::SceneBuildScope build(scene);
+    AssemblyContext ctx(scene, _assembled, *_content, _settings, _sounds, _startup,
+                        [this](int exitCode) { Quit(exitCode); });
 
     // Start-up is added first so that its creation step (the save store read, fresh event lists)
     // precedes every other component's.
@@ -245,7 +255,7 @@ void GameApp::BuildScene() {
     _sceneSetup = &root.AddComponent<World::SceneSetup>(_startup);
     _startup.Register("StaticJsonPrefs.InitializeData", [] { StaticJsonPrefs::InitializeData(); });
 
-    auto& managers = scene.CreateObject("Managers");
+    auto& managers = ctx.Managers();
     managers.AddComponent<Engine::Physics2D>();
     managers.AddComponent<JsonPrefsSaveDriver>();
     managers.AddComponent<PlayerInteruptCaseController>();
@@ -279,18 +289,18 @@ void GameApp::BuildScene() {
 
     // The builder of everything that stands on the grid, and its construction sites.
     World::MapBuilderConstructorTemplate::Register(
-        scene, {Sound(Engine::AudioSynth::PANEL_OPEN), Sound(Engine::AudioSynth::BUTTON_CLICK)});
+        scene, {ctx.Sound(Engine::AudioSynth::PANEL_OPEN), ctx.Sound(Engine::AudioSynth::BUTTON_CLICK)});
     auto& builder = managers.CreateChild("MapObjectBuilder").AddComponent<World::MapObjectBuilder>();
     World::MapObjectBuilder::References& builderRefs = builder.Refs();
     builderRefs.mapGridSystem = &grid;
     builderRefs.buildingStaticData = &_content->Require<BuildingsContentSection>().Catalogue();
     builderRefs.decorationStaticData = &_content->Require<DecorationsContentSection>().Catalogue();
-    builderRefs.sfxOnBuildingPlaced = Sound(Engine::AudioSynth::BUTTON_CLICK);
-    builderRefs.sfxOnCancelPlaced = Sound(Engine::AudioSynth::PANEL_CLOSE);
-    builderRefs.sfxOnBuilding = Sound(Engine::AudioSynth::BUILD_HAMMER);
-    builderRefs.sfxOnBuildingDestroyed = Sound(Engine::AudioSynth::SPLASH);
-    builderRefs.sfxOnShowPromptBuildingUpgrade = Sound(Engine::AudioSynth::PANEL_OPEN);
-    builderRefs.sfxOnConfirmBuildingUpgrade = Sound(Engine::AudioSynth::UPGRADE_FANFARE);
+    builderRefs.sfxOnBuildingPlaced = ctx.Sound(Engine::AudioSynth::BUTTON_CLICK);
+    builderRefs.sfxOnCancelPlaced = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
+    builderRefs.sfxOnBuilding = ctx.Sound(Engine::AudioSynth::BUILD_HAMMER);
+    builderRefs.sfxOnBuildingDestroyed = ctx.Sound(Engine::AudioSynth::SPLASH);
+    builderRefs.sfxOnShowPromptBuildingUpgrade = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
+    builderRefs.sfxOnConfirmBuildingUpgrade = ctx.Sound(Engine::AudioSynth::UPGRADE_FANFARE);
     _startup.RegisterInitialize("_mapBuilder", builder);
 
     // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
@@ -316,8 +326,8 @@ void GameApp::BuildScene() {
     _startup.RegisterInitialize("_playerData", *_playerData);
 
     // The interface.
-    auto& canvas = scene.CreateObject("Canvas");
-    BuildInterface(canvas, managers, builder);
+    auto& canvas = ctx.Canvas();
+    BuildInterface(ctx, builder);
 
     // Effects: floating texts over the town and over the interface, particle bursts, the intro.
     auto& effects = canvas.CreateChild("Effects");
@@ -329,9 +339,10 @@ void GameApp::BuildScene() {
     _startup.RegisterInitialize("_videoPlayer", scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>());
 }
 
-void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers,
-                             World::MapObjectBuilder& builder) {
+void GameApp::BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& builder) {
     using App::UiKit;
+    Engine::SceneObject& canvas = ctx.Canvas();
+    Engine::SceneObject& managers = ctx.Managers();
     using Engine::UiAnchor;
     using Engine::UiLayout;
 
@@ -351,12 +362,12 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     shop.objectBuilder = &builder;
     _startup.RegisterInitialize("_shopController", managers.AddComponent<ShopController>(std::move(shop)));
 
-    BuildSkipTimePrompt(canvas);
-    BuildConstructionPanel(canvas);
+    BuildSkipTimePrompt(ctx);
+    BuildConstructionPanel(ctx);
 
     // The info panel of a tapped building or decoration: move, upgrade, remove.
     auto objectInfo = World::PanelObjectInfoView::Build(canvas);
-    objectInfo.sfxOnTabClicked = Sound(Engine::AudioSynth::BUTTON_CLICK);
+    objectInfo.sfxOnTabClicked = ctx.Sound(Engine::AudioSynth::BUTTON_CLICK);
     canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
 
     // Loading screen: the splash with the game's name.
@@ -373,7 +384,7 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     subtitle.SetColor({1.0f, 0.95f, 0.85f, 1});
     subtitle.SetOutline(3.0f, {0.2f, 0.25f, 0.35f, 0.8f});
     loadingObject.SetActive(false);
-    _loading = &canvas.AddComponent<LoadingController>(&loadingObject);
+    canvas.AddComponent<LoadingController>(&loadingObject);
 
     // The exit prompt on the back key.
     auto exitPrompt = UiKit::MakePrompt(canvas, "_exitPrompt", "Leave the pond?",
@@ -383,10 +394,10 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     auto& cancel = UiKit::Button(*exitPrompt.panel, "_cancelExitButton", "Stay", UiKit::ButtonStyle::Green,
                                  UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
     auto& exitObject = canvas.CreateChild("ExitGameListener");
-    auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(exitPrompt.root, Sound(Engine::AudioSynth::PANEL_OPEN),
-                                                                         Sound(Engine::AudioSynth::PANEL_CLOSE));
+    auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(exitPrompt.root, ctx.Sound(Engine::AudioSynth::PANEL_OPEN),
+                                                                         ctx.Sound(Engine::AudioSynth::PANEL_CLOSE));
     exitListener.SetButtons(&confirm, {&cancel});
-    exitListener.SetQuitApplication([this] { Quit(0); });
+    exitListener.SetQuitApplication([quit = ctx.quitApplication] { quit(0); });
     _startup.RegisterInitialize("_exitGameListener", exitListener);
     // Found by the start-up through the managers' tree.
     exitObject.SetParent(_scene->Find("Managers"), false);
@@ -399,19 +410,12 @@ void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& m
     auto& quit = UiKit::Button(*connection.panel, "_quitButton", "Quit", UiKit::ButtonStyle::Red,
                                UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
     auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
-    prompt.SetQuitApplication([this] { Quit(0); });
+    prompt.SetQuitApplication([quit = ctx.quitApplication] { quit(0); });
 }
 
-const SO_ID* GameApp::Sound(const std::string& clipId) {
-    auto& id = _soundIds[clipId];
-    if (!id) {
-        id = std::make_unique<SO_ID>(clipId);
-    }
-    return id.get();
-}
-
-void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
+void GameApp::BuildSkipTimePrompt(AssemblyContext& ctx) {
     using App::UiKit;
+    Engine::SceneObject& canvas = ctx.Canvas();
     using Engine::UiAnchor;
     using Engine::UiLayout;
     auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
@@ -432,8 +436,8 @@ void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
                                     UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
 
     // One ShinyPebble for every started minute of the wait.
-    _skipTimePrice = std::make_unique<SO_PurchaseItemData>();
-    _skipTimePrice->Prices = {PaymentCurrency{PaymentCurrency::Currency_ID::ShinyPebbles, 1}};
+    auto& skipTimePrice = ctx.registry.Keep(std::make_unique<SO_PurchaseItemData>());
+    skipTimePrice.Prices = {PaymentCurrency{PaymentCurrency::Currency_ID::ShinyPebbles, 1}};
 
     SkipTimePurchaseController::Authored authored;
     authored.promptUI = prompt.root;
@@ -442,18 +446,19 @@ void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
     authored.confirmSkipButton = &confirm;
     authored.adsButton = &ads;
     authored.closeButton = &close;
-    authored.fullTimeSkipItemData = _skipTimePrice.get();
-    authored.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
-    authored.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
-    authored.sfxOnSkipTimeByAds = Sound(Engine::AudioSynth::REWARD_CHIME);
-    authored.sfxOnSkipTimeByShinyPebbles = Sound(Engine::AudioSynth::PEBBLE_COLLECT);
+    authored.fullTimeSkipItemData = &skipTimePrice;
+    authored.sfxOnOpenUI = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
+    authored.sfxOnCloseUI = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
+    authored.sfxOnSkipTimeByAds = ctx.Sound(Engine::AudioSynth::REWARD_CHIME);
+    authored.sfxOnSkipTimeByShinyPebbles = ctx.Sound(Engine::AudioSynth::PEBBLE_COLLECT);
     auto& controller = canvas.CreateChild("SkipTimePurchaseController").AddComponent<SkipTimePurchaseController>(authored);
     auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
     controller.SetOpeningAnimation([tween] { tween->OpenPanel(); });
 }
 
-void GameApp::BuildConstructionPanel(Engine::SceneObject& canvas) {
+void GameApp::BuildConstructionPanel(AssemblyContext& ctx) {
     using App::UiKit;
+    Engine::SceneObject& canvas = ctx.Canvas();
     using Engine::UiAnchor;
     using Engine::UiLayout;
     auto prompt = UiKit::MakePrompt(canvas, "_constructionPanel", "", "", SORT_PROMPTS - 20);

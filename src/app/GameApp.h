@@ -7,6 +7,8 @@
 #include "engine/Channel.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
+#include "core/AssemblyRegistry.h"
+#include "core/SoundLookup.h"
 #include "core/StartupSequence.h"
 
 namespace Engine {
@@ -30,6 +32,7 @@ class RuntimeTimerController;
 
 namespace Mirewick {
 
+class AssemblyContext;
 class ContentDatabase;
 class SO_ID;
 class SO_PurchaseItemData;
@@ -63,11 +66,9 @@ public:
 
 private:
     void BuildScene();
-    void BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers, World::MapObjectBuilder& builder);
-    void BuildSkipTimePrompt(Engine::SceneObject& canvas);
-    void BuildConstructionPanel(Engine::SceneObject& canvas);
-    /// The identity of a synthesised sound, made on first use.
-    const SO_ID* Sound(const std::string& clipId);
+    void BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& builder);
+    void BuildSkipTimePrompt(AssemblyContext& ctx);
+    void BuildConstructionPanel(AssemblyContext& ctx);
 
     Engine::Settings _settings;
     std::unique_ptr<ContentDatabase> _content;
@@ -79,20 +80,19 @@ private:
     std::unique_ptr<Engine::AudioSystem> _audio;
     std::unique_ptr<Engine::MainThreadQueue> _mainThread;
     std::unique_ptr<Engine::WorkerPool> _workers;
-    /// The start-up steps the scene's managers registered; it outlives the scene.
+    // What the assemblies registered and kept while building the scene; they outlive it.
     StartupSequence _startup;
+    AssemblyRegistry _assembled;
+    SoundLookup _sounds;
     std::unique_ptr<Engine::Scene> _scene;
     Engine::Subscription _uiDraw;
     std::unique_ptr<Engine::ScriptRunner> _script;
 
     Engine::Subscription _soundEffects;
     Engine::Subscription _music;
-    std::map<std::string, std::unique_ptr<SO_ID>> _soundIds;
-    std::unique_ptr<SO_PurchaseItemData> _skipTimePrice;
     World::SceneSetup* _sceneSetup = nullptr;
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;
-    LoadingController* _loading = nullptr;
     bool _quit = false;
     int _exitCode = 0;
 };
