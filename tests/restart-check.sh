@@ -2,15 +2,32 @@
 # Plays a script, starts the game again on the same save folder and checks that the exit
 # summary of the second run contains every expected fragment. The first run keeps pace with the
 # wall clock, as a player would, so the dates it saves are not ahead of the next start.
-# Usage: restart-check.sh TIMESERVER GAME SCRIPT FRAGMENT...
+# Usage: restart-check.sh [--new-player] [--then SCRIPT] TIMESERVER GAME SCRIPT FRAGMENT...
+#   --new-player   the first run starts as a player's very first start does, without
+#                  --skip-tutorial
+#   --then SCRIPT  the second run plays SCRIPT (which must pass) instead of only starting
 set -euo pipefail
+first_flags=(--skip-tutorial)
+then_script=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --new-player) first_flags=(); shift ;;
+    --then) then_script=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 server=$1; game=$2; script=$3; shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless --realtime --skip-tutorial \
-  --script "$script" >/dev/null
-summary=$(MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless --seconds 1 | tail -n 1)
+MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless --realtime \
+  ${first_flags[@]+"${first_flags[@]}"} --script "$script" >/dev/null
+second_flags=(--seconds 1)
+if [ -n "$then_script" ]; then
+  second_flags=(--script "$then_script")
+fi
+summary=$(MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless \
+  "${second_flags[@]}" | tail -n 1)
 echo "$summary"
 for fragment in "$@"; do
   if ! grep -qF -- "$fragment" <<<"$summary"; then

@@ -14,6 +14,7 @@
 #include "core/ConnectionProblemPrompt.h"
 #include "app/ContentCheck.h"
 #include "app/GameContent.h"
+#include "persistence/ItemsContentSection.h"
 #include "buildings/BuildingsContentSection.h"
 #include "buildings/DecorationsContentSection.h"
 #include "ponds/PondsContentSection.h"
@@ -64,6 +65,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "engine/WorkerPool.h"
+#include "persistence/BackpackManager.h"
+#include "persistence/BackpackPanelView.h"
 #include "persistence/JsonPrefsSaveDriver.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -202,8 +205,12 @@ bool GameApp::Start() {
             Engine::Log::Error(*scriptError);
             return false;
         }
+        // A headless run without --screenshot draws nothing: its scripts skip their pictures.
         Engine::AppWindow* shots = _window.get();
-        _script->SetScreenshotHandler([this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        if (!dynamic_cast<Engine::NullAppWindow*>(shots)) {
+            _script->SetScreenshotHandler(
+                [this, shots](const std::string& path) { return shots->Screenshot(*_scene, path); });
+        }
     }
 
     // Sound: synthesised clips, silent when there is no device (headless runs, CI).
@@ -361,6 +368,18 @@ void GameApp::BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& buil
     ShopPanelView::ApplyContent(shop, _content->Require<ShopContentSection>());
     shop.objectBuilder = &builder;
     _startup.RegisterInitialize("_shopController", managers.AddComponent<ShopController>(std::move(shop)));
+
+    // The backpack, opened from the main interface; it loads the saved items on its first frame.
+    auto backpack = World::BackpackPanelView::Build(canvas, mainWidgets.openBackpackButton);
+    backpack.itemDataStorage = &ctx.content.Require<ItemsContentSection>().Storage();
+    backpack.sfxOnOpenUI = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
+    backpack.sfxOnCloseUI = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
+    auto& backpackManager = managers.AddComponent<World::BackpackManager>(std::move(backpack));
+    // The backpack builds itself on its first frame, which is normally long done by the time the
+    // clock is ready. Every manager after the clock may add or take items (a bought bundle,
+    // crafting, the food cart, guests), and one that found no backpack would refuse them after
+    // the price was paid.
+    ctx.startup.AwaitAfter("_timerControl", [&backpackManager] { return backpackManager.Backpack() != nullptr; });
 
     BuildSkipTimePrompt(ctx);
     BuildConstructionPanel(ctx);

@@ -1,6 +1,7 @@
 #include "buildings/BuildingContentReaders.h"
 
 #include "core/ContentLoadContext.h"
+#include "world/ExpansionContentSection.h"
 
 namespace Mirewick::BuildingContentReaders {
 
@@ -72,6 +73,43 @@ std::vector<std::string> ReadPictures(const ContentNode& parent, const std::stri
         }
     }
     return pictures;
+}
+
+namespace {
+std::string SizeText(Engine::Vec2Int size) {
+    return std::to_string(size.x) + " × " + std::to_string(size.y);
+}
+}  // namespace
+
+Engine::Vec2Int ReadFootprint(const ContentNode& entry) {
+    const Engine::Vec2Int fallback(1, 1);
+    const Engine::Vec2Int footprint = entry.Vec2Int("Footprint").value_or(fallback);
+    constexpr int MAX_SIDE = ExpansionContentSection::MAX_CORNER;
+    if (footprint.x < 1 || footprint.y < 1) {
+        entry.Field("Footprint").Error("a footprint covers at least 1 × 1 cells");
+        return fallback;
+    }
+    if (footprint.x > MAX_SIDE || footprint.y > MAX_SIDE) {
+        entry.Field("Footprint")
+            .Error("footprint " + SizeText(footprint) + " is larger than any town (at most " +
+                   std::to_string(MAX_SIDE) + " cells a side)");
+        return fallback;
+    }
+    return footprint;
+}
+
+void CheckFootprintFitsMap(ContentLoadContext& context, const std::string& file,
+                           const std::string& footprintPath, Engine::Vec2Int footprint) {
+    const auto* land = context.Section<ExpansionContentSection>();
+    if (land == nullptr || !land->IsLoaded()) {
+        return;
+    }
+    const Engine::Vec2Int extent = land->Extent();
+    if (footprint.x > extent.x || footprint.y > extent.y) {
+        context.Errors().Add(file, footprintPath,
+                             "footprint " + SizeText(footprint) + " does not fit the town's grid of " +
+                                 SizeText(extent) + " cells (" + land->FileName() + ")");
+    }
 }
 
 void CheckPerSlot(const ContentNode& at, const IdleIncomeData& income, std::size_t count,

@@ -1,5 +1,6 @@
 #include "buildings/BuildingsContentSection.h"
 
+#include <limits>
 #include <set>
 
 #include "buildings/BuildingContentReaders.h"
@@ -11,6 +12,7 @@
 #include "core/ContentLoadContext.h"
 #include "core/ContentReaders.h"
 #include "persistence/ItemsContentSection.h"
+#include "world/ExpansionContentSection.h"
 
 namespace Mirewick {
 
@@ -28,7 +30,9 @@ std::string KnownTemplateList() {
 }
 
 /// A per-level table indexed by level: element L for level L, so N levels need N + 1 elements.
-std::vector<int> ReadLevelTable(const ContentNode& effect, const std::string& key, int levelCount) {
+/// Amounts lie within 0 … `maxAmount`.
+std::vector<int> ReadLevelTable(const ContentNode& effect, const std::string& key, int levelCount,
+                                int maxAmount = std::numeric_limits<std::int32_t>::max()) {
     std::vector<int> table;
     ContentNode field = effect.Field(key);
     if (!field.Exists()) {
@@ -39,6 +43,8 @@ std::vector<int> ReadLevelTable(const ContentNode& effect, const std::string& ke
         std::optional<std::int32_t> amount = element.AsInt();
         if (amount && *amount < 0) {
             element.Error("amount must not be negative");
+        } else if (amount && *amount > maxAmount) {
+            element.Error("amount " + std::to_string(*amount) + " is more than " + std::to_string(maxAmount));
         }
         table.push_back(amount.value_or(0));
     }
@@ -123,10 +129,7 @@ void BuildingsContentSection::LoadVariant(const ContentNode& entry, ContentLoadC
             .Error("unknown building class '" + buildingTemplate.Template + "' (one of " +
                    KnownTemplateList() + ")");
     }
-    buildingTemplate.Footprint = entry.Vec2Int("Footprint").value_or(Engine::Vec2Int(1, 1));
-    if (buildingTemplate.Footprint.x < 1 || buildingTemplate.Footprint.y < 1) {
-        entry.Field("Footprint").Error("a footprint covers at least 1 × 1 cells");
-    }
+    buildingTemplate.Footprint = BuildingContentReaders::ReadFootprint(entry);
 
     auto data = std::make_unique<SO_BuildingGeneralData>();
     data->VariantID = id.get();
@@ -158,10 +161,38 @@ void BuildingsContentSection::LoadVariant(const ContentNode& entry, ContentLoadC
         data->UniqueEffect = effect.get();
         _effects.push_back(std::move(effect));
     }
+    _footprintPaths.push_back(entry.Field("Footprint").Path());
+    if (auto* house = dynamic_cast<const SO_BuildingUniqueFunctionData_ResidentHouse*>(data->UniqueEffect)) {
+        _residentHouses.push_back({house, effectNode.Field("_amountUpgradePerLevel").Path()});
+    }
     _catalogue.BuildingTemplateTemplates.push_back(buildingTemplate);
     _catalogue.BuildingDatas.push_back(data.get());
     _ids.push_back(std::move(id));
     _datas.push_back(std::move(data));
+}
+
+void BuildingsContentSection::Validate(ContentLoadContext& context) {
+    for (std::size_t i = 0; i < _footprintPaths.size(); ++i) {
+        BuildingContentReaders::CheckFootprintFitsMap(context, FileName(), _footprintPaths[i],
+                                                      _catalogue.BuildingTemplateTemplates[i].Footprint);
+    }
+    // Every frog a house brings is made as an object of its own; a town houses at most one per
+    // cell of its land.
+    const auto* land = context.Section<ExpansionContentSection>();
+    if (land == nullptr || !land->IsLoaded()) {
+        return;
+    }
+    const std::int64_t cells = land->CellCount();
+    for (const ResidentHouse& house : _residentHouses) {
+        const std::vector<int>& frogs = house.effect->_amountUpgradePerLevel;
+        for (std::size_t level = 0; level < frogs.size(); ++level) {
+            if (frogs[level] > cells) {
+                context.Errors().Add(FileName(), house.tablePath + "/" + std::to_string(level),
+                                     std::to_string(frogs[level]) + " frogs are more than the town's " +
+                                         std::to_string(cells) + " cells can house");
+            }
+        }
+    }
 }
 
 SO_BuildingDataPerLevel BuildingsContentSection::LoadLevel(const ContentNode& node, int expectedLevel,
@@ -245,7 +276,9 @@ std::unique_ptr<SO_BuildingUniqueFunctionData> BuildingsContentSection::LoadEffe
     std::unique_ptr<SO_BuildingUniqueFunctionData> result;
     if (*type == "ClockTower") {
         auto effect = std::make_unique<SO_BuildingUniqueFunctionData_ClockTower>();
-        effect->_amountUpgradePerLevel = ReadLevelTable(node, "_amountUpgradePerLevel", levelCount);
+        effect->_amountUpgradePerLevel =
+            ReadLevelTable(node, "_amountUpgradePerLevel", levelCount,
+                           SO_BuildingUniqueFunctionData_ClockTower::MAX_IDLE_HOURS);
         result = std::move(effect);
     } else if (*type == "ResidentHouse") {
         auto effect = std::make_unique<SO_BuildingUniqueFunctionData_ResidentHouse>();

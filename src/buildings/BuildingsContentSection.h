@@ -5,6 +5,7 @@
 
 #include "buildings/SO_BuildingStaticDatas.h"
 #include "buildings/SO_BuildingUniqueFunctionData.h"
+#include "buildings/SO_BuildingUniqueFunctionData_ResidentHouse.h"
 #include "core/ContentSection.h"
 #include "world/SO_BuildingID.h"
 
@@ -30,10 +31,18 @@ class BuildingsContentSection : public ContentSection {
 public:
     std::string FileName() const override { return "buildings.json"; }
     void Load(const ContentNode& root, ContentLoadContext& context) override;
+    /// Footprints must fit the town's grid and resident houses bring at most one frog per cell
+    /// of its land (see `ExpansionContentSection`).
+    void Validate(ContentLoadContext& context) override;
 
     const SO_BuildingStaticDatas& Catalogue() const { return _catalogue; }
 
 private:
+    struct ResidentHouse {
+        const SO_BuildingUniqueFunctionData_ResidentHouse* effect;
+        std::string tablePath;
+    };
+
     void LoadVariant(const ContentNode& entry, ContentLoadContext& context,
                      const SO_PlayerItemDataStorage* items, bool keep);
     SO_BuildingDataPerLevel LoadLevel(const ContentNode& node, int expectedLevel, ContentLoadContext& context,
@@ -46,6 +55,9 @@ private:
     std::vector<std::unique_ptr<SO_BuildingGeneralData>> _datas;
     std::vector<std::unique_ptr<SO_BuildingUniqueFunctionData>> _effects;
     SO_BuildingStaticDatas _catalogue;
+    /// JSON pointer of each kept variant's footprint, in catalogue order.
+    std::vector<std::string> _footprintPaths;
+    std::vector<ResidentHouse> _residentHouses;
 };
 
 }  // namespace Mirewick

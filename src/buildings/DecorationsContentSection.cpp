@@ -51,10 +51,7 @@ void DecorationsContentSection::Load(const ContentNode& root, ContentLoadContext
 
         MapDecorationTemplateData decorationTemplate;
         decorationTemplate.VariantID = variantID.get();
-        decorationTemplate.Footprint = entry.Vec2Int("Footprint").value_or(Engine::Vec2Int(1, 1));
-        if (decorationTemplate.Footprint.x < 1 || decorationTemplate.Footprint.y < 1) {
-            entry.Field("Footprint").Error("a footprint covers at least 1 × 1 cells");
-        }
+        decorationTemplate.Footprint = ReadFootprint(entry);
         decorationTemplate.SpriteOffset = entry.Vec3("SpriteOffset", Engine::Vec3());
         decorationTemplate.SpriteScale = entry.Vec3("SpriteScale", Engine::Vec3(1.0f, 1.0f, 1.0f));
         decorationTemplate.FrogVisitorsTemplates =
@@ -67,6 +64,7 @@ void DecorationsContentSection::Load(const ContentNode& root, ContentLoadContext
             continue;
         }
         _idPaths.push_back(entry.Field("VariantID").Path());
+        _footprintPaths.push_back(entry.Field("Footprint").Path());
         _catalogue.MapDecorationTemplates.push_back(decorationTemplate);
         _catalogue.DecorationDataCollections.push_back(data.get());
         _ids.push_back(std::move(variantID));
@@ -75,6 +73,10 @@ void DecorationsContentSection::Load(const ContentNode& root, ContentLoadContext
 }
 
 void DecorationsContentSection::Validate(ContentLoadContext& context) {
+    for (std::size_t i = 0; i < _footprintPaths.size(); ++i) {
+        BuildingContentReaders::CheckFootprintFitsMap(context, FileName(), _footprintPaths[i],
+                                                      _catalogue.MapDecorationTemplates[i].Footprint);
+    }
     auto* buildings = context.Section<BuildingsContentSection>();
     if (buildings == nullptr || !buildings->IsLoaded()) {
         return;

@@ -19,7 +19,7 @@ namespace Mirewick {
 ///                          "FrogVisitorsTemplates": [...] } ] }
 ///
 /// The destination must differ from the wandering and pond destinations and from every building
-/// variant ID, or frogs would mistake one for the other.
+/// variant ID, or frogs would mistake one for the other. Footprints must fit the town's grid.
 class DecorationsContentSection : public ContentSection {
 public:
     std::string FileName() const override { return "decorations.json"; }
@@ -33,6 +33,8 @@ private:
     std::string _destinationPath;
     std::vector<std::unique_ptr<SO_DecorationID>> _ids;
     std::vector<std::string> _idPaths;
+    /// JSON pointer of each kept decoration's footprint, in catalogue order.
+    std::vector<std::string> _footprintPaths;
     std::vector<std::unique_ptr<SO_DecorationGeneralData>> _datas;
     SO_DecorationStaticData _catalogue;
 };

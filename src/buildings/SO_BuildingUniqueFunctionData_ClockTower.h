@@ -11,6 +11,10 @@ namespace Mirewick {
 /// not lowered when a tower goes; it holds until the next start.
 class SO_BuildingUniqueFunctionData_ClockTower : public SO_BuildingUniqueFunctionData {
 public:
+    /// The longest idle time a tower may grant, a year: idle time is counted in 32-bit seconds,
+    /// and this stays far inside them.
+    static constexpr int MAX_IDLE_HOURS = 24 * 365;
+
     /// Hours per level, indexed by level (element 0 is never read for a standing tower).
     std::vector<int> _amountUpgradePerLevel;
 

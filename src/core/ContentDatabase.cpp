@@ -1,9 +1,11 @@
 #include "core/ContentDatabase.h"
+#include "tutorial/TutorialsContentSection.h"
 
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
+#include "core/ContentJsonParser.h"
 #include "core/ContentNode.h"
 #include "core/TypeName.h"
 #include "engine/AppFolders.h"
@@ -12,11 +14,16 @@ namespace Mirewick {
 
 namespace {
 
-/// The parser's message without its "[json.exception…]" prefix.
-std::string ParseMessage(const std::exception& e) {
-    std::string message = e.what();
-    std::size_t end = message.find("] ");
-    return end == std::string::npos ? message : message.substr(end + 2);
+/// Runs one section's reading. Sections read through `ContentNode`, which checks every type and
+/// range before it converts, so no JSON exception is expected; should one slip through all the
+/// same, it becomes a problem of that file rather than ending the game.
+template <class Read>
+void Guarded(const std::string& file, ContentErrors& errors, Read read) {
+    try {
+        read();
+    } catch (const nlohmann::json::exception& e) {
+        errors.Add(file, "", std::string("could not be read: ") + e.what());
+    }
 }
 
 }  // namespace
@@ -54,23 +61,24 @@ std::unique_ptr<ContentDatabase> ContentDatabase::Load(const std::string& conten
             errors.Add(file, "", "file cannot be read");
             continue;
         }
-        try {
-            documents[i] = nlohmann::json::parse(*text);
-        } catch (const nlohmann::json::parse_error& e) {
-            errors.Add(file, "", "invalid JSON: " + ParseMessage(e));
+        std::optional<nlohmann::json> document = ContentJsonParser::Parse(*text, file, errors);
+        if (!document) {
             continue;
         }
+        documents[i] = std::move(*document);
         ContentNode root(&documents[i], file, "", &errors);
         if (!root.ExpectObject()) {
             continue;
         }
-        section.Load(root, context);
-        root.RejectUnknownFields();
+        Guarded(file, errors, [&] {
+            section.Load(root, context);
+            root.RejectUnknownFields();
+        });
         section.SetLoaded(true);
     }
     for (const auto& section : database->_sections) {
         if (section->IsLoaded()) {
-            section->Validate(context);
+            Guarded(section->FileName(), errors, [&] { section->Validate(context); });
         }
     }
     if (!errors.Empty()) {

@@ -74,8 +74,10 @@ public:
     bool Bool(const std::string& key, bool fallback) const;
     Engine::Vec3 Vec3(const std::string& key, Engine::Vec3 fallback) const;
 
-private:
+    /// A key as one token of a JSON pointer ("~" as "~0", "/" as "~1").
     static std::string EscapePointerToken(const std::string& token);
+
+private:
     std::optional<ContentNode> RequiredField(const std::string& key) const;
     const char* TypeName() const;
 

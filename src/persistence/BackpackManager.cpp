@@ -3,6 +3,7 @@
 #include "core/StaticEventsManager.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/UiButton.h"
 #include "persistence/StaticPlayerBackpack.h"
 
 namespace Mirewick::World {
@@ -28,6 +29,14 @@ void BackpackManager::OnFirstFrame() {
         return _refs.itemDataStorage->GetSOPlayerItemData(itemID);
     };
 
+    _buttonActions.clear();
+    if (_refs.openPanelButton != nullptr) {
+        _buttonActions.push_back(_refs.openPanelButton->OnClick.Subscribe([this] { SetPanelState(true); }));
+    }
+    if (_refs.closePanelButton != nullptr) {
+        _buttonActions.push_back(_refs.closePanelButton->OnClick.Subscribe([this] { SetPanelState(false); }));
+    }
+
     static const std::vector<const SO_PlayerItemData*> NO_ITEMS;
     _backpackData = std::make_shared<PlayerBackpackData>(
         _refs.itemDataStorage ? _refs.itemDataStorage->AllPlayerItems : NO_ITEMS);
@@ -38,6 +47,7 @@ void BackpackManager::OnFirstFrame() {
 }
 
 void BackpackManager::OnDestroy() {
+    _buttonActions.clear();
     if (StaticPlayerBackpack::_backpackData == _backpackData) {
         StaticPlayerBackpack::Release();
     }
@@ -69,6 +79,7 @@ void BackpackManager::RefreshSlots() {
             continue;
         }
         IBackpackSlot& slot = _refs.itemSlotPool->GetFromPool();
+        slot.SetItemID(line.ItemData->Item_ID);
         slot.SetIcon(line.ItemData->ItemIcon);
         slot.SetTitle(ITEM_AMOUNT_STRING + std::to_string(line.Amount));
         slot.SetActive(true);

@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/Channel.h"
 #include "engine/Component.h"
 #include "persistence/IBackpackSlotList.h"
 #include "persistence/PlayerBackpackData.h"
@@ -11,7 +13,8 @@
 
 namespace Engine {
 class SceneObject;
-}
+class UiButton;
+}  // namespace Engine
 
 namespace Mirewick {
 class SO_ID;
@@ -24,7 +27,7 @@ namespace Mirewick::World {
 /// holds, with its icon and "x" and the amount.
 ///
 /// The panel's widgets are given as references: the panel object, its opening animation, the
-/// slot list. The open and close buttons call `SetPanelState`.
+/// open and close buttons (wired on the first frame to `SetPanelState`) and the slot list.
 class BackpackManager : public Engine::Component {
 public:
     static constexpr const char* ITEM_AMOUNT_STRING = "x";
@@ -34,6 +37,8 @@ public:
         Engine::SceneObject* ui = nullptr;
         /// Plays the panel's opening animation.
         std::function<void()> animationPanel;
+        Engine::UiButton* openPanelButton = nullptr;
+        Engine::UiButton* closePanelButton = nullptr;
         IBackpackSlotList* itemSlotPool = nullptr;
         const SO_PlayerItemDataStorage* itemDataStorage = nullptr;
         const SO_ID* sfxOnOpenUI = nullptr;
@@ -47,6 +52,7 @@ public:
     /// Fills the slot list from the backpack: items with an amount above 0, in backpack order.
     void RefreshSlots();
 
+    /// Null until the first frame has built it.
     const std::shared_ptr<PlayerBackpackData>& Backpack() const { return _backpackData; }
 
 protected:
@@ -56,6 +62,7 @@ protected:
 private:
     References _refs;
     std::shared_ptr<PlayerBackpackData> _backpackData;
+    std::vector<Engine::Subscription> _buttonActions;
 };
 
 }  // namespace Mirewick::World

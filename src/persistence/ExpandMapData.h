@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Math.h"
 
 namespace Mirewick::World {
@@ -20,6 +22,12 @@ public:
     bool Contains(Engine::Vec2Int cell) const {
         return cell.x >= StartMatrixIndex.x && cell.x < EndMatrixIndex.x && cell.y >= StartMatrixIndex.y &&
                cell.y < EndMatrixIndex.y;
+    }
+    /// Cells the region covers (0 when its end corner does not lie past its start).
+    std::int64_t CellCount() const {
+        const std::int64_t width = std::int64_t(EndMatrixIndex.x) - StartMatrixIndex.x;
+        const std::int64_t height = std::int64_t(EndMatrixIndex.y) - StartMatrixIndex.y;
+        return width > 0 && height > 0 ? width * height : 0;  // 32-bit corners: no overflow
     }
     /// Two records describe the same region when their corners match.
     bool SameRegion(const ExpandMapData& other) const {

@@ -9,6 +9,8 @@ namespace Mirewick::World {
 class IBackpackSlot {
 public:
     virtual ~IBackpackSlot() = default;
+    /// The item the entry shows now; entries are reused, so the entry takes its name from it.
+    virtual void SetItemID(const std::string& itemID) = 0;
     /// The item's icon (a picture path).
     virtual void SetIcon(const std::string& icon) = 0;
     virtual void SetTitle(const std::string& title) = 0;

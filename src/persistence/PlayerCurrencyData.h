@@ -18,6 +18,8 @@ public:
 
     /// Writes both balances to the save store; the caller requests the save.
     void SaveData() const;
+    /// Reads both balances (0 when absent). A negative stored balance loads as 0 with a warning
+    /// naming its key; balances are 32-bit, so none can be larger than the wallet's cap.
     void LoadData();
 };
 

@@ -1,6 +1,7 @@
 #include "persistence/PlayerDataManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "buildings/BuildingUniqueFunctionEffectAction.h"
 #include "core/GameTime.h"
@@ -185,13 +186,17 @@ void PlayerDataManager::StartNewGame() {
     StaticEventsManager::OnExpandMapDataLoaded.Invoke(worldData->MapDatas);
     StaticEventsManager::SetTimeControllerData.Invoke(playerLastLoginDate, worldData->MaxIdleTimeInHours);
     worldData->SaveTownName("");
-    if (_refs.skipTutorial) {
+    // Only a first-time tutorial that someone runs can end and mark itself done. While this build
+    // has none (nobody follows `SetFTUE`), every start would be a new game again: the town the
+    // player builds would be dropped and the starting balances handed out anew at each restart.
+    const bool tutorialRuns = !_refs.skipTutorial && StaticEventsManager::SetFTUE.HasListeners();
+    if (tutorialRuns) {
+        StaticEventsManager::SetFTUE.Invoke();
+    } else {
         // As if the first-time tutorial had just ended: its end saves the town, so the next
         // start loads these balances rather than an empty wallet.
         currencyData.SaveData();
         tutorialData.SaveTutorial(_refs.ftueTutorialID);
-    } else {
-        StaticEventsManager::SetFTUE.Invoke();
     }
     isPlayerDataInitialize = true;
 }
@@ -259,7 +264,11 @@ Engine::DateTime PlayerDataManager::Now() const {
 }
 
 void PlayerDataManager::RequestSave() {
-    ++playerSavingCount;
+    // The count only tells a saved game from a first start; a stored count at the top of the
+    // range stays there instead of wrapping round to a negative number.
+    if (playerSavingCount < std::numeric_limits<std::int32_t>::max()) {
+        ++playerSavingCount;
+    }
     StaticJsonPrefs::SetInt(IS_FOUND_PLAYER_DATA_KEY, playerSavingCount);
     StaticJsonPrefs::SetString(PLAYER_LAST_SAVED_TIME_DATE_DATA_KEY, Now().ToGeneralText());
     StaticJsonPrefs::SaveCachedData();

@@ -1,5 +1,9 @@
 #include "persistence/PlayerWorldData.h"
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+
 #include "core/GameTime.h"
 #include "core/StaticIDMaker.h"
 #include "engine/Log.h"
@@ -39,6 +43,37 @@ std::optional<std::int64_t> ReadTicks(const std::string& key) {
                            "\"); using the default instead");
     }
     return ticks;
+}
+
+/// How many records of one list the load reads, given the stored count under `countKey`.
+///
+/// Up to `trusted` records (what the town's land can hold) the count is believed as it stands,
+/// and fields missing from the store take their defaults. A count beyond that is only believed
+/// as far as the records are really stored (`isStored(i)`), never beyond `limit`: a damaged or
+/// hostile count must not turn into billions of empty records, while a long history of removed
+/// buildings, all of them written, still loads in full. A count that claims more than was found
+/// is logged with its key; the records that were found load as usual.
+std::size_t RecordsToRead(const char* countKey, std::int32_t count, std::size_t trusted, std::size_t limit,
+                          const std::function<bool(std::size_t)>& isStored) {
+    if (count < 0) {
+        Engine::Log::Error("Saved count under \"" + std::string(countKey) + "\" is negative (" +
+                           std::to_string(count) + "); loading no records of it");
+        return 0;
+    }
+    const auto claimed = static_cast<std::size_t>(count);
+    if (claimed <= trusted) {
+        return claimed;
+    }
+    std::size_t found = 0;
+    while (found < claimed && found < limit && isStored(found)) {
+        ++found;
+    }
+    if (found < claimed) {
+        Engine::Log::Error("Saved count under \"" + std::string(countKey) + "\" is " + std::to_string(count) +
+                           ", more than the town can hold (" + std::to_string(trusted) + "); loading the " +
+                           std::to_string(found) + " records stored under it");
+    }
+    return found;
 }
 
 std::int32_t Flag(bool value) {
@@ -84,8 +119,19 @@ void PlayerWorldData::LoadData() {
     LoadData(GameTime::Now());
 }
 
+std::size_t PlayerWorldData::CellCount() const {
+    std::int64_t cells = 0;
+    for (const RegionPtr& region : MapDatas) {
+        cells += region->CellCount();
+    }
+    return static_cast<std::size_t>(cells);
+}
+
 void PlayerWorldData::LoadData(Engine::DateTime now) {
     const std::int64_t nowTicks = now.Ticks();
+    // Every live building, decoration and pond tile stands on a cell of its own.
+    const std::size_t cells = CellCount();
+    constexpr std::size_t UNLIMITED = std::numeric_limits<std::size_t>::max();
 
     for (const RegionPtr& region : MapDatas) {
         // Only ever opens a region: one the data marks open stays open whatever was stored.
@@ -95,22 +141,43 @@ void PlayerWorldData::LoadData(Engine::DateTime now) {
     }
 
     AllPlayerPonds.clear();
-    const std::int32_t pondCount = Prefs::GetInt(INT_POND_COUNT_DATA_KEY, 0);
-    for (std::int32_t i = 0; i < pondCount; ++i) {
-        const auto index = static_cast<std::size_t>(i);
+    // Tiles never share a cell, so all ponds together hold at most one tile per cell.
+    std::size_t tilesLeft = cells;
+    const std::size_t pondCount =
+        RecordsToRead(INT_POND_COUNT_DATA_KEY, Prefs::GetInt(INT_POND_COUNT_DATA_KEY, 0), cells, UNLIMITED,
+                      [](std::size_t i) { return Prefs::HasKey(Key(INT_POND_SIZE_DATA_KEY_INDEXES, i)); });
+    for (std::size_t index = 0; index < pondCount; ++index) {
         const std::string variant =
             Prefs::GetString(Key(STR_POND_TILE_VARIANT_ID_DATA_KEY_INDEXES, index), "");
-        const std::int32_t size = Prefs::GetInt(Key(INT_POND_SIZE_DATA_KEY_INDEXES, index), 0);
+        const std::string sizeKey = Key(INT_POND_SIZE_DATA_KEY_INDEXES, index);
+        const std::size_t size = RecordsToRead(
+            sizeKey.c_str(), Prefs::GetInt(sizeKey, 0), tilesLeft, tilesLeft, [index](std::size_t k) {
+                return Prefs::HasKey(
+                           TileKey(INT_POND_TILE_POSITION_X_DATA_KEY_INDEXES_COUNTABLE, index, k)) &&
+                       Prefs::HasKey(TileKey(INT_POND_TILE_POSITION_Y_DATA_KEY_INDEXES_COUNTABLE, index, k));
+            });
+        tilesLeft -= size;
         std::vector<std::int32_t> xs;
         std::vector<std::int32_t> ys;
-        for (std::int32_t k = 0; k < size; ++k) {
-            const auto tile = static_cast<std::size_t>(k);
+        xs.reserve(size);
+        ys.reserve(size);
+        for (std::size_t tile = 0; tile < size; ++tile) {
             xs.push_back(
                 Prefs::GetInt(TileKey(INT_POND_TILE_POSITION_X_DATA_KEY_INDEXES_COUNTABLE, index, tile), 0));
             ys.push_back(
                 Prefs::GetInt(TileKey(INT_POND_TILE_POSITION_Y_DATA_KEY_INDEXES_COUNTABLE, index, tile), 0));
         }
-        const std::int32_t frogs = Prefs::GetInt(Key(INT_POND_FROG_SPAWNED_COUNT_DATA_KEY_INDEXES, index), 0);
+        const std::string frogsKey = Key(INT_POND_FROG_SPAWNED_COUNT_DATA_KEY_INDEXES, index);
+        std::int32_t frogs = Prefs::GetInt(frogsKey, 0);
+        // A pond produces at most one frog per tile (removing tiles lowers the count to match).
+        const auto maxFrogs = static_cast<std::int32_t>(size);
+        if (frogs < 0 || frogs > maxFrogs) {
+            const std::int32_t kept = std::clamp(frogs, 0, maxFrogs);
+            Engine::Log::Error("Saved frog count under \"" + frogsKey + "\" is " + std::to_string(frogs) +
+                               " for a pond of " + std::to_string(size) + " tiles; using " +
+                               std::to_string(kept));
+            frogs = kept;
+        }
         const std::int64_t modified =
             ReadTicks(Key(STR_POND_LAST_MODIFY_DATE_DATA_KEY_INDEXES, index)).value_or(nowTicks);
         AllPlayerPonds.push_back(
@@ -118,9 +185,11 @@ void PlayerWorldData::LoadData(Engine::DateTime now) {
     }
 
     AllBuildings.clear();
-    const std::int32_t buildingCount = Prefs::GetInt(INT_BUILDING_COUNT_DATA_KEY, 0);
-    for (std::int32_t i = 0; i < buildingCount; ++i) {
-        const auto index = static_cast<std::size_t>(i);
+    const std::size_t buildingCount = RecordsToRead(
+        INT_BUILDING_COUNT_DATA_KEY, Prefs::GetInt(INT_BUILDING_COUNT_DATA_KEY, 0), cells, UNLIMITED,
+        [](std::size_t i) { return Prefs::HasKey(Key(INT_BUILDING_DELETED_STATE_DATA_KEY_INDEXES, i)); });
+    AllBuildings.reserve(buildingCount);
+    for (std::size_t index = 0; index < buildingCount; ++index) {
         auto record = std::make_shared<PlayerBuildingData>();
         record->BuildingUniqueID = Prefs::GetString(Key(STR_BUILDING_UNIQUE_ID_DATA_KEY_INDEXES, index), "");
         record->BuildingVariantID =
@@ -149,9 +218,11 @@ void PlayerWorldData::LoadData(Engine::DateTime now) {
     }
 
     AllDecorations.clear();
-    const std::int32_t decorationCount = Prefs::GetInt(INT_DECORATION_COUNT_DATA_KEY, 0);
-    for (std::int32_t i = 0; i < decorationCount; ++i) {
-        const auto index = static_cast<std::size_t>(i);
+    const std::size_t decorationCount = RecordsToRead(
+        INT_DECORATION_COUNT_DATA_KEY, Prefs::GetInt(INT_DECORATION_COUNT_DATA_KEY, 0), cells, UNLIMITED,
+        [](std::size_t i) { return Prefs::HasKey(Key(INT_DECORATION_DELETED_STATE_DATA_KEY_INDEXES, i)); });
+    AllDecorations.reserve(decorationCount);
+    for (std::size_t index = 0; index < decorationCount; ++index) {
         auto record = std::make_shared<PlayerDecorationData>();
         record->DecorationUniqueID =
             Prefs::GetString(Key(STR_DECORATION_UNIQUE_ID_DATA_KEY_INDEXES, index), "");

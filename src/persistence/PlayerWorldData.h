@@ -106,6 +106,11 @@ public:
     /// Reads regions, ponds, buildings and decorations from the store. Missing keys take their
     /// defaults, so a partly written save loads as far as it goes; a date that is not a tick count
     /// counts as missing (and is logged). Dates that default to "now" take the game clock's time.
+    ///
+    /// Stored counts never drive more work than the save can hold: a list count beyond the
+    /// town's cells (`CellCount`) loads only the records really stored, all ponds together hold
+    /// at most one tile per cell, and a pond's frog count stays within its size. Each count cut
+    /// back is logged with its key; everything else loads as usual.
     void LoadData();
     void LoadData(Engine::DateTime now);
 
@@ -133,6 +138,9 @@ public:
     std::vector<PondPtr> RemovingPondTiles(const std::vector<Engine::Vec2Int>& cells);
 
     static std::string ExpandMapKey(const World::ExpandMapData& region);
+    /// Cells of all the town's regions: no more buildings, decorations or pond tiles can stand
+    /// in the town at once.
+    std::size_t CellCount() const;
 
 private:
     void WriteBuilding(std::size_t index, const World::PlayerBuildingData& record) const;

@@ -14,6 +14,7 @@
 #include "shop/ItemShopSlot.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ShopContentSection.h"
+#include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
@@ -23,12 +24,8 @@ namespace {
 using Engine::UiAnchor;
 using Engine::UiLayout;
 using Engine::Vec2;
+using Look = PanelLook;
 
-constexpr Engine::Color INK{0.36f, 0.22f, 0.12f, 1.0f};
-constexpr Engine::Color SOFT_INK{0.3f, 0.25f, 0.2f, 1.0f};
-constexpr Engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Engine::Color OUTLINE{0.2f, 0.12f, 0.06f, 0.9f};
-constexpr Engine::Color DIM{0.05f, 0.08f, 0.1f, 0.55f};
 constexpr Vec2 CARD_SIZE{300.0f, 420.0f};
 constexpr Vec2 CARD_SPACING{20.0f, 24.0f};
 
@@ -56,23 +53,6 @@ protected:
     }
 };
 
-Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border) {
-    Engine::Sprite sprite(path, size);
-    sprite.borders = {border, border, border, border};
-    return sprite;
-}
-
-Engine::UiText& Label(Engine::SceneObject& parent, const std::string& name, const std::string& text,
-                      float size, const UiLayout& layout, Engine::Color color = INK) {
-    auto& label = parent.CreateChild(name).AddComponent<Engine::UiText>(text, size, layout);
-    label.SetBold(true);
-    label.SetColor(color);
-    if (color == WHITE) {
-        label.SetOutline(3.5f, OUTLINE);
-    }
-    return label;
-}
-
 Engine::UiWidget& Group(Engine::SceneObject& parent, const std::string& name, const UiLayout& layout) {
     auto& group = parent.CreateChild(name).AddComponent<Engine::UiWidget>(layout);
     group.SetBlocksPointer(false);
@@ -90,35 +70,29 @@ ListingObjUI& PriceTag(Engine::SceneObject& parent, const std::string& name, con
                          UiLayout::At(UiAnchor::Left, {0, 0}, {iconSize, iconSize}, {0, 0.5f}));
     icon.SetPreserveAspect(true);
     icon.SetBlocksPointer(false);
-    auto& amount =
-        Label(tag, name + "_text", "0", textSize,
-              UiLayout::At(UiAnchor::Left, {iconSize + 4, 0}, {size.x - iconSize - 4, iconSize}, {0, 0.5f}));
+    auto& amount = Look::Label(
+        tag, name + "_text", "0", textSize,
+        UiLayout::At(UiAnchor::Left, {iconSize + 4, 0}, {size.x - iconSize - 4, iconSize}, {0, 0.5f}));
     amount.SetAlignment(Engine::UiTextAlign::Left);
     auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
     listing.SetActive(false);
     return listing;
 }
 
-Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name, const std::string& icon,
-                             const UiLayout& layout) {
-    return parent.CreateChild(name).AddComponent<Engine::UiButton>(
-        Engine::Sprite("ui/" + icon + ".svg", {128, 128}), layout);
-}
-
 Engine::UiButton& WideButton(Engine::SceneObject& parent, const std::string& name, const std::string& picture,
                              const std::string& caption, const UiLayout& layout, float captionSize = 46.0f) {
     auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(
-        Sliced("ui/" + picture + ".svg", {256, 96}, 32), layout);
+        Look::Sliced("ui/" + picture + ".svg", {256, 96}, 32), layout);
     button.SetSliced(true);
-    button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
-    Label(button.Object(), name + "_label", caption, captionSize, UiLayout::Stretch(), WHITE);
+    button.SetDisabledSprite(Look::Sliced("ui/button_grey.svg", {256, 96}, 32));
+    Look::Label(button.Object(), name + "_label", caption, captionSize, UiLayout::Stretch(), Look::WHITE);
     return button;
 }
 
 /// A card's frame: the whole card is the button.
 Engine::UiButton& Card(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name) {
     Engine::SceneObject& root = scene.CreateObject(name, parent);
-    auto& card = root.AddComponent<Engine::UiButton>(Sliced("ui/slot.svg", {160, 160}, 32),
+    auto& card = root.AddComponent<Engine::UiButton>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
                                                      UiLayout::At({}, {}, CARD_SIZE));
     card.SetSliced(true);
     return card;
@@ -141,7 +115,8 @@ ShopController::ShopTab Tab(Engine::SceneObject& board, const std::string& name,
     Engine::UiImage* face = &button;
     tab.TabButton = &button;
     tab.TabButtonState = [face](bool selected) {
-        face->SetSprite(Sliced(selected ? "ui/button_yellow.svg" : "ui/button_blue.svg", {256, 96}, 32));
+        face->SetSprite(
+            Look::Sliced(selected ? "ui/button_yellow.svg" : "ui/button_blue.svg", {256, 96}, 32));
     };
 
     auto& list = board.CreateChild(name + "_list")
@@ -170,10 +145,10 @@ Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
                 a.btn = &card;
                 a.imgIcon = &CardIcon(root);
                 a.txtBuildingName =
-                    &Label(root, "Name", "", 33.0f, UiLayout::At(UiAnchor::Top, {0, 248}, {276, 56}));
+                    &Look::Label(root, "Name", "", 33.0f, UiLayout::At(UiAnchor::Top, {0, 248}, {276, 56}));
                 a.txtBuildLeftAmount =
-                    &Label(root, "LeftAmount", "", 40.0f,
-                           UiLayout::At(UiAnchor::TopRight, {-16, 12}, {100, 56}, {1, 0}), WHITE);
+                    &Look::Label(root, "LeftAmount", "", 40.0f,
+                                 UiLayout::At(UiAnchor::TopRight, {-16, 12}, {100, 56}, {1, 0}), Look::WHITE);
                 a.txtBuildLeftAmount->SetAlignment(Engine::UiTextAlign::Right);
                 a.txtBuildLeftAmount->SetVisible(false);
                 a.priceParent = &root.CreateChild("Price")
@@ -190,8 +165,8 @@ Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
                     locked.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(8, 8, 8, 8));
                 shade.SetColor({0.12f, 0.1f, 0.08f, 0.55f});
                 shade.SetBlocksPointer(false);
-                Label(locked, "LockedText", "Locked", 48.0f,
-                      UiLayout::At(UiAnchor::Bottom, {0, -40}, {260, 60}, {0.5f, 1}), WHITE);
+                Look::Label(locked, "LockedText", "Locked", 48.0f,
+                            UiLayout::At(UiAnchor::Bottom, {0, -40}, {260, 60}, {0.5f, 1}), Look::WHITE);
                 locked.SetActive(false);
                 a.lockedGO = &locked;
                 root.AddComponent<GridShopSlot>(a);
@@ -207,7 +182,7 @@ Engine::ObjectTemplate ShopPanelView::ItemSlotTemplate() {
                 a.btnSelectToPurchase = &card;
                 a.imgIcon = &CardIcon(root);
                 a.itemTitleText =
-                    &Label(root, "Title", "", 33.0f, UiLayout::At(UiAnchor::Top, {0, 248}, {276, 56}));
+                    &Look::Label(root, "Title", "", 33.0f, UiLayout::At(UiAnchor::Top, {0, 248}, {276, 56}));
                 auto& price = root.CreateChild("Price").AddComponent<CentredRow>(
                     UiLayout::At(UiAnchor::Bottom, {0, -18}, {280, 60}, {0.5f, 1}));
                 a.pebblesPriceTag = &PriceTag(price.Object(), "PebblesPrice", "pebble", {140, 56}, 38.0f);
@@ -225,20 +200,16 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     a.redDotIndicator = redDotIndicator;
 
     // The panel: the town dimmed behind a wooden board.
-    auto& root = parent.CreateChild("ShopPanel");
-    auto& dim = root.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::FullScreen());
-    dim.SetColor(DIM);
-    dim.SetSortOrder(SORT_ORDER);
+    const Look::Board panel = Look::DimmedBoard(
+        parent, "ShopPanel", "ShopBoard", UiLayout::At(UiAnchor::Center, {0, 30}, {1020, 1560}), SORT_ORDER);
+    Engine::SceneObject& root = *panel.root;
+    Engine::SceneObject& board = *panel.board;
     a.ui = &root;
-
-    auto& board = root.CreateChild("ShopBoard");
-    board.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
-                                        UiLayout::At(UiAnchor::Center, {0, 30}, {1020, 1560}));
-    auto* boardAnimation = &board.AddComponent<TweenAnimationPanel>();
+    TweenAnimationPanel* boardAnimation = panel.animation;
     a.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
-    Label(board, "ShopTitle", "Shop", 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
-    a.closeShopButton = &IconButton(board, "_closeShopButton", "icon_close",
-                                    UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    Look::Label(board, "ShopTitle", "Shop", 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
+    a.closeShopButton = &Look::IconButton(board, "_closeShopButton", "icon_close",
+                                          UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
 
     a.buildingTab = Tab(board, "_buildingTab", "Buildings", -318);
     a.decorationTab = Tab(board, "_decorationTab", "Decorations", 0);
@@ -248,29 +219,27 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     a.itemSlotTemplate = ItemSlotTemplate();
 
     // The item prompt: what the item is and what it costs, over the shop.
-    auto& info = root.CreateChild("_shopInfoPanelGO");
-    auto& infoDim = info.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::FullScreen());
-    infoDim.SetColor(DIM);
-    infoDim.SetSortOrder(INFO_PANEL_SORT_ORDER);
-    auto& infoBoard = info.CreateChild("ShopInfoBoard");
-    infoBoard.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
-                                            UiLayout::At(UiAnchor::Center, {0, 0}, {840, 980}));
-    auto* infoAnimation = &infoBoard.AddComponent<TweenAnimationPanel>();
+    const Look::Board infoPanel =
+        Look::DimmedBoard(root, "_shopInfoPanelGO", "ShopInfoBoard",
+                          UiLayout::At(UiAnchor::Center, {0, 0}, {840, 980}), INFO_PANEL_SORT_ORDER);
+    Engine::SceneObject& info = *infoPanel.root;
+    Engine::SceneObject& infoBoard = *infoPanel.board;
+    TweenAnimationPanel* infoAnimation = infoPanel.animation;
     a.shopInfoPanelAnimationPanel = [infoAnimation] { infoAnimation->OpenPanel(); };
     auto& iconFrame = infoBoard.CreateChild("ShopInfoIconFrame");
     iconFrame
-        .AddComponent<Engine::UiPanel>(Sliced("ui/slot.svg", {160, 160}, 32),
+        .AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
                                        UiLayout::At(UiAnchor::Top, {0, 70}, {340, 280}, {0.5f, 0}))
         .SetBlocksPointer(false);
     a.shopInfoPanelIconImage =
         &iconFrame.CreateChild("_shopInfoPanelIconImage")
              .AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(50, 40, 50, 40));
     a.shopInfoPanelIconImage->SetPreserveAspect(true);
-    a.shopInfoPanelTitleText = &Label(infoBoard, "_shopInfoPanelTitleText", "", 64.0f,
-                                      UiLayout::At(UiAnchor::Top, {0, 410}, {740, 90}));
+    a.shopInfoPanelTitleText = &Look::Label(infoBoard, "_shopInfoPanelTitleText", "", 64.0f,
+                                            UiLayout::At(UiAnchor::Top, {0, 410}, {740, 90}));
     a.shopInfoPanelDescriptionText =
-        &Label(infoBoard, "_shopInfoPanelDescriptionText", "", 44.0f,
-               UiLayout::At(UiAnchor::Top, {0, 515}, {720, 170}, {0.5f, 0}), SOFT_INK);
+        &Look::Label(infoBoard, "_shopInfoPanelDescriptionText", "", 44.0f,
+                     UiLayout::At(UiAnchor::Top, {0, 515}, {720, 170}, {0.5f, 0}), Look::SOFT_INK);
     a.shopInfoPanelDescriptionText->SetBold(false);
     a.shopInfoPanelDescriptionText->SetWrap(true);
     a.shopInfoPanelDescriptionText->SetAlignment(Engine::UiTextAlign::Center,
@@ -285,8 +254,9 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     a.shopInfoPanelPurchaseButton =
         &WideButton(infoBoard, "_shopInfoPanelPurchaseButton", "button_green", "Buy",
                     UiLayout::At(UiAnchor::Bottom, {0, -60}, {420, 120}, {0.5f, 1}));
-    a.shopInfoPanelCloseButton = &IconButton(infoBoard, "_shopInfoPanelCloseButton", "icon_close",
-                                             UiLayout::At(UiAnchor::TopRight, {24, -24}, {120, 120}, {1, 0}));
+    a.shopInfoPanelCloseButton =
+        &Look::IconButton(infoBoard, "_shopInfoPanelCloseButton", "icon_close",
+                          UiLayout::At(UiAnchor::TopRight, {24, -24}, {120, 120}, {1, 0}));
     a.shopInfoPanelGO = &info;
     info.SetActive(false);
     root.SetActive(false);

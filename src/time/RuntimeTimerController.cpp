@@ -42,6 +42,11 @@ void RuntimeTimerController::Initialize() {
     timerTime = 0.0f;
     totalRuntimeSeconds = 0;
     worldTimeGetter = std::make_unique<WorldTimeGetter>(_serverBaseUrl, _requestTimeoutSeconds);
+    worldTimeGetter->SetSlowAnswerNotice(_slowAnswerSeconds, [] {
+        if (StaticEventsManager::ShowConnectionFailedPrompt) {
+            StaticEventsManager::ShowConnectionFailedPrompt(true);
+        }
+    });
     loadingController = StaticInterface::LoadingController;
     _waitRefreshConnection = Engine::WaitSeconds{double(REFRESH_CONECTION_AWAIT)};
     _initialized = true;

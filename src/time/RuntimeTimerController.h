@@ -25,7 +25,8 @@ namespace Mirewick::World {
 /// `OnOneSecondRuntime` once per second (at most once per frame: a long frame is paid out over
 /// the following frames). When the app comes back from the background it asks the server again
 /// and jumps forward by the time spent away. Until the first answer arrives the loading screen
-/// stays up and the connection prompt is offered after each failed attempt; attempts go on every
+/// stays up and the connection prompt is offered after each failed attempt, and while an answer is
+/// slow in coming (the answer is still taken when it arrives); attempts go on every
 /// `REFRESH_CONECTION_AWAIT` seconds without limit.
 ///
 /// Registers itself as `StaticInterface::RuntimeTimerController` when created.
@@ -44,6 +45,9 @@ public:
     /// Longest wait for one answer before the attempt counts as failed (takes effect at the next
     /// `Initialize`).
     void SetRequestTimeout(double seconds) { _requestTimeoutSeconds = seconds; }
+    /// How long an answer may take before the connection prompt is offered while the request
+    /// goes on (takes effect at the next `Initialize`).
+    void SetSlowAnswerPrompt(double seconds) { _slowAnswerSeconds = seconds; }
 
     /// Joins the clock's channels, resets the count and starts fetching the first server time.
     void Initialize();
@@ -90,6 +94,7 @@ private:
 
     std::string _serverBaseUrl;
     double _requestTimeoutSeconds = WorldTimeGetter::REQUEST_TIMEOUT_SECONDS;
+    double _slowAnswerSeconds = WorldTimeGetter::SLOW_ANSWER_SECONDS;
     bool _initialized = false;
     Engine::Subscription _onSetData;
     Engine::Subscription _onAFK;

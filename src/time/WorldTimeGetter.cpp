@@ -1,25 +1,12 @@
 #include "time/WorldTimeGetter.h"
 
+#include <chrono>
+
+#include "core/PrintableText.h"
 #include "engine/HttpRequest.h"
 #include "engine/Log.h"
 
 namespace Mirewick::World {
-
-namespace {
-
-// Enough of a bad answer to recognise it in the log, without flooding it.
-std::string Excerpt(const std::string& text) {
-    constexpr std::size_t kMax = 64;
-    std::string shown = text.size() > kMax ? text.substr(0, kMax) + "..." : text;
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            c = ' ';
-        }
-    }
-    return shown;
-}
-
-}  // namespace
 
 std::string WorldTimeGetter::MakeServerUrl(const std::string& serverBaseUrl) {
     std::string base = serverBaseUrl;
@@ -32,6 +19,11 @@ std::string WorldTimeGetter::MakeServerUrl(const std::string& serverBaseUrl) {
 WorldTimeGetter::WorldTimeGetter(const std::string& serverBaseUrl, double timeoutSeconds)
     : SERVER_URL(MakeServerUrl(serverBaseUrl)), _timeoutSeconds(timeoutSeconds) {}
 
+void WorldTimeGetter::SetSlowAnswerNotice(double seconds, std::function<void()> notice) {
+    _slowAnswerSeconds = seconds;
+    _slowAnswerNotice = std::move(notice);
+}
+
 Engine::Routine WorldTimeGetter::GetServerTime() {
     TxtCurrentDateFormat.clear();
     CurrentDate.reset();
@@ -39,18 +31,29 @@ Engine::Routine WorldTimeGetter::GetServerTime() {
     options.maxBodyBytes = MAX_ANSWER_BYTES;
     options.timeoutSeconds = _timeoutSeconds;
     Engine::HttpRequest request(SERVER_URL, options);
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point slowAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(_slowAnswerSeconds));
+    bool noticed = false;
     while (request.Poll() == Engine::HttpRequest::State::Pending) {
+        if (!noticed && _slowAnswerNotice && Clock::now() >= slowAt) {
+            noticed = true;
+            Engine::Log::Warning("Server time: no answer from \"" + SERVER_URL + "\" yet; still waiting");
+            _slowAnswerNotice();
+        }
         co_await Engine::WaitNextFrame{};
     }
     const Engine::HttpResult& result = request.Result();
     if (!result.success) {
-        Engine::Log::Warning("Server time not received: " + result.error);
+        Engine::Log::Warning("Server time not received: " + PrintableText::Escape(result.error));
         co_return;
     }
     const auto date = Engine::DateTime::Parse(result.body);
     if (!date) {
         Engine::Log::Warning("Server time not received: the answer from \"" + SERVER_URL +
-                             "\" is not a date-time: \"" + Excerpt(result.body) + "\"");
+                             "\" is not a date-time: \"" +
+                             PrintableText::Excerpt(result.body, ANSWER_EXCERPT_BYTES) + "\"");
         co_return;
     }
     TxtCurrentDateFormat = result.body;

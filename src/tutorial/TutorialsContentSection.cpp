@@ -36,9 +36,11 @@ void TutorialsContentSection::Load(const ContentNode& root, ContentLoadContext& 
                 }
             }
         }
+        // A buildings file that could not be read at all has been reported on its own; calling
+        // each of its variants unknown as well would only repeat that.
         if (data) {
             _picnicMatBuilding = data->VariantID;
-        } else {
+        } else if (buildings && buildings->IsLoaded()) {
             root.Field("PicnicMatBuilding").Error("unknown building variant \"" + *building + "\"");
         }
     }

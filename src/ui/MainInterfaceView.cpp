@@ -125,7 +125,7 @@ MainInterfaceView::Widgets MainInterfaceView::Build(Engine::SceneObject& parent)
         &RoundButton(root, "_openLandscapingButton", "icon_pond", "Ponds",
                      UiLayout::At(UiAnchor::BottomRight, {-254, -100}, {150, 150}, {1, 1}));
     w.openBackpackButton =
-        &RoundButton(root, "_openBackpackButton", "icon_backpack", "Backpack",
+        &RoundButton(root, "_openPanelButton", "icon_backpack", "Backpack",
                      UiLayout::At(UiAnchor::BottomRight, {-464, -100}, {150, 150}, {1, 1}));
     return w;
 }

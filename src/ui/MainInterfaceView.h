@@ -15,10 +15,12 @@ class PlayerStatusUI;
 /// ShinyPebbles and population counters, and the round buttons that open the panels (shop,
 /// ponds and backpack at the bottom right, daily reward and milestones on the left, settings on
 /// the right). Every widget carries its stable name, so input scripts can press
-/// `_openShopButton` and read `PebblesCounter_text`.
+/// `_openShopButton` (the shop) or `_openPanelButton` (the backpack) and read
+/// `PebblesCounter_text`.
 ///
 /// The counters start at "0" (the population stays there until frogs arrive) and follow their
-/// channels once their `Initialize` runs. The buttons do nothing yet: each panel wires its own.
+/// channels once their `Initialize` runs. The buttons do nothing by themselves: each panel wires
+/// its own.
 class MainInterfaceView {
 public:
     struct Widgets {

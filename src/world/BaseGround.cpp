@@ -15,6 +15,12 @@ BaseGround& BaseGround::Initialize(Engine::Vec2Int pos) {
     return *this;
 }
 
+BaseGround& BaseGround::InitializeBorder(Engine::Vec2Int pos) {
+    matrixPos = pos;
+    SetAvailableState(false);
+    return *this;
+}
+
 void BaseGround::SetShowGrid(bool state) {
     if (spriteRenderGO) {
         spriteRenderGO->SetActive(state);

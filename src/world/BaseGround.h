@@ -32,6 +32,9 @@ public:
     /// Makes this the playable cell at `pos`: available, overlay hidden, following editing mode.
     /// The collider layer is left as it is.
     BaseGround& Initialize(Engine::Vec2Int pos);
+    /// Makes this the border cell at `pos`: blocked for good, never looked up, no overlay. Its
+    /// position is what a ghost dragged onto it tests its footprint from.
+    BaseGround& InitializeBorder(Engine::Vec2Int pos);
     /// Shows or hides the grid overlay.
     void SetShowGrid(bool state);
 

@@ -1,5 +1,6 @@
 #include "world/ExpansionContentSection.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/ContentLoadContext.h"
@@ -68,6 +69,29 @@ void ExpansionContentSection::Load(const ContentNode& root, ContentLoadContext& 
     if (regionsField.Exists() && regionsField.Json()->is_array() && !anyDefault) {
         regionsField.Error("needs at least one region open from the start (IsDefaultExpand)");
     }
+}
+
+Engine::Vec2Int ExpansionContentSection::Extent() const {
+    const auto& regions = _data.ExpandMapDefaultDatas;
+    if (regions.empty()) {
+        return {0, 0};
+    }
+    Engine::Vec2Int low = regions.front().StartMatrixIndex;
+    Engine::Vec2Int high = regions.front().EndMatrixIndex;
+    for (const World::ExpandMapData& region : regions) {
+        low = {std::min(low.x, region.StartMatrixIndex.x), std::min(low.y, region.StartMatrixIndex.y)};
+        high = {std::max(high.x, region.EndMatrixIndex.x), std::max(high.y, region.EndMatrixIndex.y)};
+    }
+    // Kept regions have corners within 0 … MAX_CORNER, so the differences cannot overflow.
+    return {high.x - low.x, high.y - low.y};
+}
+
+std::int64_t ExpansionContentSection::CellCount() const {
+    std::int64_t cells = 0;
+    for (const World::ExpandMapData& region : _data.ExpandMapDefaultDatas) {
+        cells += region.CellCount();
+    }
+    return cells;
 }
 
 }  // namespace Mirewick

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/ContentSection.h"
+#include "engine/Math.h"
 #include "world/SO_ExpandMapStaticData.h"
 
 namespace Mirewick {
@@ -22,6 +25,11 @@ public:
     void Load(const ContentNode& root, ContentLoadContext& context) override;
 
     const SO_ExpandMapStaticData& Data() const { return _data; }
+    /// Width and height of the rectangle around all regions, the grid the town is built on
+    /// (0 × 0 without regions). Nothing larger can stand in the town.
+    Engine::Vec2Int Extent() const;
+    /// Cells of all regions: no more buildings, decorations, pond tiles or frogs' homes fit.
+    std::int64_t CellCount() const;
 
 private:
     SO_ExpandMapStaticData _data;

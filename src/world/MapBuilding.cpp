@@ -90,11 +90,13 @@ void MapBuilding::DeactiveSceneObject() {
     }
     _uniqueID.clear();
     isBuildingInWorld = false;
+    isOnModify = false;
     CancelPlacement();
     Object().SetActive(false);
 }
 
 void MapBuilding::TemporaryHide() {
+    isOnModify = true;
     CancelPlacement();
     Object().SetActive(false);
 }
@@ -249,6 +251,7 @@ void MapBuilding::ModifiedPositions(Engine::Vec2Int matrixPos) {
             cell->SetMapObject(this);
         }
     }
+    isOnModify = false;
     Object().SetActive(true);
 }
 

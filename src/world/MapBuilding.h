@@ -72,6 +72,8 @@ public:
     const SO_BuildingDataPerLevel* BuildingData() const { return _buildingData; }
     std::int64_t FinishConstructionDate() const { return _finishConstructionDate; }
     bool IsBuildingInWorld() const { return isBuildingInWorld; }
+    /// Hidden for a move and not put down yet: in use, although its object is inactive.
+    bool IsOnModify() const { return isOnModify; }
     IdleIncomeIndicator* IdleIncome() const { return _idleIncome; }
     CraftingController* Crafting() const { return _craftingController.get(); }
     const std::vector<VisitorTemplates*>& VisitorsTemplates() const { return visitorsTemplates; }
@@ -80,7 +82,8 @@ public:
     /// Stops income and crafting, forgets the unique ID, frees the cells and hides: back to the
     /// pool.
     void DeactiveSceneObject() override;
-    /// Frees the cells and hides; income, crafting and unique ID stay (a move).
+    /// Frees the cells and hides; income, crafting and unique ID stay (a move, until
+    /// `ModifiedPositions` puts it down again).
     virtual void TemporaryHide();
     /// A batch copy: the level's picture, the footprint reserved at `matrixPos`, markers shown.
     virtual void SetupPurchase(Engine::Vec2Int matrixPos, const SO_BuildingDataPerLevel* buildingData);
@@ -139,6 +142,7 @@ private:
     std::vector<VisitorTemplates*> visitorsTemplates;
     bool isFasilityIncomeActive = false;
     bool isBuildingInWorld = false;
+    bool isOnModify = false;
 
     Engine::Vec2Int _footprint{1, 1};
     Engine::Subscription _editingModeSubscription;

@@ -155,7 +155,12 @@ void MapInGridSystem::SetWorldMap(const std::vector<std::shared_ptr<ExpandMapDat
                 continue;
             }
             Engine::SceneObject* border = MakeCell(_boundBaseGroundTemplate, {x, y});
-            if (auto* ground = border->GetComponent<IBaseGround>()) {
+            if (auto* cell = border->GetComponent<BaseGround>()) {
+                // A ghost dragged over the border snaps to this cell and tests its footprint
+                // from the cell's own position: a border cell left at the default (0, 0) would
+                // pass the test there and sell the building at the town's corner.
+                cell->InitializeBorder({x, y});
+            } else if (auto* ground = border->GetComponent<IBaseGround>()) {
                 ground->SetAvailableState(false);
             } else {
                 border->SetLayer(BaseGround::BLOCKED_CELL_LAYER);

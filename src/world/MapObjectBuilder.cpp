@@ -173,6 +173,16 @@ void MapObjectBuilder::AddingDecorationPool(int amount) {
 
 namespace {
 
+/// A pooled object is in use while its scene object is shown.
+bool InUse(const MapDecoration& decoration) {
+    return decoration.Object().IsActiveSelf();
+}
+/// A building is also in use while it is hidden for a move: the player still holds it, and a
+/// site finishing meanwhile must not take it over.
+bool InUse(const MapBuilding& building) {
+    return building.Object().IsActiveSelf() || building.IsOnModify();
+}
+
 /// The first free pooled object of a variant; `known` tells whether the pool has the variant at
 /// all.
 template <class T, class VariantOf>
@@ -184,7 +194,7 @@ T* FindFree(const std::vector<T*>& pool, const std::string& id, VariantOf varian
             continue;
         }
         known = true;
-        if (!obj->Object().IsActiveSelf()) {
+        if (!InUse(*obj)) {
             return obj;
         }
     }

@@ -36,8 +36,9 @@ class MapInGridSystem;
 ///
 /// Objects come from pools that are never destroyed: one instance of every variant exists from
 /// start-up, and whenever every instance of a wanted variant is in use the pools grow by one
-/// instance of every variant. A pooled object is free exactly when its scene object is inactive,
-/// so a building hidden behind its construction site or while it is moved counts as free.
+/// instance of every variant. A pooled object is free when its scene object is inactive, so a
+/// building hidden behind its construction site counts as free (the site finishing takes a
+/// free one); a building hidden while it is moved does not, since the player still holds it.
 ///
 /// Placement batch: the shop places copies of one variant (each reserving its cells, decorations
 /// also recording themselves on them), may undo them from the last, and then buys them all

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -308,8 +309,50 @@ TEST(ContentCheckCommand, ShippedContentPassesAndBrokenContentFails) {
     copy.WriteText("ponds.json", "{ \"PondsTiles\": [ ");
     std::ostringstream out2, err2;
     EXPECT_EQ(ContentCheck::Run(copy.Dir(), ASSETS_DIR, out2, err2), ContentCheck::EXIT_PROBLEMS);
-    EXPECT_NE(err2.str().find("ponds.json: invalid JSON"), std::string::npos) << err2.str();
+    EXPECT_NE(err2.str().find("ponds.json: /PondsTiles/0: invalid JSON"), std::string::npos) << err2.str();
     EXPECT_TRUE(out2.str().empty());
+}
+
+TEST(ContentCheckCommand, HostileTextIsAProblemOfItsFileAndPath) {
+    // Numbers no double holds, and keys given twice, cannot be written through the JSON
+    // library, so these edit the file's text.
+    struct Case {
+        const char* file;
+        std::string from, to;
+        std::function<std::string(const json&)> problem;
+    };
+    const Case cases[] = {
+        {"buildings.json", "\"ConstructionTime\": 20,", "\"ConstructionTime\": 1e400,",
+         [](const json& d) {
+             return "buildings.json: " + Building(d, "Cafe") +
+                    "/DataPerLevels/0/ConstructionTime: number 1e400 is out of range";
+         }},
+        {"expansion.json", "\"IsUnlocked\": true,", "\"IsUnlocked\": true, \"IsUnlocked\": false,",
+         [](const json&) {
+             return std::string(
+                 "expansion.json: /ExpandMapDefaultDatas/0/IsUnlocked: key \"IsUnlocked\" given twice");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ContentCopy copy;
+        const json original = copy.Read(c.file);
+        std::ifstream in(fs::path(copy.Dir()) / c.file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        copy.WriteText(c.file, text.replace(at, c.from.size(), c.to));
+
+        std::ostringstream out, err;
+        EXPECT_EQ(ContentCheck::Run(copy.Dir(), ASSETS_DIR, out, err), ContentCheck::EXIT_PROBLEMS);
+        EXPECT_NE(err.str().find(c.problem(original)), std::string::npos)
+            << "expected: " << c.problem(original) << "\n"
+            << err.str();
+        EXPECT_NE(err.str().find("Content has 1 problem:"), std::string::npos)
+            << "files that refer to the broken one add nothing\n"
+            << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
 }
 
 TEST(ContentCheckCommand, GivenFolderIsUsedEvenWhenMissing) {
@@ -419,6 +462,47 @@ const BrokenCase BROKEN_CASES[] = {
      [](json& d) {
          BuildingJson(d, "Cafe")["Footprint"] = {2};
          return "buildings.json: " + Building(d, "Cafe") + "/Footprint: expected an array of 2 integers";
+     }},
+    {"footprint larger than any town", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Cafe")["Footprint"] = {2147483647, 2147483647};
+         return "buildings.json: " + Building(d, "Cafe") +
+                "/Footprint: footprint 2147483647 × 2147483647 is larger than any town (at most 256 cells a "
+                "side)";
+     }},
+    {"footprint wider than this town", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "TownHall")["Footprint"] = {37, 2};
+         return "buildings.json: " + Building(d, "TownHall") +
+                "/Footprint: footprint 37 × 2 does not fit the town's grid of 36 × 36 cells (expansion.json)";
+     }},
+    {"decoration taller than this town", "decorations.json",
+     [](json& d) {
+         d["Decorations"][2]["Footprint"] = {1, 200};
+         return std::string(
+             "decorations.json: /Decorations/2/Footprint: footprint 1 × 200 does not fit the town's grid of "
+             "36 × "
+             "36 cells");
+     }},
+    {"decoration footprint larger than any town", "decorations.json",
+     [](json& d) {
+         d["Decorations"][0]["Footprint"] = {257, 1};
+         return std::string(
+             "decorations.json: /Decorations/0/Footprint: footprint 257 × 1 is larger than any town");
+     }},
+    {"more resident frogs than cells", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "ResidentHouse")["UniqueEffect"]["_amountUpgradePerLevel"][3] = 2147483647;
+         return "buildings.json: " + Building(d, "ResidentHouse") +
+                "/UniqueEffect/_amountUpgradePerLevel/3: 2147483647 frogs are more than the town's 1296 "
+                "cells can "
+                "house";
+     }},
+    {"clock tower idle time beyond a year", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "ClockTower")["UniqueEffect"]["_amountUpgradePerLevel"][2] = 600000;
+         return "buildings.json: " + Building(d, "ClockTower") +
+                "/UniqueEffect/_amountUpgradePerLevel/2: amount 600000 is more than 8760";
      }},
     {"bank without terms for a level", "buildings.json",
      [](json& d) {
@@ -645,5 +729,46 @@ TEST(ContentSections, OneMoreFileIsOneMoreSection) {
         ContentErrors errors;
         EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors, withGifts()), nullptr);
         EXPECT_TRUE(errors.Contains("gifts.json: /Gifts/1: unknown item ID 'Gold'")) << errors.Report();
+    }
+}
+
+namespace {
+
+/// A section that reads its JSON the careless way, so that the library throws.
+class CarelessSection : public ContentSection {
+public:
+    std::string FileName() const override { return "careless.json"; }
+    bool IsRequired() const override { return false; }
+    void Load(const ContentNode& root, ContentLoadContext& /*context*/) override {
+        root.Field("Count");
+        count = root.Json()->at("Count").get<int>();
+    }
+    int count = 0;
+};
+
+}  // namespace
+
+TEST(ContentSections, AJsonExceptionInASectionIsAProblemOfItsFile) {
+    ContentCopy copy;
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({ "Other": 1 })", "careless.json: could not be read: [json.exception.out_of_range.403]"},
+        {R"({ "Count": "three" })", "careless.json: could not be read: [json.exception.type_error.302]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        copy.WriteText("careless.json", c.text);
+        ContentDatabase::Sections sections = GameContent::Sections();
+        sections.push_back(std::make_unique<CarelessSection>());
+        ContentErrors errors;
+        std::unique_ptr<ContentDatabase> database;
+        ASSERT_NO_THROW(database =
+                            ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors, std::move(sections)));
+        EXPECT_EQ(database, nullptr);
+        EXPECT_TRUE(errors.Contains(c.problem)) << errors.Report();
+        EXPECT_EQ(errors.Count(), 1u) << errors.Report();
     }
 }

@@ -21,10 +21,11 @@ using Engine::LogLevel;
 /// A list entry that only remembers what the panel told it.
 class FakeSlot : public IBackpackSlot {
 public:
+    void SetItemID(const std::string& value) override { itemID = value; }
     void SetIcon(const std::string& value) override { icon = value; }
     void SetTitle(const std::string& value) override { title = value; }
     void SetActive(bool state) override { active = state; }
-    std::string icon, title;
+    std::string itemID, icon, title;
     bool active = false;
 };
 
@@ -46,12 +47,12 @@ public:
         slots.push_back(std::make_unique<FakeSlot>());
         return *slots.back();
     }
-    /// "icon title" of every shown entry.
+    /// "item: icon title" of every shown entry.
     std::vector<std::string> Shown() const {
         std::vector<std::string> shown;
         for (const auto& slot : slots) {
             if (slot->active) {
-                shown.push_back(slot->icon + " " + slot->title);
+                shown.push_back(slot->itemID + ": " + slot->icon + " " + slot->title);
             }
         }
         return shown;
@@ -224,7 +225,8 @@ TEST_F(BackpackTest, ThePanelShowsHeldItemsInBackpackOrder) {
         StaticEventsManager::OnPanelActiveStateChange.Subscribe([&](bool s) { panelStates.push_back(s); });
 
     manager.SetPanelState(true);
-    EXPECT_EQ(slots.Shown(), (std::vector<std::string>{"icons/Item_Tea.png x1", "icons/Item_Honey.png x12"}));
+    EXPECT_EQ(slots.Shown(), (std::vector<std::string>{"Item_Tea: icons/Item_Tea.png x1",
+                                                       "Item_Honey: icons/Item_Honey.png x12"}));
     EXPECT_EQ(animations, 1);
     EXPECT_TRUE(panel.IsActiveSelf());
 
@@ -232,7 +234,7 @@ TEST_F(BackpackTest, ThePanelShowsHeldItemsInBackpackOrder) {
     EXPECT_TRUE(StaticPlayerBackpack::IsValidDecrease(Request(tea, 1)));
     EXPECT_EQ(Amount("Item_Tea"), 0);
     manager.RefreshSlots();
-    EXPECT_EQ(slots.Shown(), (std::vector<std::string>{"icons/Item_Honey.png x12"}));
+    EXPECT_EQ(slots.Shown(), (std::vector<std::string>{"Item_Honey: icons/Item_Honey.png x12"}));
     EXPECT_EQ(slots.slots.size(), 2u) << "entries are reused, not made afresh";
 
     manager.SetPanelState(false);

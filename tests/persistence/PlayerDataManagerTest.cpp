@@ -14,6 +14,7 @@
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
 #include "engine/Log.h"
+#include "persistence/PaymentCurrency.h"
 #include "persistence/PlayerWallet.h"
 #include "persistence/SO_PlayerItemData.h"
 #include "persistence/SaveTestSupport.h"
@@ -213,8 +214,9 @@ struct GameRun {
     std::vector<std::pair<DateTime, int>> clockData;
     std::vector<Engine::Subscription> listening;
 
-    GameRun(Content& content, bool skipTutorial) : builder(world.scene, content) {
-        Listen();
+    /// `tutorialRuns`: something follows `SetFTUE`, as the first-time tutorial does.
+    GameRun(Content& content, bool skipTutorial, bool tutorialRuns = true) : builder(world.scene, content) {
+        Listen(tutorialRuns);
         manager = &world.scene.CreateObject("PlayerData").AddComponent<PlayerDataManager>();
         auto& refs = manager->Refs();
         refs.objectBuilder = &builder;
@@ -228,7 +230,7 @@ struct GameRun {
         manager->Initialize();
     }
 
-    void Listen() {
+    void Listen(bool tutorialRuns) {
         auto note = [this](std::string what) { announced.push_back(std::move(what)); };
         listening.push_back(Events::OnPlayerPebblesInitialize.Subscribe(
             [note](int v) { note("PebblesInitialize:" + std::to_string(v)); }));
@@ -242,7 +244,9 @@ struct GameRun {
         }));
         listening.push_back(Events::SetWorldName.Subscribe(
             [note](const std::string& name) { note("SetWorldName:" + name); }));
-        listening.push_back(Events::SetFTUE.Subscribe([note] { note("SetFTUE"); }));
+        if (tutorialRuns) {
+            listening.push_back(Events::SetFTUE.Subscribe([note] { note("SetFTUE"); }));
+        }
         listening.push_back(Events::OnPondLoaded.Subscribe(
             [note](const auto& ponds) { note("PondLoaded:" + std::to_string(ponds.size())); }));
         listening.push_back(Events::OnBuildingLoaded.Subscribe(
@@ -276,15 +280,17 @@ struct PlayerDataManagerTest : SaveTestSupport::StoreFixture {
     }
 
     /// Starts the game; `fromDisk` first writes the store and reads it back as a new run would.
-    GameRun& Start(bool skipTutorial = false, bool fromDisk = true) {
+    GameRun& Start(bool skipTutorial = false, bool fromDisk = true, bool tutorialRuns = true) {
         run.reset();
         if (fromDisk) {
             EXPECT_TRUE(StaticJsonPrefs::FlushCachedData());
             Restart();
         }
-        run = std::make_unique<GameRun>(content, skipTutorial);
+        run = std::make_unique<GameRun>(content, skipTutorial, tutorialRuns);
         return *run;
     }
+    /// A start in a build without a first-time tutorial: nobody follows `SetFTUE`.
+    GameRun& StartWithoutTutorial() { return Start(false, true, false); }
 
     std::vector<std::string> Announced(std::initializer_list<std::string> only) const {
         std::vector<std::string> picked;
@@ -375,6 +381,40 @@ TEST_F(PlayerDataManagerTest, QuittingInsideTheFirstTimeTutorialStartsOver) {
     EXPECT_TRUE(again.builder.calls.empty()) << "nothing of the unfinished visit is rebuilt";
     EXPECT_EQ(again.manager->WorldData()->AllBuildings.size(), 0u);
     EXPECT_EQ(StaticJsonPrefs::GetString("Player_Town_Name"), "") << "the new town starts unnamed";
+}
+
+TEST_F(PlayerDataManagerTest, WithoutAFirstTimeTutorialTheTownBuiltIsKept) {
+    GameRun& first = StartWithoutTutorial();
+    EXPECT_EQ(first.announced.front(), "PebblesInitialize:5000");
+    EXPECT_TRUE(PlayerDataEvents::IsTutorialSaved(&content.ftue))
+        << "no tutorial can end, so it counts as done";
+    EXPECT_TRUE(StaticJsonPrefs::IsProcessSaving()) << "and the store writes that down";
+    EXPECT_TRUE(first.manager->IsPlayerDataInitialize());
+
+    // The player buys a café and pays for it.
+    auto cafe = Building("Cafe", {1, 1}, NOW.AddSeconds(-10));
+    Events::OnBuildingPurchased.Invoke(cafe);
+    ASSERT_TRUE(PlayerWallet::IsPurchasePayment(
+        std::vector<PaymentCurrency>{{PaymentCurrency::Currency_ID::Pebbles, 1200}}));
+
+    GameRun& second = StartWithoutTutorial();
+    EXPECT_EQ(second.builder.calls, std::vector<std::string>{"building:" + cafe->BuildingUniqueID})
+        << "the café is rebuilt";
+    EXPECT_EQ(second.manager->RuntimeBuildings().size(), 1u);
+    EXPECT_EQ(Announced({"PebblesInitialize", "ShinyPebblesInitialize"}),
+              (std::vector<std::string>{"PebblesInitialize:3800", "ShinyPebblesInitialize:50"}))
+        << "the wallet kept its change: restarting hands out no fresh 5000 Pebbles";
+}
+
+TEST_F(PlayerDataManagerTest, WithoutAFirstTimeTutorialTheStartingBalancesAreStored) {
+    StartWithoutTutorial();
+    GameRun& second = StartWithoutTutorial();
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pebbles_Data_Key", -1), 5000);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Shiny_Pebbles_Data_Key", -1), 50);
+    EXPECT_EQ(Announced({"PebblesInitialize", "SetWorldName"}),
+              (std::vector<std::string>{"PebblesInitialize:5000", "SetWorldName:"}))
+        << "the second start loads the saved town";
+    EXPECT_TRUE(second.builder.calls.empty());
 }
 
 /// A town saved by an earlier visit that finished the first-time tutorial.

@@ -182,5 +182,45 @@ TEST_F(PlayerCurrencyDataTest, BalancesGoThroughTheStore) {
     EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Shiny_Pebbles_Data_Key"), 7);
 }
 
+struct StoredBalance {
+    const char* name;
+    std::int32_t pebbles;
+    std::int32_t shiny;
+    std::int32_t loadedPebbles;
+    std::int32_t loadedShiny;
+    const char* warnedKey;  // null: no warning
+};
+
+class PlayerCurrencyDataLoad : public SaveTestSupport::StoreFixture,
+                               public ::testing::WithParamInterface<StoredBalance> {};
+
+TEST_P(PlayerCurrencyDataLoad, ANegativeBalanceLoadsAsNothingAndIsNamed) {
+    const StoredBalance& c = GetParam();
+    StaticJsonPrefs::SetInt("Player_Pebbles_Data_Key", c.pebbles);
+    StaticJsonPrefs::SetInt("Player_Shiny_Pebbles_Data_Key", c.shiny);
+    Engine::LogCapture log;
+    PlayerCurrencyData loaded;
+    loaded.LoadData();
+    EXPECT_EQ(loaded.PlayerPebbles, c.loadedPebbles);
+    EXPECT_EQ(loaded.PlayerShinyPebbles, c.loadedShiny);
+    if (c.warnedKey != nullptr) {
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, std::string("\"") + c.warnedKey + "\""));
+    } else {
+        EXPECT_TRUE(log.Entries().empty());
+    }
+}
+
+constexpr std::int32_t INT_MAX32 = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t INT_MIN32 = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerCurrencyData, PlayerCurrencyDataLoad,
+    ::testing::Values(StoredBalance{"Plain", 1234, 7, 1234, 7, nullptr},
+                      StoredBalance{"LargestBalancesStay", INT_MAX32, INT_MAX32, INT_MAX32, INT_MAX32,
+                                    nullptr},
+                      StoredBalance{"NegativePebbles", -1, 7, 0, 7, "Player_Pebbles_Data_Key"},
+                      StoredBalance{"SmallestShiny", 10, INT_MIN32, 10, 0, "Player_Shiny_Pebbles_Data_Key"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace Mirewick

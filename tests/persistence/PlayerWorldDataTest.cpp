@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
 #include <map>
 #include <variant>
 
@@ -387,6 +389,139 @@ TEST_F(PlayerWorldDataTest, ATownSurvivesARoundTripThroughTheFiles) {
     EXPECT_EQ(*back.AllPlayerPonds[0], *town.AllPlayerPonds[0]);
     EXPECT_EQ(*back.AllPlayerPonds[1], *town.AllPlayerPonds[1]);
     EXPECT_EQ(back.MaxIdleTimeInHours, PlayerWorldData::MAX_IDLE_DEFAULT_TIME);
+}
+
+/// A saved town of three buildings, two decorations and two ponds (3 and 1 tiles) in the store,
+/// whose counts the cases below then damage one at a time.
+class PlayerWorldDataCounts : public PlayerWorldDataTest {
+protected:
+    void SetUp() override {
+        PlayerWorldDataTest::SetUp();
+        PlayerWorldData town(regions);
+        for (int i = 0; i < 3; ++i) {
+            town.AddingBuilding(Building("Building_Well", {i * 2, 0}));
+        }
+        town.AddingDecoration(
+            std::make_shared<PlayerDecorationData>("Deco_Lamp", Engine::Vec2Int{1, 5}, false));
+        town.AddingDecoration(
+            std::make_shared<PlayerDecorationData>("Deco_Flag", Engine::Vec2Int{2, 5}, false));
+        town.AddingPond(Pond("Pond_Clear", {{0, 8}, {1, 8}, {2, 8}}));
+        town.AddingPond(Pond("Pond_Lily", {{5, 8}}));
+        town.AllPlayerPonds[0]->FrogSpawnedCount = 2;
+        town.SaveBuildingData();
+        town.SaveDecorationData();
+        town.SavePondData();
+    }
+
+    /// Loads the town and fails the test if that takes long: a count must never drive the load.
+    PlayerWorldData LoadBounded() {
+        const auto start = std::chrono::steady_clock::now();
+        PlayerWorldData town(regions);
+        town.LoadData();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        return town;
+    }
+};
+
+TEST_F(PlayerWorldDataCounts, TheTownHoldsOneRecordPerCell) {
+    EXPECT_EQ(PlayerWorldData(regions).CellCount(), 250u);
+    EXPECT_EQ(PlayerWorldData({}).CellCount(), 0u);
+    EXPECT_EQ(PlayerWorldData({Region(true, true, {5, 5}, {5, 9})}).CellCount(), 0u) << "an empty region";
+}
+
+struct DamagedCount {
+    const char* name;
+    const char* key;
+    std::int32_t count;
+    std::size_t buildings, decorations, ponds;
+};
+
+class PlayerWorldDataDamagedCount : public PlayerWorldDataCounts,
+                                    public ::testing::WithParamInterface<DamagedCount> {};
+
+TEST_P(PlayerWorldDataDamagedCount, LoadsTheStoredRecordsAndNamesTheKey) {
+    const DamagedCount& c = GetParam();
+    Prefs::SetInt(c.key, c.count);
+    Engine::LogCapture log;
+    const PlayerWorldData town = LoadBounded();
+    EXPECT_EQ(town.AllBuildings.size(), c.buildings);
+    EXPECT_EQ(town.AllDecorations.size(), c.decorations);
+    EXPECT_EQ(town.AllPlayerPonds.size(), c.ponds);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, std::string("\"") + c.key + "\""))
+        << log.Entries().size();
+    // What was stored is read in full, and the other lists are untouched.
+    if (town.AllBuildings.size() == 3) {
+        EXPECT_EQ(town.AllBuildings[2]->MatrixPosition(), (Engine::Vec2Int{4, 0}));
+    }
+    if (town.AllPlayerPonds.size() == 2) {
+        EXPECT_EQ(town.AllPlayerPonds[0]->PondSize, 3);
+        EXPECT_EQ(town.AllPlayerPonds[1]->Tiles(), (std::vector<Engine::Vec2Int>{{5, 8}}));
+    }
+}
+
+constexpr std::int32_t MAX_COUNT = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerWorldData, PlayerWorldDataDamagedCount,
+    ::testing::Values(DamagedCount{"BuildingsPastTheCells", "Player_Building_Count_Data_Key", 1000, 3, 2, 2},
+                      DamagedCount{"BuildingsHuge", "Player_Building_Count_Data_Key", MAX_COUNT, 3, 2, 2},
+                      DamagedCount{"BuildingsNegative", "Player_Building_Count_Data_Key", -3, 0, 2, 2},
+                      DamagedCount{"DecorationsHuge", "Player_Decoration_Count_Data_Key", MAX_COUNT, 3, 2, 2},
+                      DamagedCount{"DecorationsNegative", "Player_Decoration_Count_Data_Key", -1, 3, 0, 2},
+                      DamagedCount{"PondsHuge", "Player_Pond_Count_Data_Key", MAX_COUNT, 3, 2, 2},
+                      DamagedCount{"PondsPastTheCells", "Player_Pond_Count_Data_Key", 251, 3, 2, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerWorldDataCounts, APondSizePastTheCellsKeepsTheStoredTiles) {
+    Prefs::SetInt("Player_Pond_Size_Data_Key_IDX:0", MAX_COUNT);
+    Engine::LogCapture log;
+    const PlayerWorldData town = LoadBounded();
+    ASSERT_EQ(town.AllPlayerPonds.size(), 2u);
+    EXPECT_EQ(town.AllPlayerPonds[0]->Tiles(), (std::vector<Engine::Vec2Int>{{0, 8}, {1, 8}, {2, 8}}));
+    EXPECT_EQ(town.AllPlayerPonds[0]->FrogSpawnedCount, 2);
+    EXPECT_EQ(town.AllPlayerPonds[1]->PondSize, 1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"Player_Pond_Size_Data_Key_IDX:0\""));
+    EXPECT_EQ(town.AllBuildings.size(), 3u);
+}
+
+TEST_F(PlayerWorldDataCounts, AllPondsTogetherHoldAtMostOneTilePerCell) {
+    // Two sizes each within the town's 250 cells, but more than it holds together: the second
+    // pond only gets what it really has stored.
+    Prefs::SetInt("Player_Pond_Size_Data_Key_IDX:0", 249);
+    Prefs::SetInt("Player_Pond_Size_Data_Key_IDX:1", 200);
+    Engine::LogCapture log;
+    const PlayerWorldData town = LoadBounded();
+    ASSERT_EQ(town.AllPlayerPonds.size(), 2u);
+    EXPECT_EQ(town.AllPlayerPonds[0]->PondSize, 249) << "within the cells, missing tiles take defaults";
+    EXPECT_EQ(town.AllPlayerPonds[1]->Tiles(), (std::vector<Engine::Vec2Int>{{5, 8}}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"Player_Pond_Size_Data_Key_IDX:1\""));
+}
+
+TEST_F(PlayerWorldDataCounts, AFrogCountStaysWithinItsPond) {
+    Prefs::SetInt("Player_Pond_Frog_Spawned_Count_Data_Key_IDX:0", MAX_COUNT);
+    Prefs::SetInt("Player_Pond_Frog_Spawned_Count_Data_Key_IDX:1", -4);
+    Engine::LogCapture log;
+    const PlayerWorldData town = LoadBounded();
+    EXPECT_EQ(town.AllPlayerPonds[0]->FrogSpawnedCount, 3) << "one frog per tile";
+    EXPECT_EQ(town.AllPlayerPonds[1]->FrogSpawnedCount, 0);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"Player_Pond_Frog_Spawned_Count_Data_Key_IDX:0\""));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"Player_Pond_Frog_Spawned_Count_Data_Key_IDX:1\""));
+}
+
+TEST_F(PlayerWorldDataCounts, ALongHistoryOfRemovedBuildingsLoadsInFull) {
+    // More records than the town has cells is possible: removed buildings keep theirs for ever.
+    PlayerWorldData town(regions);
+    for (int i = 0; i < 300; ++i) {
+        town.AddingBuilding(Building("Building_Well", {i % 10, 0}));
+        town.AllBuildings.back()->IsDeleted = i < 299;
+    }
+    town.SaveBuildingData();
+    Engine::LogCapture log;
+    const PlayerWorldData back = LoadBounded();
+    ASSERT_EQ(back.AllBuildings.size(), 300u);
+    EXPECT_FALSE(back.AllBuildings[299]->IsDeleted);
+    EXPECT_TRUE(back.AllBuildings[0]->IsDeleted);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST(PlayerPondDataTest, UnevenCoordinatesKeepOnlyCompleteTiles) {

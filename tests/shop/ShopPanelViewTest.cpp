@@ -129,7 +129,7 @@ TEST_F(ShopViewFixture, TheMainButtonsAreOnScreenApartFromEachOtherAndTheBar) {
     ASSERT_NE(content, nullptr);
     const Rect screen{0, 0, t.ui.CanvasSize().x, t.ui.CanvasSize().y};
     const std::vector<std::string> buttons = {"_openShopButton",        "_openLandscapingButton",
-                                              "_openBackpackButton",    "_btnOpenMilestone",
+                                              "_openPanelButton",       "_btnOpenMilestone",
                                               "_openDailyRewardButton", "_openSettingButton"};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         EXPECT_TRUE(Inside(At(buttons[i]), screen)) << buttons[i];

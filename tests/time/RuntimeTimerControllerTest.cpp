@@ -243,6 +243,67 @@ TEST_F(RuntimeTimerTest, BadAnswersCountAsFailedAttempts) {
     }
 }
 
+TEST_F(RuntimeTimerTest, ABadAnswerReachesTheLogEscaped) {
+    server.SetFault(TimeServer::Fault::BinaryGarbage, 1);
+    ASSERT_TRUE(StartAndWaitReady(60 * 30));
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning,
+                              "is not a date-time: \"\\xFF\\xFEpond\\x1B[2J\\x0D\\x0A\\x80\\x00end\""));
+    for (const auto& entry : logs.Entries()) {
+        for (const char c : entry.message) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << int(byte) << " in: " << entry.message;
+        }
+    }
+    EXPECT_EQ(clock->PlayerStartLoginDate(), ServerTime(kServerStart));
+}
+
+TEST_F(RuntimeTimerTest, ASlowAnswerIsTakenWhileThePromptShows) {
+    // The same course as a service needing 20 seconds against the game's 10-second prompt,
+    // shrunk in time: the prompt comes up after 0.3 s, the answer after 1.5 s.
+    server.SetFault(TimeServer::Fault::Slow, -1, 1500);
+    clock->SetSlowAnswerPrompt(0.3);
+    clock->SetRequestTimeout(5.0);
+    clock->Initialize();
+    ASSERT_TRUE(RunFramesUntil([this] { return clock->IsSetupReady(); }, 60 * 60));
+    EXPECT_EQ(server.RequestCount(), 1) << "the slow answer is waited for, not asked again";
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_TRUE(prompts[0].show);
+    EXPECT_FALSE(prompts[0].setupReady);
+    EXPECT_FALSE(prompts[0].managersRan);
+    EXPECT_FALSE(prompts[1].show) << "the answer hides the prompt";
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning, "yet; still waiting"));
+    EXPECT_EQ(clock->PlayerStartLoginDate(), ServerTime(kServerStart));
+    EXPECT_EQ(loading->ShowingCount(), 0);
+}
+
+TEST_F(RuntimeTimerTest, AServiceAnsweringAfterTwentySecondsStartsTheGame) {
+    // With the game's own limits and real time: this one test takes the full 20 seconds.
+    server.SetFault(TimeServer::Fault::Slow, -1, 20000);
+    clock->Initialize();
+    using Wall = std::chrono::steady_clock;
+    const Wall::time_point start = Wall::now();
+    Wall::time_point last = start;
+    while (!clock->IsSetupReady() && Wall::now() - start < std::chrono::seconds(40)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const Wall::time_point now = Wall::now();
+        scene.Step(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    ASSERT_TRUE(clock->IsSetupReady());
+    EXPECT_EQ(server.RequestCount(), 1);
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_TRUE(prompts[0].show);
+    EXPECT_NEAR(prompts[0].at, 10.0, 1.0) << "offered once the answer is slow";
+    EXPECT_FALSE(prompts[1].show);
+    // Right after start-up the clock reads the server's time plus the 20 seconds waited.
+    const int run = clock->CurrentRuntime_Second();
+    EXPECT_GE(run, 19);
+    EXPECT_LE(run, 21);
+    EXPECT_EQ(clock->CurrentTime_DateTime(), ServerTime(kServerStart + run));
+    scene.Step(kFrame);
+    EXPECT_TRUE(probe->managersInitialized);
+}
+
 TEST_F(RuntimeTimerTest, SlowAnswerWithinTheTimeoutArrivesWithoutHoldingFramesUp) {
     server.SetFault(TimeServer::Fault::Slow, 1, 300);
     clock->Initialize();

@@ -594,6 +594,80 @@ TEST_F(BuilderEditingTest, CancellingAMovePutsTheBuildingBackOnItsStartCells) {
     EXPECT_EQ(editingModes, (std::vector<bool>{true, false}));
 }
 
+namespace {
+
+/// A café lifted for a move while another café's site finishes, the move then placed at a new
+/// cell or cancelled.
+struct MoveEnd {
+    const char* name;
+    bool placed;
+    Vec2Int end;
+};
+
+class BuilderMoveWhileASiteFinishes : public BuilderEditingTest,
+                                      public ::testing::WithParamInterface<MoveEnd> {};
+
+}  // namespace
+
+TEST_P(BuilderMoveWhileASiteFinishes, TheLiftedBuildingIsNotHandedToTheFinishedSite) {
+    MapBuilding* lifted = OperatingCafe({0, 0}, 1, "Cafe-lifted");
+    PlayerBuildingData record = Saved("Cafe-built", {4, 4}, 1, NOW.AddSeconds(1));
+    ASSERT_NE(builder->LoadObject(record), nullptr);
+    ASSERT_NE(SiteOn({4, 4}), nullptr);
+    // As the save layer does when the site reports: the record loads again, now finished.
+    MapBuilding* finished = nullptr;
+    auto reported =
+        Events::OnConstructionFinished.Subscribe([&](const std::string&, Vec2Int, std::int64_t ticks) {
+            record.FinishConstructionDate = ticks;
+            finished = builder->LoadObject(record);
+            Events::OnBuildingBuilded.Invoke(finished);
+        });
+
+    Events::SetMapBuildingToModify.Invoke(lifted);
+    clock.now = NOW.AddSeconds(2);
+    clock.runtime += 2;
+    Events::OnOneSecondRuntime.Invoke(clock.runtime);
+    Engine::FixedStepDriver(scene).Advance(1);
+
+    ASSERT_NE(finished, nullptr);
+    EXPECT_NE(finished, lifted) << "a building being moved is in use, not free in the pool";
+    EXPECT_FALSE(lifted->Object().IsActiveSelf()) << "still in the player's hand";
+    EXPECT_EQ(lifted->BuildingUniqueID(), "Cafe-lifted");
+    EXPECT_TRUE(AllTakenBy(Footprint({4, 4}, CAFE_SIZE), finished));
+
+    const MoveEnd& end = GetParam();
+    if (end.placed) {
+        ghost->SetGridPosition(Cell(end.end));
+        panel.placed(ghost);
+        EXPECT_EQ(edited, (std::vector<EditedEvent>{{"Cafe-lifted", end.end, false, MapObjectId::Building}}))
+            << "the lifted building's own record moves";
+    } else {
+        panel.cancelled();
+        EXPECT_TRUE(edited.empty());
+    }
+
+    EXPECT_TRUE(lifted->Object().IsActiveSelf());
+    EXPECT_TRUE(lifted->IsActiveAndOperation());
+    EXPECT_EQ(lifted->MatrixPosition(), end.end);
+    EXPECT_TRUE(AllTakenBy(Footprint(end.end, CAFE_SIZE), lifted));
+    EXPECT_TRUE(finished->Object().IsActiveSelf()) << "the finished building stays in the town";
+    EXPECT_EQ(finished->BuildingUniqueID(), "Cafe-built");
+    EXPECT_EQ(finished->MatrixPosition(), (Vec2Int{4, 4}));
+    EXPECT_TRUE(AllTakenBy(Footprint({4, 4}, CAFE_SIZE), finished));
+
+    // Back on the map, the lifted café is in use like any standing one: a new copy is another.
+    builder->CreatingMapBuilding({0, 6}, "Cafe");
+    EXPECT_EQ(builder->GetPurchaseAmount(), 1);
+    EXPECT_EQ(lifted->MatrixPosition(), end.end);
+    EXPECT_EQ(finished->MatrixPosition(), (Vec2Int{4, 4}));
+    builder->ResetBuilder();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BuilderMoveWhileASiteFinishes,
+                         ::testing::Values(MoveEnd{"Placed", true, {6, 0}},
+                                           MoveEnd{"Cancelled", false, {0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BuilderEditingTest, ADecorationIsItsOwnGhostWhenMoved) {
     MapDecoration* o = StandingMushroom({1, 1}, "Mushroom-1");
     Events::SetMapDecorationToModify.Invoke(o);

@@ -62,13 +62,13 @@ struct DragFixture : ::testing::Test, GridScene {
     std::vector<bool> editingEvents;
     Engine::Subscription editingSub;
 
-    DragFixture() {
+    explicit DragFixture(const std::vector<std::shared_ptr<ExpandMapData>>& town = {Region({0, 0}, {8, 6})}) {
         scene.SetService<Engine::Input>(&input);
         scene.SetService<Engine::UiSystem>(&ui);
         ui.SetScreenSize({540, 960});
         camera.SetPixelViewport({0, 0, 540, 960});
         cameraObject.SetLocalPosition({0, 0, -10});
-        Load({Region({0, 0}, {8, 6})});
+        Load(town);
 
         Mirewick::SO_BuildingDataPerLevel level1;
         level1.BuildingIcon = "buildings/Cafe_1.svg";
@@ -700,6 +700,52 @@ TEST_F(DragFixture, APriceLeftFromThePreviousBatchIsResetOnOpening) {
     DragGridObjectEvents::ClosePanel();
     OpenBuilding(ScreenOf({3, 2}));
     EXPECT_EQ(TagText("pebblesPriceTag"), "0");
+}
+
+// --- Border cells ---
+
+/// The same 8 × 6 town with a strip of border cells at x = 3 and 4 between its two regions.
+struct BorderFixture : DragFixture {
+    BorderFixture() : DragFixture({Region({0, 0}, {3, 6}), Region({5, 0}, {8, 6})}) {}
+
+    /// Every playable cell's availability, column by column.
+    std::vector<bool> Availability() {
+        std::vector<bool> free;
+        for (int x : {0, 1, 2, 5, 6, 7}) {
+            for (int y = 0; y < 6; ++y) {
+                free.push_back(Cell({x, y})->IsAvailable());
+            }
+        }
+        return free;
+    }
+};
+
+TEST_F(BorderFixture, AGhostOverABorderCellShowsDangerThereAndCannotBePlaced) {
+    OpenBuilding(ScreenOf({1, 2}));
+    const std::vector<bool> before = Availability();
+    // The border cell at (3, 2) lies one cell right of (2, 2).
+    const Vec2 border = WorldOf({2, 2}) + Vec2{1, 0};
+    ASSERT_NE(physics.OverlapPoint(border), nullptr) << "the border cell has a collider";
+
+    Engine::LogCapture log;
+    DragGridObjectEvents::SetPosition(border, false);
+
+    ASSERT_NE(Ghost().CurrentBaseGround(), nullptr);
+    EXPECT_EQ(Ghost().CurrentBaseGround()->GetMatrixPosition(), (Vec2Int{3, 2}))
+        << "the ghost stands on the border cell, not on (0, 0)";
+    EXPECT_EQ(Ghost().WorldPos().x, border.x + 0.5f);
+    // The 2 × 2 footprint covers (3, 2), (4, 2), (3, 3) and (4, 3): all border.
+    EXPECT_EQ(Colours(Ghost()), std::vector<State>(4, State::Danger));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Tile Map Error In Position :(3, 2)"));
+    EXPECT_FALSE(Ghost().PlacingObject());
+    EXPECT_EQ(Availability(), before) << "no cell was reserved";
+
+    // Half on the town: the cells over the border stay Danger and the placement is refused.
+    DragGridObjectEvents::SetPosition(WorldOf({2, 2}), false);
+    EXPECT_EQ(Colours(Ghost()),
+              (std::vector<State>{State::Allowed, State::Danger, State::Allowed, State::Danger}));
+    EXPECT_FALSE(Ghost().PlacingObject());
+    EXPECT_EQ(Availability(), before);
 }
 
 // --- The building ghost's footprint ---

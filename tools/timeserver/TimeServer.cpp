@@ -70,6 +70,12 @@ void TimeServer::Install() {
             case Fault::Garbage:
                 res.set_content("the pond is frozen", "text/plain");
                 return;
+            case Fault::BinaryGarbage:
+                res.set_content(std::string("\xFF\xFE"
+                                            "pond\x1B[2J\r\n\x80") +
+                                    '\0' + "end",
+                                "application/octet-stream");
+                return;
             case Fault::OversizedBody:
                 res.set_content(std::string(64 * 1024, '7'), "text/plain");
                 return;

@@ -22,7 +22,9 @@ namespace Mirewick::Tools {
 /// the server runs.
 class TimeServer {
 public:
-    enum class Fault { None, Status500, Garbage, OversizedBody, Slow };
+    /// `Garbage` is readable text that is not a date-time; `BinaryGarbage` holds control
+    /// characters and bytes that are not UTF-8, as a broken proxy might send.
+    enum class Fault { None, Status500, Garbage, BinaryGarbage, OversizedBody, Slow };
 
     static constexpr const char* PATH = "/brindlepot/server-time.php";
 

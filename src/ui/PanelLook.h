@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+#include "engine/ui/UiLayout.h"
+
+namespace Engine {
+class SceneObject;
+class UiButton;
+class UiText;
+}  // namespace Engine
+
+namespace Mirewick {
+
+class TweenAnimationPanel;
+
+/// The look the game's full-screen panels share (the shop, the backpack): ink-brown bold labels,
+/// white ones outlined so they read on pictures, round icon buttons, and the town dimmed behind
+/// a wooden board that pops open.
+class PanelLook {
+public:
+    static constexpr Engine::Color INK{0.36f, 0.22f, 0.12f, 1.0f};
+    static constexpr Engine::Color SOFT_INK{0.3f, 0.25f, 0.2f, 1.0f};
+    static constexpr Engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Engine::Color OUTLINE{0.2f, 0.12f, 0.06f, 0.9f};
+    static constexpr Engine::Color DIM{0.05f, 0.08f, 0.1f, 0.55f};
+
+    PanelLook() = delete;
+
+    /// A picture stretched by its middle, its `border` pixels kept on every side.
+    static Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border);
+    /// A bold label; white text gets a dark outline.
+    static Engine::UiText& Label(Engine::SceneObject& parent, const std::string& name,
+                                 const std::string& text, float size, const Engine::UiLayout& layout,
+                                 Engine::Color color = INK);
+    /// A round icon button (assets/ui/<icon>.svg).
+    static Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name,
+                                        const std::string& icon, const Engine::UiLayout& layout);
+
+    /// A panel's root and its board.
+    struct Board {
+        /// Named `rootName`, holds the dim, which takes every press that misses the board.
+        Engine::SceneObject* root = nullptr;
+        Engine::SceneObject* board = nullptr;
+        TweenAnimationPanel* animation = nullptr;
+    };
+    /// The town dimmed (drawn at `sortOrder`) under a new child `rootName` of `parent`, and on
+    /// it a wooden board named `boardName` at `boardLayout`, with its opening animation.
+    static Board DimmedBoard(Engine::SceneObject& parent, const std::string& rootName,
+                             const std::string& boardName, const Engine::UiLayout& boardLayout,
+                             int sortOrder);
+};
+
+}  // namespace Mirewick
