@@ -1,5 +1,4 @@
 #include "core/ContentDatabase.h"
-#include "tutorial/TutorialsContentSection.h"
 
 #include <filesystem>
 
