@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/UiKit.h"
+#include "core/UiKit.h"
 #include "core/ConnectionProblemPrompt.h"
 #include "app/ContentCheck.h"
 #include "app/GameContent.h"
@@ -23,6 +23,7 @@
 #include "core/LoadingController.h"
 #include "core/PlayerInteruptCaseController.h"
 #include "core/AssemblyContext.h"
+#include "core/CoreAssembly.h"
 #include "core/SceneSetup.h"
 #include "core/StartupSequence.h"
 #include "core/SO_ID.h"
@@ -97,8 +98,6 @@ namespace {
 constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 // Sort orders of the interface layers, bottom to top.
 constexpr int SORT_PROMPTS = 800;
-constexpr int SORT_LOADING = 900;
-constexpr int SORT_CONNECTION = 950;
 
 // Set by SIGINT/SIGTERM; the loop ends cleanly at the next frame.
 volatile std::sig_atomic_t g_stopRequested = 0;
@@ -222,6 +221,7 @@ bool GameApp::Start() {
     // A mistake in how the scene is put together stops the game before its first frame.
     try {
         BuildScene();
+        _sceneSetup = &_assembled.Require<World::SceneSetup>();
     } catch (const std::logic_error& e) {
         Engine::Log::Error(std::string("The game's scene cannot be assembled: ") + e.what());
         return false;
@@ -256,16 +256,12 @@ void GameApp::BuildScene() {
     AssemblyContext ctx(scene, _assembled, *_content, _settings, _sounds, _startup,
                         [this](int exitCode) { Quit(exitCode); });
 
-    // Start-up is added first so that its creation step (the save store read, fresh event lists)
-    // precedes every other component's.
-    auto& root = scene.CreateObject("SceneSetup");
-    _sceneSetup = &root.AddComponent<World::SceneSetup>(_startup);
+    // Start-up is added first so that its creation steps (the save store read, fresh event
+    // lists) precede every other component's.
+    CoreAssembly::BuildStartUp(ctx);
     _startup.Register("StaticJsonPrefs.InitializeData", [] { StaticJsonPrefs::InitializeData(); });
-
     auto& managers = ctx.Managers();
-    managers.AddComponent<Engine::Physics2D>();
     managers.AddComponent<JsonPrefsSaveDriver>();
-    managers.AddComponent<PlayerInteruptCaseController>();
 
     // The clock.
     auto& timerObject = managers.CreateChild("RuntimeTimerController");
@@ -347,7 +343,7 @@ void GameApp::BuildScene() {
 }
 
 void GameApp::BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& builder) {
-    using App::UiKit;
+    using Mirewick::UiKit;
     Engine::SceneObject& canvas = ctx.Canvas();
     Engine::SceneObject& managers = ctx.Managers();
     using Engine::UiAnchor;
@@ -389,51 +385,11 @@ void GameApp::BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& buil
     objectInfo.sfxOnTabClicked = ctx.Sound(Engine::AudioSynth::BUTTON_CLICK);
     canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
 
-    // Loading screen: the splash with the game's name.
-    auto& loadingObject = canvas.CreateChild("_uiLoading");
-    auto& splash = loadingObject.AddComponent<Engine::UiImage>(Engine::Sprite("ui/loading_splash.svg", {1080, 1920}),
-                                                               UiLayout::FullScreen());
-    splash.SetSortOrder(SORT_LOADING);
-    auto& title = UiKit::Text(loadingObject, "_loadingTitle", "Mirewick", 150.0f,
-                              UiLayout::At(UiAnchor::Top, {0, 520}, {1000, 200}), true);
-    title.SetColor({1.0f, 0.97f, 0.88f, 1});
-    title.SetOutline(6.0f, {0.2f, 0.25f, 0.35f, 0.9f});
-    auto& subtitle = UiKit::Text(loadingObject, "_loadingText", "Waking the frogs…", 56.0f,
-                                 UiLayout::At(UiAnchor::Top, {0, 700}, {1000, 90}));
-    subtitle.SetColor({1.0f, 0.95f, 0.85f, 1});
-    subtitle.SetOutline(3.0f, {0.2f, 0.25f, 0.35f, 0.8f});
-    loadingObject.SetActive(false);
-    canvas.AddComponent<LoadingController>(&loadingObject);
-
-    // The exit prompt on the back key.
-    auto exitPrompt = UiKit::MakePrompt(canvas, "_exitPrompt", "Leave the pond?",
-                                        "Your town is saved and the frogs will wait for you.", SORT_PROMPTS);
-    auto& confirm = UiKit::Button(*exitPrompt.panel, "_confirmExitButton", "Quit", UiKit::ButtonStyle::Red,
-                                  UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
-    auto& cancel = UiKit::Button(*exitPrompt.panel, "_cancelExitButton", "Stay", UiKit::ButtonStyle::Green,
-                                 UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
-    auto& exitObject = canvas.CreateChild("ExitGameListener");
-    auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(exitPrompt.root, ctx.Sound(Engine::AudioSynth::PANEL_OPEN),
-                                                                         ctx.Sound(Engine::AudioSynth::PANEL_CLOSE));
-    exitListener.SetButtons(&confirm, {&cancel});
-    exitListener.SetQuitApplication([quit = ctx.quitApplication] { quit(0); });
-    _startup.RegisterInitialize("_exitGameListener", exitListener);
-    // Found by the start-up through the managers' tree.
-    exitObject.SetParent(_scene->Find("Managers"), false);
-
-    // The connection prompt, shown by the clock while the time service cannot be reached.
-    auto connection = UiKit::MakePrompt(canvas, "_connectionPrompt", "No connection",
-                                        "The pond clock cannot reach its server. Trying again…", SORT_CONNECTION);
-    auto& retry = UiKit::Button(*connection.panel, "_retryButton", "Retry", UiKit::ButtonStyle::Blue,
-                                UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
-    auto& quit = UiKit::Button(*connection.panel, "_quitButton", "Quit", UiKit::ButtonStyle::Red,
-                               UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
-    auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
-    prompt.SetQuitApplication([quit = ctx.quitApplication] { quit(0); });
+    CoreAssembly::BuildPrompts(ctx);
 }
 
 void GameApp::BuildSkipTimePrompt(AssemblyContext& ctx) {
-    using App::UiKit;
+    using Mirewick::UiKit;
     Engine::SceneObject& canvas = ctx.Canvas();
     using Engine::UiAnchor;
     using Engine::UiLayout;
@@ -476,7 +432,7 @@ void GameApp::BuildSkipTimePrompt(AssemblyContext& ctx) {
 }
 
 void GameApp::BuildConstructionPanel(AssemblyContext& ctx) {
-    using App::UiKit;
+    using Mirewick::UiKit;
     Engine::SceneObject& canvas = ctx.Canvas();
     using Engine::UiAnchor;
     using Engine::UiLayout;

@@ -13,10 +13,11 @@ class UiText;
 class UiPanel;
 }  // namespace Engine
 
-namespace Mirewick::App {
+namespace Mirewick {
 
-/// Small builders for the interface pieces the scene assembly makes itself (loading screen,
-/// system prompts), in the game's one look: cream panels, wooden frames, round friendly buttons.
+/// Small builders for the interface pieces the assemblies make without a view class of their own
+/// (loading screen, system prompts, the skip-time and construction prompts), in the game's one
+/// look: cream panels, wooden frames, round friendly buttons.
 class UiKit {
 public:
     enum class ButtonStyle { Green, Blue, Red, Yellow, Grey };
@@ -25,8 +26,9 @@ public:
     static Engine::UiText& Text(Engine::SceneObject& parent, const std::string& name, const std::string& text,
                                 float size, const Engine::UiLayout& layout, bool bold = false);
     /// A wide button with a caption.
-    static Engine::UiButton& Button(Engine::SceneObject& parent, const std::string& name, const std::string& caption,
-                                    ButtonStyle style, const Engine::UiLayout& layout);
+    static Engine::UiButton& Button(Engine::SceneObject& parent, const std::string& name,
+                                    const std::string& caption, ButtonStyle style,
+                                    const Engine::UiLayout& layout);
     /// A round icon button (assets/ui/icon_*.svg).
     static Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name,
                                         const std::string& icon, const Engine::UiLayout& layout);
@@ -41,4 +43,4 @@ public:
                              const std::string& message, int sortOrder);
 };
 
-}  // namespace Mirewick::App
+}  // namespace Mirewick

@@ -1,4 +1,4 @@
-#include "app/UiKit.h"
+#include "core/UiKit.h"
 
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
-namespace Mirewick::App {
+namespace Mirewick {
 
 namespace {
 
@@ -44,8 +44,9 @@ Engine::UiText& UiKit::Text(Engine::SceneObject& parent, const std::string& name
     return label;
 }
 
-Engine::UiButton& UiKit::Button(Engine::SceneObject& parent, const std::string& name, const std::string& caption,
-                                ButtonStyle style, const Engine::UiLayout& layout) {
+Engine::UiButton& UiKit::Button(Engine::SceneObject& parent, const std::string& name,
+                                const std::string& caption, ButtonStyle style,
+                                const Engine::UiLayout& layout) {
     auto& object = parent.CreateChild(name);
     auto& button = object.AddComponent<Engine::UiButton>(Sliced(ButtonPicture(style), {256, 96}, 32), layout);
     button.SetSliced(true);
@@ -56,24 +57,25 @@ Engine::UiButton& UiKit::Button(Engine::SceneObject& parent, const std::string& 
     return button;
 }
 
-Engine::UiButton& UiKit::IconButton(Engine::SceneObject& parent, const std::string& name, const std::string& icon,
-                                    const Engine::UiLayout& layout) {
+Engine::UiButton& UiKit::IconButton(Engine::SceneObject& parent, const std::string& name,
+                                    const std::string& icon, const Engine::UiLayout& layout) {
     auto& object = parent.CreateChild(name);
     return object.AddComponent<Engine::UiButton>(Engine::Sprite("ui/" + icon + ".svg", {128, 128}), layout);
 }
 
-UiKit::Prompt UiKit::MakePrompt(Engine::SceneObject& parent, const std::string& name, const std::string& title,
-                                const std::string& message, int sortOrder) {
+UiKit::Prompt UiKit::MakePrompt(Engine::SceneObject& parent, const std::string& name,
+                                const std::string& title, const std::string& message, int sortOrder) {
     auto& root = parent.CreateChild(name);
     auto& dim = root.AddComponent<Engine::UiImage>(Engine::Sprite(), Engine::UiLayout::FullScreen());
     dim.SetColor({0.05f, 0.08f, 0.1f, 0.55f});
     dim.SetSortOrder(sortOrder);
 
     auto& panelObject = root.CreateChild(name + "_panel");
-    panelObject.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
-                                              Engine::UiLayout::At(Engine::UiAnchor::Center, {0, 0}, {860, 620}));
-    Text(panelObject, name + "_title", title, 64.0f, Engine::UiLayout::At(Engine::UiAnchor::Top, {0, 110}, {760, 90}),
-         true)
+    panelObject.AddComponent<Engine::UiPanel>(
+        Sliced("ui/panel.svg", {256, 256}, 48),
+        Engine::UiLayout::At(Engine::UiAnchor::Center, {0, 0}, {860, 620}));
+    Text(panelObject, name + "_title", title, 64.0f,
+         Engine::UiLayout::At(Engine::UiAnchor::Top, {0, 110}, {760, 90}), true)
         .SetColor({0.36f, 0.22f, 0.12f, 1});
     Text(panelObject, name + "_message", message, 46.0f,
          Engine::UiLayout::At(Engine::UiAnchor::Center, {0, -20}, {740, 220}))
@@ -82,4 +84,4 @@ UiKit::Prompt UiKit::MakePrompt(Engine::SceneObject& parent, const std::string& 
     return {&root, &panelObject};
 }
 
-}  // namespace Mirewick::App
+}  // namespace Mirewick
