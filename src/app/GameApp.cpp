@@ -80,6 +80,7 @@
 #include "persistence/StaticPlayerBackpack.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
 #include "time/RuntimeTimerController.h"
+#include "time/TimeAssembly.h"
 #include "tutorial/TutorialsContentSection.h"
 #include "world/CameraController.h"
 #include "world/GridCellTemplates.h"
@@ -222,6 +223,7 @@ bool GameApp::Start() {
     try {
         BuildScene();
         _sceneSetup = &_assembled.Require<World::SceneSetup>();
+        _timer = &_assembled.Require<World::RuntimeTimerController>();
     } catch (const std::logic_error& e) {
         Engine::Log::Error(std::string("The game's scene cannot be assembled: ") + e.what());
         return false;
@@ -263,12 +265,7 @@ void GameApp::BuildScene() {
     auto& managers = ctx.Managers();
     managers.AddComponent<JsonPrefsSaveDriver>();
 
-    // The clock.
-    auto& timerObject = managers.CreateChild("RuntimeTimerController");
-    _timer = &timerObject.AddComponent<World::RuntimeTimerController>(_settings.timeUrl);
-    _startup.RegisterInitialize("_timerControl", *_timer);
-    World::RuntimeTimerController* timer = _timer;
-    _startup.AwaitAfter("_timerControl", [timer] { return timer->IsSetupReady(); });
+    TimeAssembly::Build(ctx);
 
     // The world camera and the player's pointer on the town.
     const TownExtent extent = ExtentOf(_content->Require<ExpansionContentSection>().Data());
