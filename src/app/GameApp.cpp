@@ -42,6 +42,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSlider.h"
 #include "world/UnderConstructorUI.h"
+#include "world/WorldAssembly.h"
 #include "buildings/PanelObjectInfo.h"
 #include "buildings/PanelObjectInfoView.h"
 #include "persistence/PaymentCurrency.h"
@@ -104,32 +105,6 @@ constexpr int SORT_PROMPTS = 800;
 volatile std::sig_atomic_t g_stopRequested = 0;
 
 void OnStopSignal(int) { g_stopRequested = 1; }
-
-/// The town's extent in world units around the grid's centre, for the camera's bounds.
-struct TownExtent {
-    Engine::Vec2 min{-12, -12};
-    Engine::Vec2 max{12, 12};
-};
-
-TownExtent ExtentOf(const SO_ExpandMapStaticData& expansion) {
-    const auto& regions = expansion.ExpandMapDefaultDatas;
-    if (regions.empty()) {
-        return {};
-    }
-    Engine::Vec2Int lo = regions.front().StartMatrixIndex;
-    Engine::Vec2Int hi = regions.front().EndMatrixIndex;
-    for (const auto& r : regions) {
-        lo = {std::min({lo.x, r.StartMatrixIndex.x, r.EndMatrixIndex.x}),
-              std::min({lo.y, r.StartMatrixIndex.y, r.EndMatrixIndex.y})};
-        hi = {std::max({hi.x, r.StartMatrixIndex.x, r.EndMatrixIndex.x}),
-              std::max({hi.y, r.StartMatrixIndex.y, r.EndMatrixIndex.y})};
-    }
-    // The grid puts the centre cell of its bounding rectangle at the world origin; one border
-    // row of bushes lies around it.
-    const float w = float(hi.x - lo.x + 1);
-    const float h = float(hi.y - lo.y + 1);
-    return {{-w / 2.0f - 1.0f, -h / 2.0f - 1.0f}, {w / 2.0f + 1.0f, h / 2.0f + 1.0f}};
-}
 
 }  // namespace
 
@@ -267,47 +242,8 @@ void GameApp::BuildScene() {
 
     TimeAssembly::Build(ctx);
 
-    // The world camera and the player's pointer on the town.
-    const TownExtent extent = ExtentOf(_content->Require<ExpansionContentSection>().Data());
-    auto& cameraObject = scene.CreateObject("WorldCamera");
-    auto& camera = cameraObject.AddComponent<Engine::Camera2D>(7.0f);
-    camera.SetBackgroundColor({0.36f, 0.55f, 0.3f, 1.0f});
-    cameraObject.AddComponent<World::CameraController>(extent.min, extent.max, 3.0f, 14.0f);
-    _startup.RegisterInitialize("_inputListener",
-                                managers.CreateChild("PlayerInputListener").AddComponent<World::PlayerInputListener>());
-
-    // The town grid.
-    auto& gridObject = scene.CreateObject("MapInGridSystem");
-    auto& grid = gridObject.AddComponent<World::MapInGridSystem>();
-    auto& tiles = gridObject.CreateChild("Tiles").AddComponent<Engine::TileLayer>(Engine::Vec2{1, 1});
-    grid.SetTileLayer(&tiles);
-    grid.SetBaseGroundTemplate(World::GridCellTemplates::BaseGroundTemplate());
-    grid.SetBoundBaseGroundTemplate(World::GridCellTemplates::BoundBaseGroundTemplate());
-    grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
-    grid.SetPondTilesStaticData(&_content->Require<PondsContentSection>().Catalogue());
-    _startup.RegisterInitialize("_gridSystem", grid);
-
-    // The builder of everything that stands on the grid, and its construction sites.
-    World::MapBuilderConstructorTemplate::Register(
-        scene, {ctx.Sound(Engine::AudioSynth::PANEL_OPEN), ctx.Sound(Engine::AudioSynth::BUTTON_CLICK)});
-    auto& builder = managers.CreateChild("MapObjectBuilder").AddComponent<World::MapObjectBuilder>();
-    World::MapObjectBuilder::References& builderRefs = builder.Refs();
-    builderRefs.mapGridSystem = &grid;
-    builderRefs.buildingStaticData = &_content->Require<BuildingsContentSection>().Catalogue();
-    builderRefs.decorationStaticData = &_content->Require<DecorationsContentSection>().Catalogue();
-    builderRefs.sfxOnBuildingPlaced = ctx.Sound(Engine::AudioSynth::BUTTON_CLICK);
-    builderRefs.sfxOnCancelPlaced = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
-    builderRefs.sfxOnBuilding = ctx.Sound(Engine::AudioSynth::BUILD_HAMMER);
-    builderRefs.sfxOnBuildingDestroyed = ctx.Sound(Engine::AudioSynth::SPLASH);
-    builderRefs.sfxOnShowPromptBuildingUpgrade = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
-    builderRefs.sfxOnConfirmBuildingUpgrade = ctx.Sound(Engine::AudioSynth::UPGRADE_FANFARE);
-    _startup.RegisterInitialize("_mapBuilder", builder);
-
-    // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
-    // builder call.
-    auto dragAuthored = World::PointerDragPanel::Build(scene);
-    dragAuthored.buildingCatalogue = &_content->Require<BuildingsContentSection>().Catalogue();
-    managers.CreateChild("PointerDragController").AddComponent<World::PointerDragController>(dragAuthored);
+    WorldAssembly::BuildTown(ctx);
+    auto& builder = _assembled.Require<World::MapObjectBuilder>();
 
     // The player's saved state, loaded last.
     auto& dataObject = managers.CreateChild("PlayerDataManager");
@@ -375,7 +311,7 @@ void GameApp::BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& buil
     ctx.startup.AwaitAfter("_timerControl", [&backpackManager] { return backpackManager.Backpack() != nullptr; });
 
     BuildSkipTimePrompt(ctx);
-    BuildConstructionPanel(ctx);
+    WorldAssembly::BuildConstructionPanel(ctx);
 
     // The info panel of a tapped building or decoration: move, upgrade, remove.
     auto objectInfo = World::PanelObjectInfoView::Build(canvas);
@@ -426,47 +362,6 @@ void GameApp::BuildSkipTimePrompt(AssemblyContext& ctx) {
     auto& controller = canvas.CreateChild("SkipTimePurchaseController").AddComponent<SkipTimePurchaseController>(authored);
     auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
     controller.SetOpeningAnimation([tween] { tween->OpenPanel(); });
-}
-
-void GameApp::BuildConstructionPanel(AssemblyContext& ctx) {
-    using Mirewick::UiKit;
-    Engine::SceneObject& canvas = ctx.Canvas();
-    using Engine::UiAnchor;
-    using Engine::UiLayout;
-    auto prompt = UiKit::MakePrompt(canvas, "_constructionPanel", "", "", SORT_PROMPTS - 20);
-    prompt.panel->AddComponent<TweenAnimationPanel>();
-    auto* title = prompt.panel->FindChild("_constructionPanel_title")->GetComponent<Engine::UiText>();
-    auto& icon = prompt.panel->CreateChild("_buildingIcon").AddComponent<Engine::UiImage>(
-        Engine::Sprite(), UiLayout::At(UiAnchor::Center, {0, -40}, {300, 200}));
-    icon.SetPreserveAspect(true);
-    auto& sliderObject = prompt.panel->CreateChild("_constructionTimer");
-    auto& slider = sliderObject.AddComponent<Engine::UiSlider>(UiLayout::At(UiAnchor::Center, {0, 110}, {620, 44}));
-    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
-    track.borders = {16, 16, 0, 0};
-    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
-    fill.borders = {16, 16, 0, 0};
-    slider.SetTrackSprite(track);
-    slider.SetFillSprite(fill);
-    slider.SetInteractable(false);
-    auto& timerText = UiKit::Text(sliderObject, "_constructionTimerText", "", 40.0f, UiLayout::Stretch(), true);
-    timerText.SetColor({1, 1, 1, 1});
-    timerText.SetOutline(3.0f, {0.2f, 0.25f, 0.2f, 0.9f});
-    auto& timer = sliderObject.AddComponent<ListingObjUITimer>(&slider, &timerText);
-    auto& speedUp = UiKit::Button(*prompt.panel, "_speedUpButton", "Finish now", UiKit::ButtonStyle::Yellow,
-                                  UiLayout::At(UiAnchor::Bottom, {0, -100}, {420, 120}));
-    auto& close = UiKit::IconButton(*prompt.panel, "_closeConstructionButton", "icon_close",
-                                    UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
-
-    World::UnderConstructorUI::Authored authored;
-    authored.ui = prompt.root;
-    authored.txtTitle = title;
-    authored.buildingIcon = &icon;
-    authored.timerUI = &timer;
-    authored.speedUpButton = &speedUp;
-    authored.closeButton = &close;
-    auto& panel = canvas.CreateChild("UnderConstructorUI").AddComponent<World::UnderConstructorUI>(authored);
-    auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
-    panel.SetOpeningAnimation([tween] { tween->OpenPanel(); });
 }
 
 bool GameApp::IsGameReady() const { return _sceneSetup && _sceneSetup->IsGameReady(); }

@@ -68,7 +68,6 @@ private:
     void BuildScene();
     void BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& builder);
     void BuildSkipTimePrompt(AssemblyContext& ctx);
-    void BuildConstructionPanel(AssemblyContext& ctx);
 
     Engine::Settings _settings;
     std::unique_ptr<ContentDatabase> _content;
