@@ -69,7 +69,7 @@
 #include "engine/WorkerPool.h"
 #include "persistence/BackpackManager.h"
 #include "persistence/BackpackPanelView.h"
-#include "persistence/JsonPrefsSaveDriver.h"
+#include "persistence/PersistenceAssembly.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/PlayerDecorationData.h"
@@ -199,6 +199,7 @@ bool GameApp::Start() {
         BuildScene();
         _sceneSetup = &_assembled.Require<World::SceneSetup>();
         _timer = &_assembled.Require<World::RuntimeTimerController>();
+        _playerData = &_assembled.Require<PlayerDataManager>();
     } catch (const std::logic_error& e) {
         Engine::Log::Error(std::string("The game's scene cannot be assembled: ") + e.what());
         return false;
@@ -236,30 +237,14 @@ void GameApp::BuildScene() {
     // Start-up is added first so that its creation steps (the save store read, fresh event
     // lists) precede every other component's.
     CoreAssembly::BuildStartUp(ctx);
-    _startup.Register("StaticJsonPrefs.InitializeData", [] { StaticJsonPrefs::InitializeData(); });
-    auto& managers = ctx.Managers();
-    managers.AddComponent<JsonPrefsSaveDriver>();
+    PersistenceAssembly::BuildSaveStore(ctx);
 
     TimeAssembly::Build(ctx);
 
     WorldAssembly::BuildTown(ctx);
     auto& builder = _assembled.Require<World::MapObjectBuilder>();
 
-    // The player's saved state, loaded last.
-    auto& dataObject = managers.CreateChild("PlayerDataManager");
-    _playerData = &dataObject.AddComponent<PlayerDataManager>();
-    PlayerDataManager::References& dataRefs = _playerData->Refs();
-    dataRefs.expandMapsStaticData = &_content->Require<ExpansionContentSection>().Data();
-    dataRefs.objectBuilder = &builder;
-    dataRefs.skipTutorial = _settings.skipTutorial;
-    if (const auto* tutorials = _content->Section<TutorialsContentSection>()) {
-        dataRefs.ftueTutorialID = tutorials->FirstTimeTutorial();
-        dataRefs.buildingCraftTutorialID = tutorials->BuildingCraftTutorial();
-        dataRefs.buildingPicnicMatTutorialID = tutorials->PicnicMatTutorial();
-        dataRefs.picnicMatBuildingID = tutorials->PicnicMatBuilding();
-        dataRefs.TutorialsID = tutorials->All();
-    }
-    _startup.RegisterInitialize("_playerData", *_playerData);
+    PersistenceAssembly::BuildPlayerData(ctx);
 
     // The interface.
     auto& canvas = ctx.Canvas();
@@ -283,7 +268,7 @@ void GameApp::BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& buil
     using Engine::UiLayout;
 
     // The main interface: the status bar and the buttons around the town.
-    auto mainWidgets = MainInterfaceView::Build(canvas);
+    auto& mainWidgets = _assembled.ProvideKept(MainInterfaceView::Build(canvas));
     _startup.Register("_statusUI", [statusUI = mainWidgets.StatusUI()] {
         // The counters join their channels before any value is published.
         for (PlayerStatusUI* status : statusUI) {
@@ -298,17 +283,7 @@ void GameApp::BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& buil
     shop.objectBuilder = &builder;
     _startup.RegisterInitialize("_shopController", managers.AddComponent<ShopController>(std::move(shop)));
 
-    // The backpack, opened from the main interface; it loads the saved items on its first frame.
-    auto backpack = World::BackpackPanelView::Build(canvas, mainWidgets.openBackpackButton);
-    backpack.itemDataStorage = &ctx.content.Require<ItemsContentSection>().Storage();
-    backpack.sfxOnOpenUI = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
-    backpack.sfxOnCloseUI = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
-    auto& backpackManager = managers.AddComponent<World::BackpackManager>(std::move(backpack));
-    // The backpack builds itself on its first frame, which is normally long done by the time the
-    // clock is ready. Every manager after the clock may add or take items (a bought bundle,
-    // crafting, the food cart, guests), and one that found no backpack would refuse them after
-    // the price was paid.
-    ctx.startup.AwaitAfter("_timerControl", [&backpackManager] { return backpackManager.Backpack() != nullptr; });
+    PersistenceAssembly::BuildBackpack(ctx);
 
     BuildSkipTimePrompt(ctx);
     WorldAssembly::BuildConstructionPanel(ctx);
