@@ -47,6 +47,7 @@
 #include "buildings/PanelObjectInfoView.h"
 #include "persistence/PaymentCurrency.h"
 #include "ui/ParticleEffectSpawner.h"
+#include "ui/UiAssembly.h"
 #include "ui/VideoPlayer.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
@@ -246,18 +247,9 @@ void GameApp::BuildScene() {
 
     PersistenceAssembly::BuildPlayerData(ctx);
 
-    // The interface.
-    auto& canvas = ctx.Canvas();
     BuildInterface(ctx, builder);
 
-    // Effects: floating texts over the town and over the interface, particle bursts, the intro.
-    auto& effects = canvas.CreateChild("Effects");
-    effects.AddComponent<Engine::UiWidget>(Engine::UiLayout::FullScreen()).SetBlocksPointer(false);
-    effects.CreateChild("FloatingTextPoolWorld").AddComponent<FloatingTextPool>();
-    auto& screenTexts = effects.CreateChild("FloatingTextPoolScreen").AddComponent<FloatingTextPool>();
-    screenTexts._positionState = FloatingTextObj::Position_State::Screen;
-    scene.CreateObject("ParticleEffectSpawner").AddComponent<ParticleEffectSpawner>();
-    _startup.RegisterInitialize("_videoPlayer", scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>());
+    UiAssembly::BuildEffects(ctx);
 }
 
 void GameApp::BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& builder) {
@@ -267,15 +259,8 @@ void GameApp::BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& buil
     using Engine::UiAnchor;
     using Engine::UiLayout;
 
-    // The main interface: the status bar and the buttons around the town.
-    auto& mainWidgets = _assembled.ProvideKept(MainInterfaceView::Build(canvas));
-    _startup.Register("_statusUI", [statusUI = mainWidgets.StatusUI()] {
-        // The counters join their channels before any value is published.
-        for (PlayerStatusUI* status : statusUI) {
-            status->Initialize();
-        }
-    });
-    _startup.RegisterInitialize("_mainUIControl", managers.AddComponent<MainUIController>(mainWidgets.root));
+    UiAssembly::BuildMainInterface(ctx);
+    auto& mainWidgets = _assembled.Require<MainInterfaceView::Widgets>();
 
     // The shop.
     auto shop = ShopPanelView::Build(canvas, mainWidgets.openShopButton, mainWidgets.shopRedDot);

@@ -1,0 +1,41 @@
+#include "ui/UiAssembly.h"
+
+#include "core/AssemblyContext.h"
+#include "core/AssemblyRegistry.h"
+#include "core/StartupSequence.h"
+#include "engine/Scene.h"
+#include "engine/ui/UiWidget.h"
+#include "ui/FloatingTextPool.h"
+#include "ui/MainInterfaceView.h"
+#include "ui/MainUIController.h"
+#include "ui/ParticleEffectSpawner.h"
+#include "ui/PlayerStatusUI.h"
+#include "ui/VideoPlayer.h"
+
+namespace Mirewick {
+
+void UiAssembly::BuildMainInterface(AssemblyContext& ctx) {
+    auto& widgets = ctx.registry.ProvideKept(MainInterfaceView::Build(ctx.Canvas()));
+    ctx.startup.Register("_statusUI", [statusUI = widgets.StatusUI()] {
+        // The counters join their channels before any value is published.
+        for (PlayerStatusUI* status : statusUI) {
+            status->Initialize();
+        }
+    });
+    ctx.startup.RegisterInitialize("_mainUIControl",
+                                   ctx.Managers().AddComponent<MainUIController>(widgets.root));
+}
+
+void UiAssembly::BuildEffects(AssemblyContext& ctx) {
+    // Floating texts over the town and over the interface, particle bursts, the intro.
+    auto& effects = ctx.Canvas().CreateChild("Effects");
+    effects.AddComponent<Engine::UiWidget>(Engine::UiLayout::FullScreen()).SetBlocksPointer(false);
+    effects.CreateChild("FloatingTextPoolWorld").AddComponent<FloatingTextPool>();
+    auto& screenTexts = effects.CreateChild("FloatingTextPoolScreen").AddComponent<FloatingTextPool>();
+    screenTexts._positionState = FloatingTextObj::Position_State::Screen;
+    ctx.scene.CreateObject("ParticleEffectSpawner").AddComponent<ParticleEffectSpawner>();
+    ctx.startup.RegisterInitialize("_videoPlayer",
+                                   ctx.scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>());
+}
+
+}  // namespace Mirewick

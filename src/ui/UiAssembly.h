@@ -1,0 +1,20 @@
+#pragma once
+
+namespace Mirewick {
+
+class AssemblyContext;
+
+/// The interface shell's part of the scene: the main interface over the town (the status bar
+/// and the buttons that open the panels), and last the effects over everything (floating texts,
+/// particle bursts) and the intro video.
+///
+/// Provides `MainInterfaceView::Widgets`, for the panels that wire their opening buttons.
+class UiAssembly {
+public:
+    UiAssembly() = delete;
+
+    static void BuildMainInterface(AssemblyContext& ctx);
+    static void BuildEffects(AssemblyContext& ctx);
+};
+
+}  // namespace Mirewick
