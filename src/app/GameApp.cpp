@@ -37,6 +37,7 @@
 #include "shop/SO_PurchaseItemData.h"
 #include "shop/ShopContentSection.h"
 #include "shop/ShopController.h"
+#include "shop/ShopAssembly.h"
 #include "shop/ShopPanelView.h"
 #include "shop/SkipTimePurchaseController.h"
 #include "engine/ui/UiButton.h"
@@ -243,34 +244,27 @@ void GameApp::BuildScene() {
     TimeAssembly::Build(ctx);
 
     WorldAssembly::BuildTown(ctx);
-    auto& builder = _assembled.Require<World::MapObjectBuilder>();
 
     PersistenceAssembly::BuildPlayerData(ctx);
 
-    BuildInterface(ctx, builder);
+    BuildInterface(ctx);
 
     UiAssembly::BuildEffects(ctx);
 }
 
-void GameApp::BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& builder) {
+void GameApp::BuildInterface(AssemblyContext& ctx) {
     using Mirewick::UiKit;
     Engine::SceneObject& canvas = ctx.Canvas();
-    Engine::SceneObject& managers = ctx.Managers();
     using Engine::UiAnchor;
     using Engine::UiLayout;
 
     UiAssembly::BuildMainInterface(ctx);
-    auto& mainWidgets = _assembled.Require<MainInterfaceView::Widgets>();
 
-    // The shop.
-    auto shop = ShopPanelView::Build(canvas, mainWidgets.openShopButton, mainWidgets.shopRedDot);
-    ShopPanelView::ApplyContent(shop, _content->Require<ShopContentSection>());
-    shop.objectBuilder = &builder;
-    _startup.RegisterInitialize("_shopController", managers.AddComponent<ShopController>(std::move(shop)));
+    ShopAssembly::BuildShop(ctx);
 
     PersistenceAssembly::BuildBackpack(ctx);
 
-    BuildSkipTimePrompt(ctx);
+    ShopAssembly::BuildSkipTimePrompt(ctx);
     WorldAssembly::BuildConstructionPanel(ctx);
 
     // The info panel of a tapped building or decoration: move, upgrade, remove.
@@ -279,49 +273,6 @@ void GameApp::BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& buil
     canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
 
     CoreAssembly::BuildPrompts(ctx);
-}
-
-void GameApp::BuildSkipTimePrompt(AssemblyContext& ctx) {
-    using Mirewick::UiKit;
-    Engine::SceneObject& canvas = ctx.Canvas();
-    using Engine::UiAnchor;
-    using Engine::UiLayout;
-    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
-                                    "Pay ShinyPebbles to skip the wait, or watch a short video.", SORT_PROMPTS - 10);
-    prompt.panel->AddComponent<TweenAnimationPanel>();
-    auto& timer = UiKit::Text(*prompt.panel, "_skipTimeText", "", 54.0f,
-                              UiLayout::At(UiAnchor::Center, {0, 130}, {700, 70}), true);
-    timer.SetColor({0.25f, 0.45f, 0.3f, 1});
-    auto& confirm = UiKit::Button(*prompt.panel, "_confirmSkipButton", "", UiKit::ButtonStyle::Green,
-                                  UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
-    auto& icon = confirm.Object().CreateChild("_skipPriceIcon").AddComponent<Engine::UiImage>(
-        Engine::Sprite("ui/shiny_pebble.svg", {96, 96}), UiLayout::At(UiAnchor::Left, {56, 0}, {72, 72}));
-    auto* priceText = confirm.Object().GetComponentInChildren<Engine::UiText>();
-    auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
-    auto& ads = UiKit::Button(*prompt.panel, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
-                              UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
-    auto& close = UiKit::IconButton(*prompt.panel, "_closeSkipTimeButton", "icon_close",
-                                    UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
-
-    // One ShinyPebble for every started minute of the wait.
-    auto& skipTimePrice = ctx.registry.Keep(std::make_unique<SO_PurchaseItemData>());
-    skipTimePrice.Prices = {PaymentCurrency{PaymentCurrency::Currency_ID::ShinyPebbles, 1}};
-
-    SkipTimePurchaseController::Authored authored;
-    authored.promptUI = prompt.root;
-    authored.timerText = &timer;
-    authored.shinyPebblesPriceTag = &priceTag;
-    authored.confirmSkipButton = &confirm;
-    authored.adsButton = &ads;
-    authored.closeButton = &close;
-    authored.fullTimeSkipItemData = &skipTimePrice;
-    authored.sfxOnOpenUI = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
-    authored.sfxOnCloseUI = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
-    authored.sfxOnSkipTimeByAds = ctx.Sound(Engine::AudioSynth::REWARD_CHIME);
-    authored.sfxOnSkipTimeByShinyPebbles = ctx.Sound(Engine::AudioSynth::PEBBLE_COLLECT);
-    auto& controller = canvas.CreateChild("SkipTimePurchaseController").AddComponent<SkipTimePurchaseController>(authored);
-    auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
-    controller.SetOpeningAnimation([tween] { tween->OpenPanel(); });
 }
 
 bool GameApp::IsGameReady() const { return _sceneSetup && _sceneSetup->IsGameReady(); }

@@ -66,8 +66,7 @@ public:
 
 private:
     void BuildScene();
-    void BuildInterface(AssemblyContext& ctx, World::MapObjectBuilder& builder);
-    void BuildSkipTimePrompt(AssemblyContext& ctx);
+    void BuildInterface(AssemblyContext& ctx);
 
     Engine::Settings _settings;
     std::unique_ptr<ContentDatabase> _content;
