@@ -1,76 +1,34 @@
 #include "app/GameApp.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "core/UiKit.h"
-#include "core/ConnectionProblemPrompt.h"
 #include "app/ContentCheck.h"
 #include "app/GameContent.h"
-#include "persistence/ItemsContentSection.h"
-#include "buildings/BuildingsContentSection.h"
-#include "buildings/DecorationsContentSection.h"
-#include "ponds/PondsContentSection.h"
-#include "world/ExpansionContentSection.h"
-#include "core/ExitGameListener.h"
-#include "core/LoadingController.h"
-#include "core/PlayerInteruptCaseController.h"
+#include "buildings/BuildingsAssembly.h"
 #include "core/AssemblyContext.h"
 #include "core/CoreAssembly.h"
-#include "core/SceneSetup.h"
-#include "core/StartupSequence.h"
 #include "core/SO_ID.h"
-#include "ui/FloatingTextPool.h"
-#include "ui/MainInterfaceView.h"
-#include "ui/MainUIController.h"
-#include "ui/PlayerStatusUI.h"
-#include "ui/TweenAnimationPanel.h"
-#include "shop/ListingObjUI.h"
-#include "shop/ListingObjUITimer.h"
-#include "shop/SO_PurchaseItemData.h"
-#include "shop/ShopContentSection.h"
-#include "shop/ShopController.h"
-#include "shop/ShopAssembly.h"
-#include "shop/ShopPanelView.h"
-#include "shop/SkipTimePurchaseController.h"
-#include "engine/ui/UiButton.h"
-#include "engine/ui/UiSlider.h"
-#include "world/UnderConstructorUI.h"
-#include "world/WorldAssembly.h"
-#include "buildings/PanelObjectInfo.h"
-#include "buildings/PanelObjectInfoView.h"
-#include "persistence/PaymentCurrency.h"
-#include "ui/ParticleEffectSpawner.h"
-#include "ui/UiAssembly.h"
-#include "ui/VideoPlayer.h"
+#include "core/SceneSetup.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "engine/AppWindow.h"
-#include "engine/Camera2D.h"
-#include "engine/audio/AudioSynth.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
-#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/ScriptRunner.h"
-#include "engine/TileLayer.h"
+#include "engine/WorkerPool.h"
+#include "engine/audio/AudioSynth.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/SdlUiPainter.h"
 #include "engine/ui/UiFonts.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/UiText.h"
-#include "engine/WorkerPool.h"
-#include "persistence/BackpackManager.h"
-#include "persistence/BackpackPanelView.h"
 #include "persistence/PersistenceAssembly.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -81,32 +39,24 @@
 #include "persistence/SO_PlayerItemData.h"
 #include "persistence/StaticJsonPrefs.h"
 #include "persistence/StaticPlayerBackpack.h"
-#include "ponds/SO_PondsTilesStaticDatas.h"
+#include "shop/ShopAssembly.h"
 #include "time/RuntimeTimerController.h"
 #include "time/TimeAssembly.h"
-#include "tutorial/TutorialsContentSection.h"
-#include "world/CameraController.h"
-#include "world/GridCellTemplates.h"
-#include "world/MapBuilderConstructorTemplate.h"
-#include "world/MapInGridSystem.h"
-#include "world/MapObjectBuilder.h"
-#include "world/PlayerInputListener.h"
-#include "world/PointerDragController.h"
-#include "world/PointerDragPanel.h"
-#include "world/SO_ExpandMapStaticData.h"
+#include "ui/UiAssembly.h"
+#include "world/WorldAssembly.h"
 
 namespace Mirewick {
 
 namespace {
 
 constexpr float FRAME_SECONDS = 1.0f / 60.0f;
-// Sort orders of the interface layers, bottom to top.
-constexpr int SORT_PROMPTS = 800;
 
 // Set by SIGINT/SIGTERM; the loop ends cleanly at the next frame.
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-void OnStopSignal(int) { g_stopRequested = 1; }
+void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
 
 }  // namespace
 
@@ -129,7 +79,8 @@ GameApp::~GameApp() {
 
 bool GameApp::Start() {
     ContentErrors errors;
-    _content = GameContent::Load(ContentCheck::ContentDir(_settings), ContentCheck::AssetsDir(_settings), errors);
+    _content =
+        GameContent::Load(ContentCheck::ContentDir(_settings), ContentCheck::AssetsDir(_settings), errors);
     if (!_content) {
         Engine::Log::Error("The game's content cannot be loaded:\n" + errors.Report());
         return false;
@@ -148,9 +99,9 @@ bool GameApp::Start() {
     _scene->SetService<Engine::Renderer>(&_window->GetRenderer());
     _scene->SetService<Engine::UiSystem>(_ui.get());
     _mainThread = std::make_unique<Engine::MainThreadQueue>();
-    _workers = std::make_unique<Engine::WorkerPool>(*_mainThread, _settings.workerThreads < 0
-                                                                       ? Engine::WorkerPool::DefaultThreadCount()
-                                                                       : _settings.workerThreads);
+    _workers = std::make_unique<Engine::WorkerPool>(
+        *_mainThread,
+        _settings.workerThreads < 0 ? Engine::WorkerPool::DefaultThreadCount() : _settings.workerThreads);
     _scene->SetService<Engine::MainThreadQueue>(_mainThread.get());
     _scene->SetService<Engine::WorkerPool>(_workers.get());
     const Engine::Vec2Int screen = _window->ScreenSize();
@@ -231,51 +182,33 @@ bool GameApp::Start() {
 }
 
 void GameApp::BuildScene() {
-    Engine::Scene& scene = *_scene;
-    Engine::SceneBuildScope build(scene);
-    AssemblyContext ctx(scene, _assembled, *_content, _settings, _sounds, _startup,
+    Engine::SceneBuildScope build(*_scene);
+    AssemblyContext ctx(*_scene, _assembled, *_content, _settings, _sounds, _startup,
                         [this](int exitCode) { Quit(exitCode); });
 
-    // Start-up is added first so that its creation steps (the save store read, fresh event
-    // lists) precede every other component's.
+    // Each subsystem adds its own managers and views. The order is that of the scene's objects,
+    // of their creation steps and of the interface layers with the same sort order; start-up
+    // goes first so that its creation steps (the save store read, fresh event lists) precede
+    // every other component's.
     CoreAssembly::BuildStartUp(ctx);
     PersistenceAssembly::BuildSaveStore(ctx);
-
     TimeAssembly::Build(ctx);
-
     WorldAssembly::BuildTown(ctx);
-
     PersistenceAssembly::BuildPlayerData(ctx);
-
-    BuildInterface(ctx);
-
+    // The interface: the main interface, the panels it opens, the prompts over them.
+    UiAssembly::BuildMainInterface(ctx);
+    ShopAssembly::BuildShop(ctx);
+    PersistenceAssembly::BuildBackpack(ctx);
+    ShopAssembly::BuildSkipTimePrompt(ctx);
+    WorldAssembly::BuildConstructionPanel(ctx);
+    BuildingsAssembly::BuildObjectInfoPanel(ctx);
+    CoreAssembly::BuildPrompts(ctx);
     UiAssembly::BuildEffects(ctx);
 }
 
-void GameApp::BuildInterface(AssemblyContext& ctx) {
-    using Mirewick::UiKit;
-    Engine::SceneObject& canvas = ctx.Canvas();
-    using Engine::UiAnchor;
-    using Engine::UiLayout;
-
-    UiAssembly::BuildMainInterface(ctx);
-
-    ShopAssembly::BuildShop(ctx);
-
-    PersistenceAssembly::BuildBackpack(ctx);
-
-    ShopAssembly::BuildSkipTimePrompt(ctx);
-    WorldAssembly::BuildConstructionPanel(ctx);
-
-    // The info panel of a tapped building or decoration: move, upgrade, remove.
-    auto objectInfo = World::PanelObjectInfoView::Build(canvas);
-    objectInfo.sfxOnTabClicked = ctx.Sound(Engine::AudioSynth::BUTTON_CLICK);
-    canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
-
-    CoreAssembly::BuildPrompts(ctx);
+bool GameApp::IsGameReady() const {
+    return _sceneSetup && _sceneSetup->IsGameReady();
 }
-
-bool GameApp::IsGameReady() const { return _sceneSetup && _sceneSetup->IsGameReady(); }
 
 void GameApp::Quit(int exitCode) {
     _quit = true;
@@ -286,7 +219,8 @@ int GameApp::Run() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     using Clock = std::chrono::steady_clock;
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
     auto next = Clock::now();
     // Game seconds run since game-ready; negative until then.
     double secondsAfterReady = -1.0;

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
-#include "engine/Channel.h"
-#include "engine/Input.h"
-#include "engine/Settings.h"
 #include "core/AssemblyRegistry.h"
 #include "core/SoundLookup.h"
 #include "core/StartupSequence.h"
+#include "engine/Channel.h"
+#include "engine/Input.h"
+#include "engine/Settings.h"
 
 namespace Engine {
 class AppWindow;
@@ -17,7 +16,6 @@ class ScriptRunner;
 class AudioSystem;
 class MainThreadQueue;
 class Scene;
-class SceneObject;
 class UiSystem;
 class UiPainter;
 class UiTextEngine;
@@ -26,20 +24,16 @@ class WorkerPool;
 
 namespace Mirewick::World {
 class SceneSetup;
-class MapObjectBuilder;
 class RuntimeTimerController;
 }  // namespace Mirewick::World
 
 namespace Mirewick {
 
-class AssemblyContext;
 class ContentDatabase;
-class SO_ID;
-class SO_PurchaseItemData;
-class LoadingController;
 class PlayerDataManager;
 
-/// Assembles the one game scene and runs it, in a window or headless.
+/// Opens the window and the engine's services, has every subsystem assemble its part of the one
+/// game scene, and runs it, in a window or headless.
 ///
 /// A headless run waits for the server time (frames paced to the wall clock so that retries keep
 /// their real interval), completes start-up, then runs `--seconds` of game time in fixed frames
@@ -66,7 +60,6 @@ public:
 
 private:
     void BuildScene();
-    void BuildInterface(AssemblyContext& ctx);
 
     Engine::Settings _settings;
     std::unique_ptr<ContentDatabase> _content;
