@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Plays a script, starts the game again on the same save folder and checks that the exit
 # summary of the second run contains every expected fragment. The first run keeps pace with the
-# wall clock, as a player would, so the dates it saves are not ahead of the next start.
+# wall clock, as a player would, so the dates it saves are not ahead of the next start; it draws
+# off screen, so the script's screenshots are taken (relative to the working folder).
+# With MIREWICK_AWAY_SECONDS and MIREWICK_SAVE_TOOL (the save tool) set, every pond's summon date
+# is moved back that far between the runs, as if the game had been closed that long.
 # Usage: restart-check.sh [--new-player] [--then SCRIPT] TIMESERVER GAME SCRIPT FRAGMENT...
 #   --new-player   the first run starts as a player's very first start does, without
 #                  --skip-tutorial
@@ -21,10 +24,22 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless --realtime \
-  ${first_flags[@]+"${first_flags[@]}"} --script "$script" >/dev/null
+  ${first_flags[@]+"${first_flags[@]}"} --script "$script" --screenshot "$data/first-run.png" >/dev/null
+if [ -n "${MIREWICK_AWAY_SECONDS:-}" ]; then
+  # Dates are ticks of 100 ns in the string file: "Player_Pond_Last_Modify_Date_Data_Key_IDX:0": "6393…",
+  moved=0
+  while IFS= read -r line; do
+    if [[ $line =~ \"(Player_Pond_Last_Modify_Date_Data_Key_IDX:[0-9]+)\":\ \"([0-9]+)\" ]]; then
+      ticks=$(( BASH_REMATCH[2] - MIREWICK_AWAY_SECONDS * 10000000 ))
+      "$MIREWICK_SAVE_TOOL" set "$data" --string "${BASH_REMATCH[1]}" "$ticks" >/dev/null
+      moved=$((moved + 1))
+    fi
+  done < <("$MIREWICK_SAVE_TOOL" dump "$data")
+  [ "$moved" -gt 0 ] || { echo "the first run saved no pond" >&2; exit 1; }
+fi
 second_flags=(--seconds 1)
 if [ -n "$then_script" ]; then
-  second_flags=(--script "$then_script")
+  second_flags=(--script "$then_script" --screenshot "$data/second-run.png")
 fi
 summary=$(MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless \
   "${second_flags[@]}" | tail -n 1)

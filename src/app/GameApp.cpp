@@ -39,6 +39,8 @@
 #include "persistence/SO_PlayerItemData.h"
 #include "persistence/StaticJsonPrefs.h"
 #include "persistence/StaticPlayerBackpack.h"
+#include "ponds/MapPond.h"
+#include "ponds/PondsAssembly.h"
 #include "shop/ShopAssembly.h"
 #include "time/RuntimeTimerController.h"
 #include "time/TimeAssembly.h"
@@ -194,11 +196,13 @@ void GameApp::BuildScene() {
     PersistenceAssembly::BuildSaveStore(ctx);
     TimeAssembly::Build(ctx);
     WorldAssembly::BuildTown(ctx);
+    PondsAssembly::BuildPonds(ctx);
     PersistenceAssembly::BuildPlayerData(ctx);
     // The interface: the main interface, the panels it opens, the prompts over them.
     UiAssembly::BuildMainInterface(ctx);
     ShopAssembly::BuildShop(ctx);
     PersistenceAssembly::BuildBackpack(ctx);
+    PondsAssembly::BuildLandscapingPanel(ctx);
     ShopAssembly::BuildSkipTimePrompt(ctx);
     WorldAssembly::BuildConstructionPanel(ctx);
     BuildingsAssembly::BuildObjectInfoPanel(ctx);
@@ -289,7 +293,7 @@ std::string GameApp::SummaryJson() const {
     j["pebbles"] = PlayerWallet::PlayerPebbles();
     j["shinyPebbles"] = PlayerWallet::PlayerShinyPebbles();
 
-    int buildings = 0, sites = 0, decorations = 0, ponds = 0, pondTiles = 0;
+    int buildings = 0, sites = 0, decorations = 0, ponds = 0, pondTiles = 0, pondFrogs = 0;
     std::string townName;
     if (const PlayerWorldData* world = _playerData ? _playerData->WorldData() : nullptr) {
         townName = world->PlayerTownName;
@@ -302,10 +306,14 @@ std::string GameApp::SummaryJson() const {
         for (const auto& d : world->AllDecorations) {
             decorations += d->IsDeleted ? 0 : 1;
         }
-        for (const auto& p : world->AllPlayerPonds) {
-            if (p->PondSize > 0) {
+    }
+    // The ponds standing on the map, not merely saved: a record the content cannot show is none.
+    if (_playerData) {
+        for (const World::MapPond* pond : _playerData->RuntimePonds()) {
+            if (pond && pond->GetPondSize() > 0) {
                 ++ponds;
-                pondTiles += p->PondSize;
+                pondTiles += pond->GetPondSize();
+                pondFrogs += pond->FrogSpawnedCount();
             }
         }
     }
@@ -315,6 +323,7 @@ std::string GameApp::SummaryJson() const {
     j["decorations"] = decorations;
     j["ponds"] = ponds;
     j["pondTiles"] = pondTiles;
+    j["pondFrogs"] = pondFrogs;
     j["frogs"] = StaticFrogManager::GetFrogPopulation ? StaticFrogManager::GetFrogPopulation() : 0;
     nlohmann::json backpack = nlohmann::json::object();
     if (World::StaticPlayerBackpack::GetPlayerItemsInBackpack) {

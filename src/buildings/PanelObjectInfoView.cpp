@@ -14,6 +14,7 @@
 #include "shop/ListingObjUI.h"
 #include "shop/ListingObjUITimer.h"
 #include "shop/ListingPoolUI.h"
+#include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick::World {
@@ -24,13 +25,7 @@ using Engine::UiAnchor;
 using Engine::UiLayout;
 using Engine::Vec2;
 
-constexpr Engine::Color INK{0.36f, 0.22f, 0.12f, 1.0f};
-constexpr Engine::Color SOFT_INK{0.3f, 0.25f, 0.2f, 1.0f};
 constexpr Engine::Color TIMER_INK{0.25f, 0.45f, 0.3f, 1.0f};
-constexpr Engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Engine::Color CREAM{1.0f, 0.94f, 0.8f, 1.0f};
-constexpr Engine::Color OUTLINE{0.2f, 0.12f, 0.06f, 0.9f};
-constexpr Engine::Color DIM{0.05f, 0.08f, 0.1f, 0.55f};
 
 constexpr Vec2 BOARD_SIZE{960.0f, 1240.0f};
 constexpr Vec2 TAB_SIZE{200.0f, 110.0f};
@@ -71,23 +66,18 @@ private:
     float _spacing;
 };
 
-Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border) {
-    Engine::Sprite sprite(path, size);
-    sprite.borders = {border, border, border, border};
-    return sprite;
-}
-
 Engine::Sprite ButtonPicture(const std::string& colour) {
-    return Sliced("ui/button_" + colour + ".svg", {256, 96}, 32);
+    return PanelLook::Sliced("ui/button_" + colour + ".svg", {256, 96}, 32);
 }
 
 Engine::UiText& Label(Engine::SceneObject& parent, const std::string& name, const std::string& text,
-                      float size, const UiLayout& layout, Engine::Color color = INK, bool bold = true) {
+                      float size, const UiLayout& layout, Engine::Color color = PanelLook::INK,
+                      bool bold = true) {
     auto& label = parent.CreateChild(name).AddComponent<Engine::UiText>(text, size, layout);
     label.SetBold(bold);
     label.SetColor(color);
-    if (color == WHITE) {
-        label.SetOutline(3.5f, OUTLINE);
+    if (color == PanelLook::WHITE) {
+        label.SetOutline(3.5f, PanelLook::OUTLINE);
     }
     return label;
 }
@@ -110,8 +100,8 @@ ButtonTab& Tab(Engine::SceneObject& board, const std::string& name, const std::s
     Picture(button.Object(), name + "_icon", Engine::Sprite("ui/" + icon + ".svg", {128, 128}),
             UiLayout::At(UiAnchor::Left, {14, -4}, {64, 64}, {0, 0.5f}));
     auto& title = Label(button.Object(), name + "_title", caption, 38.0f,
-                        UiLayout::At(UiAnchor::Left, {84, -4}, {104, 60}, {0, 0.5f}), CREAM);
-    title.SetOutline(3.0f, OUTLINE);
+                        UiLayout::At(UiAnchor::Left, {84, -4}, {104, 60}, {0, 0.5f}), PanelLook::CREAM);
+    title.SetOutline(3.0f, PanelLook::OUTLINE);
 
     ButtonTab::Authored look;
     look.isBorderTransition = true;
@@ -120,8 +110,8 @@ ButtonTab& Tab(Engine::SceneObject& board, const std::string& name, const std::s
     look.tabBorderOff = ButtonPicture("blue");
     look.isTextTransition = true;
     look.titleText = &title;
-    look.textColorOn = WHITE;
-    look.textColorOff = CREAM;
+    look.textColorOn = PanelLook::WHITE;
+    look.textColorOff = PanelLook::CREAM;
     look.selfTabButton = &button;
     return button.Object().AddComponent<ButtonTab>(look);
 }
@@ -137,7 +127,7 @@ Engine::UiButton& Action(Engine::SceneObject& row, const std::string& name, cons
     Picture(button.Object(), name + "_icon", Engine::Sprite("ui/" + icon + ".svg", {128, 128}),
             UiLayout::At(UiAnchor::Top, {0, 18}, {88, 88}, {0.5f, 0}));
     Label(button.Object(), name + "_label", caption, 36.0f,
-          UiLayout::At(UiAnchor::Bottom, {0, -14}, {190, 50}, {0.5f, 1}), WHITE);
+          UiLayout::At(UiAnchor::Bottom, {0, -14}, {190, 50}, {0.5f, 1}), PanelLook::WHITE);
     button.Object().SetActive(false);
     return button;
 }
@@ -147,8 +137,8 @@ Engine::UiButton& Action(Engine::SceneObject& row, const std::string& name, cons
 Engine::ObjectTemplate PanelObjectInfoView::VisitorTimerTemplate() {
     return {"VisitorTimer", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root = scene.CreateObject("VisitorTimer", parent);
-                auto& frame = root.AddComponent<Engine::UiPanel>(Sliced("ui/slot.svg", {160, 160}, 32),
-                                                                 UiLayout::At({}, {}, TIMER_ROW_SIZE));
+                auto& frame = root.AddComponent<Engine::UiPanel>(
+                    PanelLook::Sliced("ui/slot.svg", {160, 160}, 32), UiLayout::At({}, {}, TIMER_ROW_SIZE));
                 frame.SetBlocksPointer(false);
                 auto& frog = Picture(root, "Frog", Engine::Sprite(),
                                      UiLayout::At(UiAnchor::Top, {0, 12}, {80, 80}, {0.5f, 0}));
@@ -164,7 +154,8 @@ Engine::ObjectTemplate PanelObjectInfoView::VisitorTimerTemplate() {
                 slider.SetFillSprite(fill);
                 slider.SetInteractable(false);
                 slider.SetBlocksPointer(false);
-                auto& text = Label(sliderObject, "TimerText", "", 30.0f, UiLayout::Stretch(), WHITE);
+                auto& text =
+                    Label(sliderObject, "TimerText", "", 30.0f, UiLayout::Stretch(), PanelLook::WHITE);
 
                 root.AddComponent<ListingObjUI>(nullptr, &frog);
                 root.AddComponent<ListingObjUITimer>(&slider, &text);
@@ -178,12 +169,12 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     // The panel: the town dimmed behind a cream board; the dim keeps taps off the map.
     auto& root = parent.CreateChild("ObjectInfoPanel");
     auto& dim = root.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::FullScreen());
-    dim.SetColor(DIM);
+    dim.SetColor(PanelLook::DIM);
     dim.SetSortOrder(SORT_ORDER);
     a.ui = &root;
 
     auto& board = root.CreateChild("ObjectInfoBoard");
-    board.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
+    board.AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/panel.svg", {256, 256}, 48),
                                         UiLayout::At(UiAnchor::Center, {0, 60}, BOARD_SIZE));
     auto* animation = &board.AddComponent<TweenAnimationPanel>();
     a.animationPanel = [animation] { animation->OpenPanel(); };
@@ -209,17 +200,17 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
 
     auto& iconFrame = info.CreateChild("ObjectInfoIconFrame");
     iconFrame
-        .AddComponent<Engine::UiPanel>(Sliced("ui/slot.svg", {160, 160}, 32),
+        .AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/slot.svg", {160, 160}, 32),
                                        UiLayout::At(UiAnchor::Top, {0, 60}, {500, 300}, {0.5f, 0}))
         .SetBlocksPointer(false);
     a.imgIcon = &Picture(iconFrame, "_imgIcon", Engine::Sprite(),
                          UiLayout::At(UiAnchor::Center, {0, 0}, PanelObjectInfo::IconMaxSize));
 
     a.titleText = &Label(info, "_titleText", "", 64.0f, UiLayout::At(UiAnchor::Top, {0, 410}, {860, 90}));
-    a.levelText =
-        &Label(info, "_levelText", "", 48.0f, UiLayout::At(UiAnchor::Top, {0, 505}, {860, 64}), SOFT_INK);
+    a.levelText = &Label(info, "_levelText", "", 48.0f, UiLayout::At(UiAnchor::Top, {0, 505}, {860, 64}),
+                         PanelLook::SOFT_INK);
     a.valueText = &Label(info, "_valueText", "", 44.0f, UiLayout::At(UiAnchor::Top, {0, 575}, {860, 60}),
-                         SOFT_INK, false);
+                         PanelLook::SOFT_INK, false);
     a.pebblesAmountText =
         &Label(info, "_pebblesAmountText", "", 48.0f, UiLayout::At(UiAnchor::Top, {36, 645}, {220, 64}));
     a.pebblesAmountText->SetAlignment(Engine::UiTextAlign::Left);

@@ -351,18 +351,25 @@ void PlayerDataManager::SaveBuildingRecord(PlayerBuildingData& record) {
     RequestSave();
 }
 
-void PlayerDataManager::SaveAllPonds() {
+void PlayerDataManager::RefreshPondRecords() {
     for (MapPond* pond : runtimePonds) {
         if (!pond || !pond->PondVariantID()) {
             continue;
         }
         for (const PondPtr& record : worldData->AllPlayerPonds) {
             if (record->VariantsID == pond->PondVariantID()->VariantID) {
+                // The count and the date go together: from both, the next start rebuilds the
+                // frogs still to come.
                 record->FrogSpawnedCount = pond->FrogSpawnedCount();
+                record->LastModifyDate = pond->LastModifiedDate().Ticks();
                 break;
             }
         }
     }
+}
+
+void PlayerDataManager::SaveAllPonds() {
+    RefreshPondRecords();
     worldData->SavePondData();
 }
 
@@ -525,8 +532,10 @@ void PlayerDataManager::OnPondPurchased(const PondPtr& record) {
     if (!record) {
         return;
     }
+    // The ponds' own state first, so that the merge's purchase date is the one that stays.
+    RefreshPondRecords();
     PondPtr merged = worldData->AddingPond(record);
-    SaveAllPonds();
+    worldData->SavePondData();
     RequestSave();
     if (!_refs.objectBuilder || !merged) {
         return;

@@ -112,6 +112,8 @@ private:
     /// Refreshes the record from its building on the map, if it stands there, and writes it.
     void RefreshAndWriteBuilding(World::PlayerBuildingData& record) const;
     void SaveBuildingRecord(World::PlayerBuildingData& record);
+    /// Copies each pond's produced frogs and schedule date into its record.
+    void RefreshPondRecords();
     void SaveAllPonds();
     void BuildingTutorialCheck(World::MapBuilding& building);
 

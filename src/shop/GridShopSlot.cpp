@@ -99,10 +99,13 @@ bool GridShopSlot::IsPurchasable() const {
 }
 
 void GridShopSlot::ShowPrice(int amount) {
-    if (_item == nullptr) {
-        return;
+    if (_item != nullptr) {
+        UpdatePrice(_item->GetPurchasingPrice(amount));
     }
-    for (const PaymentCurrency& entry : _item->GetPurchasingPrice(amount)) {
+}
+
+void GridShopSlot::UpdatePrice(const std::vector<PaymentCurrency>& price) {
+    for (const PaymentCurrency& entry : price) {
         ListingObjUI* tag = nullptr;
         if (entry.CurrencyID == PaymentCurrency::Currency_ID::ShinyPebbles) {
             tag = _shinnyPebblesPriceTag;

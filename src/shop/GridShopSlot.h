@@ -6,6 +6,7 @@
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "persistence/PaymentCurrency.h"
 
 namespace Engine {
 class SceneObject;
@@ -62,6 +63,8 @@ public:
     void SetBuildingLeftAmount(int left);
     /// Shows the price of `amount` copies (of a pond of `amount` tiles).
     void UpdatePrice(int amount);
+    /// Shows the given price, one tag per currency (the pond panel shows a pond's next tile).
+    void UpdatePrice(const std::vector<PaymentCurrency>& price);
 
     /// Whether a press would do anything now.
     bool IsPurchasable() const;

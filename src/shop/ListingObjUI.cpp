@@ -54,4 +54,16 @@ void ListingObjUI::ClearElement() {
     }
 }
 
+void ListingObjUI::ShowPrices(const std::vector<PaymentCurrency>& payments, ListingObjUI* pebblesTag,
+                             ListingObjUI* shinyPebblesTag) {
+    for (const PaymentCurrency& payment : payments) {
+        ListingObjUI* tag =
+            payment.CurrencyID == PaymentCurrency::Currency_ID::Pebbles ? pebblesTag : shinyPebblesTag;
+        if (tag) {
+            tag->SetTitle(std::to_string(payment.Price));
+            tag->SetActive(true);
+        }
+    }
+}
+
 }  // namespace Mirewick

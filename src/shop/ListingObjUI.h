@@ -7,6 +7,7 @@
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Sprite.h"
+#include "persistence/PaymentCurrency.h"
 
 namespace Engine {
 class UiButton;
@@ -38,6 +39,11 @@ public:
     void SetLock();
     void ShowIconState(bool state);
     void ClearElement();
+
+    /// A price on two tags: each entry's amount on the Pebbles tag when it is in Pebbles, on the
+    /// ShinyPebbles tag otherwise, and that tag shown. Missing tags are skipped.
+    static void ShowPrices(const std::vector<PaymentCurrency>& payments, ListingObjUI* pebblesTag,
+                           ListingObjUI* shinyPebblesTag);
 
     Engine::UiText* Title() const { return _txtTitle; }
     Engine::UiImage* Icon() const { return _imgIcon; }

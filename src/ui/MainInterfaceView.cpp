@@ -7,6 +7,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "ui/PanelLook.h"
 #include "ui/PlayerStatusUI.h"
 
 namespace Mirewick {
@@ -18,22 +19,15 @@ using Engine::UiLayout;
 using Engine::Vec2;
 
 constexpr Engine::Color COUNTER_TEXT{1.0f, 0.98f, 0.92f, 1.0f};
-constexpr Engine::Color OUTLINE{0.2f, 0.12f, 0.06f, 0.9f};
 constexpr float BAR_HEIGHT = 150.0f;
 constexpr float BAR_MARGIN = 20.0f;
-
-Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border) {
-    Engine::Sprite sprite(path, size);
-    sprite.borders = {border, border, border, border};
-    return sprite;
-}
 
 Engine::UiText& Label(Engine::SceneObject& parent, const std::string& name, const std::string& text,
                       float size, const UiLayout& layout) {
     auto& label = parent.CreateChild(name).AddComponent<Engine::UiText>(text, size, layout);
     label.SetBold(true);
     label.SetColor(COUNTER_TEXT);
-    label.SetOutline(4.0f, OUTLINE);
+    label.SetOutline(4.0f, PanelLook::OUTLINE);
     label.SetShadow({0.0f, 3.0f});
     return label;
 }
@@ -44,7 +38,7 @@ PlayerStatusUI& Counter(Engine::SceneObject& bar, const std::string& name, const
                         float fraction, PlayerStatusUI::Showing_Status_ID id) {
     auto& object = bar.CreateChild(name);
     auto& pill = object.AddComponent<Engine::UiPanel>(
-        Sliced("ui/panel_dark.svg", {256, 256}, 48),
+        PanelLook::Sliced("ui/panel_dark.svg", {256, 256}, 48),
         UiLayout::At({fraction, 0.5f}, {22.0f, 0.0f}, {280, 92}, {0.5f, 0.5f}));
     pill.SetBlocksPointer(false);
     auto& picture =
@@ -98,7 +92,7 @@ MainInterfaceView::Widgets MainInterfaceView::Build(Engine::SceneObject& parent)
     barLayout.pivot = {0.5f, 0.0f};
     barLayout.position = {0.0f, BAR_MARGIN};
     barLayout.size = {-2.0f * BAR_MARGIN, BAR_HEIGHT};
-    bar.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48), barLayout);
+    bar.AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/panel.svg", {256, 256}, 48), barLayout);
     w.pebblesStatus =
         &Counter(bar, "PebblesCounter", "pebble", 1.0f / 6.0f, PlayerStatusUI::Showing_Status_ID::Pebbles);
     w.shinyPebblesStatus = &Counter(bar, "ShinyPebblesCounter", "shiny_pebble", 0.5f,

@@ -24,6 +24,7 @@ public:
     static constexpr Engine::Color INK{0.36f, 0.22f, 0.12f, 1.0f};
     static constexpr Engine::Color SOFT_INK{0.3f, 0.25f, 0.2f, 1.0f};
     static constexpr Engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Engine::Color CREAM{1.0f, 0.94f, 0.8f, 1.0f};
     static constexpr Engine::Color OUTLINE{0.2f, 0.12f, 0.06f, 0.9f};
     static constexpr Engine::Color DIM{0.05f, 0.08f, 0.1f, 0.55f};
 

@@ -9,6 +9,8 @@
 #include "buildings/SO_DecorationStaticData.h"
 #include "core/DragGridObjectEvents.h"
 #include "core/GameTime.h"
+#include "core/LandscapingBuilderEvents.h"
+#include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
 #include "engine/Camera2D.h"
@@ -21,7 +23,11 @@
 #include "persistence/PlayerPondData.h"
 #include "persistence/PlayerWallet.h"
 #include "persistence/SO_PlayerItemData.h"
+#include "ponds/PondSummonSchedule.h"
+#include "ponds/SO_PondID.h"
+#include "ponds/SO_PondsTilesStaticDatas.h"
 #include "shop/SO_GridShopItem.h"
+#include "shop/SO_ShopData.h"
 #include "time/IRuntimeTimerController.h"
 #include "world/GridObject.h"
 #include "world/IBaseGround.h"
@@ -60,6 +66,7 @@ void MapObjectBuilder::Initialize() {
 
     _runtimeController = StaticInterface::RuntimeTimerController;
 
+    pondBuilder = PondBuilder(_refs.mapGridSystem);
     buildingBuilder.ResetBuilder();
     decorationBuilder.ResetBuilder();
 
@@ -72,7 +79,9 @@ void MapObjectBuilder::Initialize() {
 
     mapBuildingPool.clear();
     mapDecorationPool.clear();
+    deleteTileSelectorPool.clear();
     AddingBuildingPool(INITIAL_POOL_SIZE);
+    AddingTileSelectedPool(INITIAL_POOL_SIZE);
     AddingDecorationPool(INITIAL_POOL_SIZE);
 }
 
@@ -252,7 +261,7 @@ void MapObjectBuilder::InstantiateByPurchasedItem(const SO_GridShopItem& item, E
             CreatingMapDecoration(matrixPos, item.GetItemID());
             break;
         case SO_GridShopItem::GridItemType::Pond:
-            Engine::Log::Warning("Pond tiles are not placed by the map object builder: " + item.GetItemID());
+            CreatingPond(matrixPos, item.GetItemID());
             break;
     }
 }
@@ -284,6 +293,9 @@ void MapObjectBuilder::CreatingMapDecoration(Engine::Vec2Int matrixPos, const st
 }
 
 int MapObjectBuilder::GetPurchaseAmount() {
+    if (!currentPondVariantID.empty()) {
+        return pondBuilder.CurrentTotal();
+    }
     if (!currentBuildingVariantID.empty()) {
         return buildingBuilder.CurrentTotal();
     }
@@ -295,7 +307,12 @@ int MapObjectBuilder::GetPurchaseAmount() {
 
 Engine::Vec3 MapObjectBuilder::UndoPlacement() {
     Engine::Vec2Int pos{-1, -1};
-    if (!currentBuildingVariantID.empty()) {
+    if (!currentPondVariantID.empty()) {
+        pos = pondBuilder.RemoveLatestGrid();
+        if (IBaseGround* cell = pos == Engine::Vec2Int{-1, -1} ? nullptr : GridCell(pos)) {
+            cell->SetAvailableState(true);
+        }
+    } else if (!currentBuildingVariantID.empty()) {
         pos = buildingBuilder.RemoveLatest();
     } else if (!currentDecorationVariantID.empty()) {
         pos = decorationBuilder.RemoveLatest();
@@ -309,6 +326,15 @@ Engine::Vec3 MapObjectBuilder::UndoPlacement() {
 }
 
 void MapObjectBuilder::ResetBuilder() {
+    currentPondVariantID.clear();
+    if (pondBuilder.CurrentTotal() > 0) {
+        while (pondBuilder.TilesInBatch() > 0) {
+            if (IBaseGround* cell = GridCell(pondBuilder.RemoveLatestGrid())) {
+                cell->SetAvailableState(true);
+            }
+        }
+        pondBuilder.ResetBuilder();
+    }
     currentBuildingVariantID.clear();
     if (buildingBuilder.CurrentTotal() > 0) {
         while (buildingBuilder.CurrentTotal() > 0) {
@@ -327,7 +353,20 @@ void MapObjectBuilder::ResetBuilder() {
 
 void MapObjectBuilder::PurchasingData() {
     const Engine::DateTime now = Now();
-    if (!currentBuildingVariantID.empty()) {
+    if (!currentPondVariantID.empty()) {
+        std::vector<std::int32_t> xs;
+        std::vector<std::int32_t> ys;
+        for (Engine::Vec2Int tile : pondBuilder.ApplyPond()) {
+            xs.push_back(tile.x);
+            ys.push_back(tile.y);
+        }
+        auto record = std::make_shared<PlayerPondData>(currentPondVariantID, std::move(xs), std::move(ys), 0,
+                                                       now.Ticks());
+        PlaySound(_refs.sfxOnCancelPlaced);
+        Events::OnPondPurchased.Invoke(record);
+        pondBuilder.ResetBuilder();
+        currentPondVariantID.clear();
+    } else if (!currentBuildingVariantID.empty()) {
         const SO_BuildingDataPerLevel* level = _refs.buildingStaticData
                                                    ? _refs.buildingStaticData->GetBuildingLevelDataByID(
                                                          currentBuildingVariantID, INITIAL_BUILDING_LEVEL)
@@ -458,16 +497,6 @@ MapDecoration* MapObjectBuilder::LoadObject(const PlayerDecorationData& d) {
     decoration->SetLoadedIdentity(d.DecorationUniqueID);
     // Visit income of decorations is wired by the income feature.
     return decoration;
-}
-
-MapPond* MapObjectBuilder::LoadObject(const PlayerPondData& pondData) {
-    Engine::Log::Warning("Ponds are not rebuilt on the map yet: " + pondData.VariantsID);
-    return nullptr;
-}
-
-void MapObjectBuilder::UpdatePlayerPond(MapPond* /*pond*/, const PlayerPondData& pondData,
-                                        bool /*spawnNewFrog*/) {
-    Engine::Log::Warning("Ponds are not rebuilt on the map yet: " + pondData.VariantsID);
 }
 
 void MapObjectBuilder::SetUnderConstructionBuilding(const PlayerBuildingData& building,
@@ -666,6 +695,258 @@ void MapObjectBuilder::DestroyDecoration(MapDecoration* decoration) {
     Events::SpawnParticleEffect.Invoke(CellWorldPosition(pivot).value_or(Engine::Vec2{}),
                                        ParticleEffectObj::Particle_Effect_ID::DestroyBuilding);
     PlaySound(_refs.sfxOnBuildingDestroyed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ponds
+
+IBaseGround* MapObjectBuilder::GridCell(Engine::Vec2Int pos) const {
+    IMapInGridSystem* grid = _refs.mapGridSystem ? _refs.mapGridSystem : StaticInterface::MapInGridSystem;
+    return grid ? grid->GetGridBaseByMatrix(pos) : nullptr;
+}
+
+const Engine::RuleTile* MapObjectBuilder::PondTile(const std::string& variantID) const {
+    if (!_refs.pondsTilesStaticData) {
+        return nullptr;
+    }
+    const SO_PondID* id = _refs.pondsTilesStaticData->Get_SO_PondID(variantID);
+    return id ? _refs.pondsTilesStaticData->GetTileRuleByID(*id) : nullptr;
+}
+
+const Engine::RuleTile* MapObjectBuilder::PondTileOnCell(IBaseGround* cell) const {
+    IMapObject* object = cell ? cell->GetMapObject() : nullptr;
+    if (!object || object->GetObjectId() != IMapObject::MapObjectId::Pond) {
+        return nullptr;
+    }
+    const auto* pond = dynamic_cast<MapPond*>(object);
+    return pond && pond->PondVariantID() ? PondTile(pond->PondVariantID()->VariantID) : nullptr;
+}
+
+std::int32_t MapObjectBuilder::PondValue(const std::string& variantID, int tileCount) const {
+    if (!_refs.pondsShopData) {
+        return 0;
+    }
+    for (const SO_GridShopItem* item : _refs.pondsShopData->GridShopItems) {
+        if (item && item->GetItemID() == variantID) {
+            const std::vector<PaymentCurrency> price = item->GetPurchasingPrice(tileCount);
+            return price.empty() ? 0 : price.front().Price;
+        }
+    }
+    return 0;
+}
+
+void MapObjectBuilder::CreatingPond(Engine::Vec2Int matrixPos, const std::string& variantID) {
+    IBaseGround* cell = GridCell(matrixPos);
+    if (!cell) {
+        return;
+    }
+    PlaySound(_refs.sfxOnBuildingPlaced);
+    currentPondVariantID = variantID;
+    cell->SetAvailableState(false);
+    pondBuilder.SetTileCountInWorld(PlayerDataEvents::GetDataPlayerPondTileCountInData
+                                        ? PlayerDataEvents::GetDataPlayerPondTileCountInData(variantID)
+                                        : 0);
+    pondBuilder.AddGrid(matrixPos, PondTile(variantID));
+}
+
+bool MapObjectBuilder::IsRemoveAtPos(Engine::Vec2Int matrixPos) {
+    if (currentPondVariantID.empty() || !pondBuilder.RemoveTileAtGrid(matrixPos)) {
+        return false;
+    }
+    if (IBaseGround* cell = GridCell(matrixPos)) {
+        cell->SetAvailableState(true);
+    }
+    PlaySound(_refs.sfxOnCancelPlaced);
+    return true;
+}
+
+void MapObjectBuilder::AddingTileSelectedPool(int amount) {
+    const Engine::ObjectTemplate& selector = _refs.tileDeletSelectedTemplate;
+    if (!selector.IsValid()) {
+        return;
+    }
+    Engine::SceneObject* parent = _refs.poolParent ? _refs.poolParent : &Object();
+    for (int i = 0; i < amount; ++i) {
+        Engine::SceneObject& made = GetScene().Instantiate(selector, parent);
+        auto* grid = made.GetComponentInChildren<GridObject>(true);
+        if (!grid) {
+            Engine::Log::Error("The pond-tile selector template has no GridObject");
+            made.Destroy();
+            return;
+        }
+        grid->SetEditingModeState(true);
+        grid->SetActive(false);
+        deleteTileSelectorPool.push_back(grid);
+    }
+}
+
+GridObject* MapObjectBuilder::GetFreeTileSelector() {
+    for (GridObject* selector : deleteTileSelectorPool) {
+        if (!selector->Object().IsActiveSelf()) {
+            return selector;
+        }
+    }
+    AddingTileSelectedPool(1);
+    GridObject* made = deleteTileSelectorPool.empty() ? nullptr : deleteTileSelectorPool.back();
+    return made && !made->Object().IsActiveSelf() ? made : nullptr;
+}
+
+void MapObjectBuilder::CancelTileSelector(Engine::Vec2Int pos) {
+    for (GridObject* selector : deleteTileSelectorPool) {
+        IBaseGround* at = selector->CurrentBaseGround();
+        if (selector->Object().IsActiveSelf() && at && at->GetMatrixPosition() == pos) {
+            selector->SetActive(false);
+            return;
+        }
+    }
+}
+
+void MapObjectBuilder::HideTileSelectors() {
+    for (GridObject* selector : deleteTileSelectorPool) {
+        selector->SetActive(false);
+    }
+}
+
+void MapObjectBuilder::SelectPondTileToDeleted(IBaseGround* cell, LandscapingDrawBuilder::DrawMode mode) {
+    using Mode = LandscapingDrawBuilder::DrawMode;
+    if (!cell) {
+        return;
+    }
+    const Engine::Vec2Int pos = cell->GetMatrixPosition();
+    const Engine::RuleTile* pondTile = PondTileOnCell(cell);
+    const bool isPondCell =
+        cell->GetMapObject() && cell->GetMapObject()->GetObjectId() == IMapObject::MapObjectId::Pond;
+    if (!cell->IsAvailable()) {
+        // A standing pond tile: picked. Its pond stays recorded on the cell until confirmed.
+        if (mode != Mode::Drawing || !isPondCell) {
+            return;
+        }
+        if (GridObject* selector = GetFreeTileSelector()) {
+            selector->SetActive(true);
+            selector->SetGridPosition(cell);
+        }
+        cell->SetAvailableState(true);
+        pondBuilder.AddGrid(pos, nullptr);
+        PlaySound(_refs.sfxOnBuildingPlaced);
+    } else {
+        // A picked tile (free, yet still recorded as the pond's): put back.
+        if (mode != Mode::CancelSelected || !isPondCell) {
+            return;
+        }
+        cell->SetAvailableState(false);
+        pondBuilder.RemoveTileAtGrid(pos);
+        CancelTileSelector(pos);
+        if (_refs.mapGridSystem) {
+            _refs.mapGridSystem->SetTemporaryTile(pos, pondTile);
+        }
+        PlaySound(_refs.sfxOnCancelPlaced);
+    }
+}
+
+void MapObjectBuilder::ConfirmDeletSelectedTile() {
+    const std::vector<Engine::Vec2Int> tiles = pondBuilder.ApplyPond();
+    HideTileSelectors();
+    for (Engine::Vec2Int pos : tiles) {
+        if (_refs.mapGridSystem) {
+            _refs.mapGridSystem->RemovePondTile(pos);
+        }
+        if (IBaseGround* cell = GridCell(pos)) {
+            cell->SetAvailableState(true);
+            cell->SetMapObject(nullptr);
+            Events::SpawnParticleEffect.Invoke(cell->GetWorldPosition(),
+                                               ParticleEffectObj::Particle_Effect_ID::DestroyPond);
+        }
+    }
+    if (!tiles.empty()) {
+        Events::OnDeletedPond.Invoke(tiles);
+    }
+    if (LandscapingBuilderEvents::ClosePanel) {
+        LandscapingBuilderEvents::ClosePanel();
+    }
+    PlaySound(_refs.sfxOnBuildingDestroyed);
+    pondBuilder.ResetBuilder();
+}
+
+void MapObjectBuilder::CloseSelectToDeletTile() {
+    while (pondBuilder.TilesInBatch() > 0) {
+        const Engine::Vec2Int pos = pondBuilder.RemoveLatestGrid();
+        IBaseGround* cell = GridCell(pos);
+        if (cell) {
+            cell->SetAvailableState(false);
+        }
+        if (_refs.mapGridSystem) {
+            _refs.mapGridSystem->SetTemporaryTile(pos, PondTileOnCell(cell));
+        }
+        CancelTileSelector(pos);
+    }
+    HideTileSelectors();
+    if (LandscapingBuilderEvents::ClosePanel) {
+        LandscapingBuilderEvents::ClosePanel();
+    }
+    pondBuilder.ResetBuilder();
+}
+
+MapPond* MapObjectBuilder::LoadObject(const PlayerPondData& d) {
+    const SO_PondID* id =
+        _refs.pondsTilesStaticData ? _refs.pondsTilesStaticData->Get_SO_PondID(d.VariantsID) : nullptr;
+    const SO_PondTilesData* data =
+        id ? _refs.pondsTilesStaticData->GetPondGeneralDataByID(d.VariantsID) : nullptr;
+    if (!id || !data) {
+        return nullptr;
+    }
+    auto pond = std::make_unique<MapPond>(id, PondValue(d.VariantsID, d.PondSize), d.Tiles(),
+                                          Engine::DateTime(d.LastModifyDate), data->SFXOnShowObjectInfo,
+                                          Engine::Sprite(data->FrogSprite, {96, 96}));
+    pond->SetDestinationSO(_refs.pondsTilesStaticData->Get_SO_Destination());
+    pond->SetIcon(data->TilesRules.defaultSprite);
+    pond->SetFrogCalls(_refs.pondFrogCalls);
+    pond->SetFrogSpawnedCount(d.FrogSpawnedCount);
+    if (_refs.mapGridSystem) {
+        _refs.mapGridSystem->SetPondTile(pond.get());
+    }
+    // At start-up no frog walks the town yet: every frog the pond has produced is made again.
+    SummonFrogBasedPond(*pond, 0);
+    _ponds.push_back(std::move(pond));
+    return _ponds.back().get();
+}
+
+void MapObjectBuilder::UpdatePlayerPond(MapPond* pond, const PlayerPondData& d, bool spawnNewFrog) {
+    if (!pond) {
+        return;
+    }
+    // A purchase restarts the schedule at its own date; a removal keeps the pond's own schedule,
+    // which has moved on with every frog since the record was last written.
+    const Engine::DateTime date =
+        spawnNewFrog ? Engine::DateTime(d.LastModifyDate) : pond->LastModifiedDate();
+    pond->ModifiedTilePositions(d.Tiles(), date, PondValue(d.VariantsID, d.PondSize));
+    if (_refs.mapGridSystem) {
+        _refs.mapGridSystem->SetPondTile(pond);
+    }
+    if (spawnNewFrog) {
+        SummonFrogBasedPond(*pond, d.FrogSpawnedCount);
+    }
+}
+
+void MapObjectBuilder::SummonFrogBasedPond(MapPond& pond, int frogAlreadyInWorld) {
+    const double secondsPerFrog =
+        _refs.pondsTilesStaticData && pond.PondVariantID()
+            ? _refs.pondsTilesStaticData->GetTimePerFrogSummonByID(*pond.PondVariantID())
+            : 0.0;
+    const Engine::DateTime now = Now();
+    // A date from before the calendar or after now (a damaged save) counts as now.
+    const std::int64_t anchor = std::clamp<std::int64_t>(pond.LastModifiedDate().Ticks(), 0, now.Ticks());
+    const double sinceAnchor = now.SecondsSince(Engine::DateTime(anchor));
+    const PondSummonSchedule plan = PondSummonSchedule::Plan(pond.GetPondSize(), pond.FrogSpawnedCount(),
+                                                             secondsPerFrog, sinceAnchor, frogAlreadyInWorld);
+    // Frogs due already start in the town; before game-ready the frog layer places them itself.
+    for (int i = 0; i < plan.spawnNow; ++i) {
+        SpawningFrogFromPond({0.0f, 0.0f});
+    }
+    pond.ApplySchedule(plan, now, [this](Engine::Vec2 worldPos) { SpawningFrogFromPond(worldPos); });
+}
+
+void MapObjectBuilder::SpawningFrogFromPond(Engine::Vec2 worldPos) {
+    Events::OnPondSpawnFrog.Invoke(worldPos);
 }
 
 }  // namespace Mirewick::World

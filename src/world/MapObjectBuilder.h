@@ -11,6 +11,9 @@
 #include "engine/Math.h"
 #include "engine/ObjectTemplate.h"
 #include "persistence/PlayerItemTransmissionData.h"
+#include "ponds/LandscapingDrawBuilder.h"
+#include "ponds/MapPond.h"
+#include "ponds/PondBuilder.h"
 #include "shop/IPurchaseBatchBuilder.h"
 #include "world/BuildingBuilder.h"
 #include "world/IMapObjectBuilderLoader.h"
@@ -24,10 +27,13 @@ class SO_BuildingStaticDatas;
 class SO_DecorationID;
 class SO_DecorationStaticData;
 class SO_ID;
+class SO_PondsTilesStaticDatas;
+class SO_ShopData;
 }  // namespace Mirewick
 
 namespace Mirewick::World {
 
+class IBaseGround;
 class IMapBuilderConstructor;
 class MapInGridSystem;
 
@@ -50,6 +56,12 @@ class MapInGridSystem;
 /// buildings still being built to construction sites, and carries out moves, upgrades and
 /// removals asked for on the edit channels, reporting every change to the save layer on the
 /// channels, never by writing records.
+///
+/// Ponds: the landscaping panel draws a pond batch cell by cell (each drawn cell is reserved and
+/// shows the variant's water at once) and picks existing pond tiles for removal. Buying reports
+/// one pond record for the drawn tiles; the save layer merges it into the variant's pond and has
+/// the builder load or refit the `MapPond`, which the builder owns and whose frog summons it
+/// schedules from the record.
 class MapObjectBuilder : public Engine::Component,
                          public IMapObjectBuilderLoader,
                          public IPurchaseBatchBuilder {
@@ -80,6 +92,15 @@ public:
         const SO_ID* sfxOnBuilding = nullptr;
         const SO_ID* sfxOnBuildingDestroyed = nullptr;
         const SO_ID* craftingFinishTutorialID = nullptr;
+        /// The pond variants, and the pond panel's goods, which value the ponds.
+        const SO_PondsTilesStaticDatas* pondsTilesStaticData = nullptr;
+        const SO_ShopData* pondsShopData = nullptr;
+        /// A pond-tile selector: an object carrying a `GridObject` with a one-cell footprint.
+        Engine::ObjectTemplate tileDeletSelectedTemplate;
+        /// Where selectors are made; the builder's own object when null.
+        Engine::SceneObject* poolParent = nullptr;
+        /// How ponds move the frogs they call to swim.
+        MapPond::FrogCalls pondFrogCalls;
     };
 
     MapObjectBuilder() = default;
@@ -101,9 +122,11 @@ public:
     MapDecoration* GetDecoration(const SO_DecorationID& id);
 
     // Placement batch.
-    /// One more copy of the shop item at `matrixPos`. Pond tiles are drawn by the landscaping
-    /// panel, not placed here.
+    /// One more copy of the shop item at `matrixPos`; for a pond, one more drawn tile (the caller
+    /// checked that the cell is free).
     void InstantiateByPurchasedItem(const SO_GridShopItem& item, Engine::Vec2Int matrixPos) override;
+    /// One more pond tile of the variant at `matrixPos`: the cell is reserved and shows the water.
+    void CreatingPond(Engine::Vec2Int matrixPos, const std::string& variantID);
     /// One more copy of the building at `matrixPos` (the caller committed the footprint there).
     void CreatingMapBuilding(Engine::Vec2Int matrixPos, const std::string& variantID);
     /// One more copy of the decoration at `matrixPos`.
@@ -118,13 +141,40 @@ public:
     void PurchasingData() override;
     /// A free pooled decoration's grid object, dragged as the ghost of a decoration being bought.
     GridObject* GetDecorationGridObject(const SO_DecorationID& id) override;
+    /// Pond batches only: erases the tile drawn at `matrixPos` in this batch and frees its cell;
+    /// false for any other cell.
+    bool IsRemoveAtPos(Engine::Vec2Int matrixPos);
+
+    // Removing pond tiles (the landscaping panel's delete mode).
+    /// Drawing mode picks a pond cell for removal (its water is hidden, a selector marks it);
+    /// erase mode puts a picked cell back. Other cells are ignored.
+    void SelectPondTileToDeleted(IBaseGround* cell, LandscapingDrawBuilder::DrawMode mode);
+    /// Removes the picked tiles from the map and reports them (`OnDeletedPond`), then closes the
+    /// drawing surface.
+    void ConfirmDeletSelectedTile();
+    /// Puts every picked tile back as it was and closes the drawing surface.
+    void CloseSelectToDeletTile();
+    /// `amount` more hidden selectors.
+    void AddingTileSelectedPool(int amount);
 
     // Loading (the save layer).
     MapBuilding* LoadObject(const PlayerBuildingData& buildingData) override;
     MapDecoration* LoadObject(const PlayerDecorationData& decorationData) override;
-    /// Ponds are not rebuilt by the builder yet: logs a warning and answers null.
+    /// The variant's pond, its tiles painted and occupied and its frog summons scheduled; null
+    /// (logged) for a variant the content does not know.
     MapPond* LoadObject(const PlayerPondData& pondData) override;
+    /// Refits the pond to its merged (`spawnNewFrog`: the new frogs are scheduled) or trimmed
+    /// record.
     void UpdatePlayerPond(MapPond* pond, const PlayerPondData& pondData, bool spawnNewFrog) override;
+    /// Reschedules the pond's frogs from its tiles, produced count and schedule date, counting
+    /// `frogAlreadyInWorld` of its frogs as already walking the town; the frogs due now are
+    /// spawned at once.
+    void SummonFrogBasedPond(MapPond& pond, int frogAlreadyInWorld);
+    /// Asks the frog layer for one frog at `worldPos`.
+    void SpawningFrogFromPond(Engine::Vec2 worldPos);
+    /// What a pond of `tileCount` tiles of the variant costs in the pond panel (its first price
+    /// entry); 0 when the panel does not sell the variant.
+    std::int32_t PondValue(const std::string& variantID, int tileCount) const;
 
     /// Makes a construction site for the record on `gridsPos` and records it on those cells.
     void SetUnderConstructionBuilding(const PlayerBuildingData& building,
@@ -141,6 +191,11 @@ public:
     const std::vector<MapDecoration*>& MapDecorationPool() const { return mapDecorationPool; }
     const std::string& CurrentBuildingVariantID() const { return currentBuildingVariantID; }
     const std::string& CurrentDecorationVariantID() const { return currentDecorationVariantID; }
+    const std::string& CurrentPondVariantID() const { return currentPondVariantID; }
+    const PondBuilder& GetPondBuilder() const { return pondBuilder; }
+    const std::vector<GridObject*>& DeleteTileSelectorPool() const { return deleteTileSelectorPool; }
+    /// Every pond loaded or bought since start-up, one per variant.
+    const std::vector<std::unique_ptr<MapPond>>& Ponds() const { return _ponds; }
     const BuildingBuilder<MapBuilding>& GetBuildingBuilder() const { return buildingBuilder; }
     const BuildingBuilder<MapDecoration>& GetDecorationBuilder() const { return decorationBuilder; }
 
@@ -155,6 +210,14 @@ private:
     Engine::Vec2 CellScreenPosition(Engine::Vec2Int pos);
     Engine::Vec2 PointerScreenPosition() const;
     const Engine::ObjectTemplate* ConstructorTemplate();
+    IBaseGround* GridCell(Engine::Vec2Int pos) const;
+    const Engine::RuleTile* PondTile(const std::string& variantID) const;
+    /// The rule tile of the pond recorded on a cell, or null.
+    const Engine::RuleTile* PondTileOnCell(IBaseGround* cell) const;
+    GridObject* GetFreeTileSelector();
+    /// Hides the first shown selector on `pos`.
+    void CancelTileSelector(Engine::Vec2Int pos);
+    void HideTileSelectors();
 
     void PurchasingObject(const std::shared_ptr<PlayerBuildingData>& record,
                           const std::vector<Engine::Vec2Int>& gridsPos);
@@ -175,8 +238,11 @@ private:
     std::string currentPondVariantID;
     std::string currentBuildingVariantID;
     std::string currentDecorationVariantID;
+    PondBuilder pondBuilder;
     BuildingBuilder<MapBuilding> buildingBuilder;
     BuildingBuilder<MapDecoration> decorationBuilder;
+    std::vector<GridObject*> deleteTileSelectorPool;
+    std::vector<std::unique_ptr<MapPond>> _ponds;
     std::vector<Engine::Subscription> _subscriptions;
 };
 

@@ -323,15 +323,7 @@ void PointerDragController::HideCloseButton() {
 }
 
 void PointerDragController::SetStringPrice(const std::vector<PaymentCurrency>& payments) {
-    for (const PaymentCurrency& payment : payments) {
-        ListingObjUI* tag = payment.CurrencyID == PaymentCurrency::Currency_ID::Pebbles
-                                ? pebblesPriceTag
-                                : shinyPebblesPriceTag;
-        if (tag) {
-            tag->SetTitle(std::to_string(payment.Price));
-            tag->SetActive(true);
-        }
-    }
+    ListingObjUI::ShowPrices(payments, pebblesPriceTag, shinyPebblesPriceTag);
 }
 
 void PointerDragController::MoveInstantly(Engine::Vec2 pos, bool isMovingCamera) {

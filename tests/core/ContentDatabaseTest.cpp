@@ -234,8 +234,8 @@ TEST_F(ShippedContent, ItemsDecorationsPondsAndLand) {
         EXPECT_EQ(pond->TilesRules.edgeSprites[5].path, std::string("ponds/") + variant + "_mask_5.svg");
         EXPECT_GT(pond->TimePerFrogSpawn, 0.0);
     }
-    EXPECT_NE(database->Sound("Show_Pond_Info"), nullptr);
-    EXPECT_EQ(ponds.GetPondGeneralDataByID("clear")->SFXOnShowObjectInfo, database->Sound("Show_Pond_Info"));
+    EXPECT_NE(database->Sound("Splash"), nullptr);
+    EXPECT_EQ(ponds.GetPondGeneralDataByID("clear")->SFXOnShowObjectInfo, database->Sound("Splash"));
 
     const SO_ExpandMapStaticData& land = database->Require<ExpansionContentSection>().Data();
     int locked = 0;

@@ -92,17 +92,14 @@ public:
     void DeactiveSceneObject() override {}
 };
 
+/// A pond as the builder makes it, with a frog count the test may set.
 class FakePond : public World::MapPond {
 public:
-    const SO_PondID* variant = nullptr;
-    std::vector<Vec2Int> tiles;
-    int frogs = 0;
-    const SO_PondID* PondVariantID() const override { return variant; }
-    int FrogSpawnedCount() const override { return frogs; }
-    std::vector<Vec2Int> GetGridsPosition() override { return tiles; }
-    void OnPlayerClick() override {}
-    void SetPanelInfo(World::PanelObjectInfo*) override {}
-    void DeactiveSceneObject() override {}
+    FakePond(const SO_PondID* variant, const PlayerPondData& d)
+        : MapPond(variant, 0, d.Tiles(), Engine::DateTime(d.LastModifyDate), nullptr, Engine::Sprite()) {
+        SetFrogSpawnedCount(d.FrogSpawnedCount);
+    }
+    void SetFrogs(int frogs) { SetFrogSpawnedCount(frogs - FrogSpawnedCount()); }
 };
 
 /// The authored identities the tests use.
@@ -173,19 +170,14 @@ public:
         if (!variant) {
             return nullptr;
         }
-        _ponds.push_back(std::make_unique<FakePond>());
+        _ponds.push_back(std::make_unique<FakePond>(variant, d));
         FakePond* pond = _ponds.back().get();
-        pond->variant = variant;
-        pond->tiles = d.Tiles();
-        pond->frogs = d.FrogSpawnedCount;
         ponds.push_back(pond);
         return pond;
     }
     void UpdatePlayerPond(World::MapPond* pond, const PlayerPondData& d, bool spawnNewFrog) override {
         calls.push_back(std::string("update:") + d.VariantsID + (spawnNewFrog ? ":added" : ":removed"));
-        auto* fake = static_cast<FakePond*>(pond);
-        fake->tiles = d.Tiles();
-        fake->frogs = std::min<int>(fake->frogs, d.PondSize);
+        pond->ModifiedTilePositions(d.Tiles(), pond->LastModifiedDate(), 0);
     }
 
 private:
@@ -781,7 +773,7 @@ TEST_F(PlayerDataManagerTest, RemovingPondTilesShrinksThePond) {
     GameRun& r = Start(/*skipTutorial=*/true);
     Events::OnPondPurchased.Invoke(Pond("clear", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
     Events::OnPondPurchased.Invoke(Pond("lily", {{5, 5}}));
-    r.builder.ponds[0]->frogs = 4;  // every summoned frog has come
+    r.builder.ponds[0]->SetFrogs(4);  // every summoned frog has come
     r.builder.calls.clear();
 
     Events::OnDeletedPond.Invoke({{1, 0}, {9, 9}});

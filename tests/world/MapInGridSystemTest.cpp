@@ -46,17 +46,14 @@ public:
     void DeactiveSceneObject() override {}
 };
 
+/// A pond of the clear variant on the tiles the test gives it.
 class FakePond : public Mirewick::World::MapPond {
 public:
+    FakePond() : MapPond(&id, 0, {}, Engine::DateTime(), nullptr, Engine::Sprite()) {}
     Mirewick::SO_PondID id{"clear", "Clear Pond"};
-    std::vector<Vec2Int> tiles;
-
-    const Mirewick::SO_PondID* PondVariantID() const override { return &id; }
-    int FrogSpawnedCount() const override { return 0; }
-    std::vector<Vec2Int> GetGridsPosition() override { return tiles; }
-    void OnPlayerClick() override {}
-    void SetPanelInfo(Mirewick::World::PanelObjectInfo*) override {}
-    void DeactiveSceneObject() override {}
+    void SetTiles(std::vector<Vec2Int> tiles) {
+        ModifiedTilePositions(std::move(tiles), LastModifiedDate(), 0);
+    }
 };
 
 /// Records the region it was handed, like a cover would before taking the cells.
@@ -290,7 +287,7 @@ TEST_F(GridFixture, PondsArePaintedAndOccupyTheirCells) {
     grid->SetPondTilesStaticData(&ponds);
     Load({Region({0, 0}, {3, 3}), Region({4, 0}, {6, 3})});
 
-    pond.tiles = {{1, 1}, {2, 1}, {3, 1}, {4, 1}};
+    pond.SetTiles({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
     {
         LogCapture log;
         grid->SetPondTile(&pond);
