@@ -60,10 +60,10 @@ void CoreAssembly::BuildPrompts(AssemblyContext& ctx) {
     auto exitPrompt =
         UiKit::MakePrompt(canvas, "_exitPrompt", "Leave the pond?",
                           "Your town is saved and the frogs will wait for you.", SORT_EXIT_PROMPT);
-    auto& confirm = UiKit::Button(*exitPrompt.panel, "_confirmExitButton", "Quit", UiKit::ButtonStyle::Red,
-                                  UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
-    auto& cancel = UiKit::Button(*exitPrompt.panel, "_cancelExitButton", "Stay", UiKit::ButtonStyle::Green,
-                                 UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
+    auto& confirm = UiKit::PromptButton(exitPrompt, "_confirmExitButton", "Quit", UiKit::ButtonStyle::Red,
+                                        UiKit::PromptSide::Left);
+    auto& cancel = UiKit::PromptButton(exitPrompt, "_cancelExitButton", "Stay", UiKit::ButtonStyle::Green,
+                                       UiKit::PromptSide::Right);
     auto& exitObject = canvas.CreateChild("ExitGameListener");
     auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(
         exitPrompt.root, ctx.Sound(Engine::AudioSynth::PANEL_OPEN),
@@ -78,10 +78,10 @@ void CoreAssembly::BuildPrompts(AssemblyContext& ctx) {
     auto connection =
         UiKit::MakePrompt(canvas, "_connectionPrompt", "No connection",
                           "The pond clock cannot reach its server. Trying again…", SORT_CONNECTION);
-    auto& retry = UiKit::Button(*connection.panel, "_retryButton", "Retry", UiKit::ButtonStyle::Blue,
-                                UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
-    auto& quit = UiKit::Button(*connection.panel, "_quitButton", "Quit", UiKit::ButtonStyle::Red,
-                               UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
+    auto& retry = UiKit::PromptButton(connection, "_retryButton", "Retry", UiKit::ButtonStyle::Blue,
+                                      UiKit::PromptSide::Left);
+    auto& quit = UiKit::PromptButton(connection, "_quitButton", "Quit", UiKit::ButtonStyle::Red,
+                                     UiKit::PromptSide::Right);
     auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
     prompt.SetQuitApplication([quit = ctx.quitApplication] { quit(0); });
 }

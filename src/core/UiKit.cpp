@@ -4,6 +4,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 
 namespace Mirewick {
@@ -82,6 +83,25 @@ UiKit::Prompt UiKit::MakePrompt(Engine::SceneObject& parent, const std::string& 
         .SetColor({0.3f, 0.25f, 0.2f, 1});
     root.SetActive(false);
     return {&root, &panelObject};
+}
+
+Engine::UiButton& UiKit::PromptButton(const Prompt& prompt, const std::string& name,
+                                      const std::string& caption, ButtonStyle style, PromptSide side) {
+    const float x = side == PromptSide::Left ? -190.0f : 190.0f;
+    return Button(*prompt.panel, name, caption, style,
+                  Engine::UiLayout::At(Engine::UiAnchor::Bottom, {x, -110}, {320, 120}));
+}
+
+Engine::UiSlider& UiKit::ProgressBar(Engine::SceneObject& object, const Engine::UiLayout& layout) {
+    auto& slider = object.AddComponent<Engine::UiSlider>(layout);
+    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
+    track.borders = {16, 16, 0, 0};
+    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
+    fill.borders = {16, 16, 0, 0};
+    slider.SetTrackSprite(track);
+    slider.SetFillSprite(fill);
+    slider.SetInteractable(false);
+    return slider;
 }
 
 }  // namespace Mirewick

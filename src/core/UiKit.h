@@ -9,6 +9,7 @@
 namespace Engine {
 class SceneObject;
 class UiButton;
+class UiSlider;
 class UiText;
 class UiPanel;
 }  // namespace Engine
@@ -41,6 +42,14 @@ public:
     };
     static Prompt MakePrompt(Engine::SceneObject& parent, const std::string& name, const std::string& title,
                              const std::string& message, int sortOrder);
+    /// A prompt's two buttons share the bottom edge of its panel, one on each side.
+    enum class PromptSide { Left, Right };
+    static Engine::UiButton& PromptButton(const Prompt& prompt, const std::string& name,
+                                          const std::string& caption, ButtonStyle style, PromptSide side);
+
+    /// A bar that only shows progress (a construction or a visit), filled from the left, added to
+    /// `object`.
+    static Engine::UiSlider& ProgressBar(Engine::SceneObject& object, const Engine::UiLayout& layout);
 };
 
 }  // namespace Mirewick

@@ -52,16 +52,16 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     auto& timer = UiKit::Text(*prompt.panel, "_skipTimeText", "", 54.0f,
                               UiLayout::At(UiAnchor::Center, {0, 130}, {700, 70}), true);
     timer.SetColor({0.25f, 0.45f, 0.3f, 1});
-    auto& confirm = UiKit::Button(*prompt.panel, "_confirmSkipButton", "", UiKit::ButtonStyle::Green,
-                                  UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
+    auto& confirm = UiKit::PromptButton(prompt, "_confirmSkipButton", "", UiKit::ButtonStyle::Green,
+                                        UiKit::PromptSide::Left);
     auto& icon = confirm.Object()
                      .CreateChild("_skipPriceIcon")
                      .AddComponent<Engine::UiImage>(Engine::Sprite("ui/shiny_pebble.svg", {96, 96}),
                                                     UiLayout::At(UiAnchor::Left, {56, 0}, {72, 72}));
     auto* priceText = confirm.Object().GetComponentInChildren<Engine::UiText>();
     auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
-    auto& ads = UiKit::Button(*prompt.panel, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
-                              UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
+    auto& ads = UiKit::PromptButton(prompt, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
+                                    UiKit::PromptSide::Right);
     auto& close = UiKit::IconButton(*prompt.panel, "_closeSkipTimeButton", "icon_close",
                                     UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
 

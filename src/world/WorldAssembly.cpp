@@ -132,15 +132,7 @@ void WorldAssembly::BuildConstructionPanel(AssemblyContext& ctx) {
                                                     UiLayout::At(UiAnchor::Center, {0, -40}, {300, 200}));
     icon.SetPreserveAspect(true);
     auto& sliderObject = prompt.panel->CreateChild("_constructionTimer");
-    auto& slider =
-        sliderObject.AddComponent<Engine::UiSlider>(UiLayout::At(UiAnchor::Center, {0, 110}, {620, 44}));
-    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
-    track.borders = {16, 16, 0, 0};
-    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
-    fill.borders = {16, 16, 0, 0};
-    slider.SetTrackSprite(track);
-    slider.SetFillSprite(fill);
-    slider.SetInteractable(false);
+    auto& slider = UiKit::ProgressBar(sliderObject, UiLayout::At(UiAnchor::Center, {0, 110}, {620, 44}));
     auto& timerText =
         UiKit::Text(sliderObject, "_constructionTimerText", "", 40.0f, UiLayout::Stretch(), true);
     timerText.SetColor({1, 1, 1, 1});
