@@ -1,11 +1,16 @@
 // One save burst of a large town: 1,000 buildings, 200 decorations and 20 ponds of 100 tiles
 // written through the real town records into the store, then serialised, encrypted and written
-// as the three save files. The whole burst runs in one frame on the main thread, so it has to
-// stay well under a frame budget (target: under 10 ms).
+// as the three save files.
+//
+// Of a burst, the main thread only takes the snapshot (frozen copy-on-write maps handed to the
+// writer thread) and, a frame after the write, collects its outcome and drops the snapshot. That
+// share is what a frame pays: target at most 2 ms (BM_SaveBurst_MainThread_LargeTown). The rest
+// runs on the writer thread and is measured as the whole burst's wall time.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,6 +83,19 @@ public:
         wallet.SaveData();
     }
 
+    /// Stores everything and writes it: the store and the files as after a full save.
+    void StoreAndWrite() {
+        StoreRecords();
+        StaticJsonPrefs::FlushCachedData();
+    }
+
+    /// A new value for a field of every building record.
+    void ChangeEveryBuilding() {
+        for (auto& building : town.AllBuildings) {
+            building->FinishConstructionDate += 1;
+        }
+    }
+
     PlayerWorldData town;
     PlayerCurrencyData wallet;
 
@@ -110,7 +128,81 @@ void ReportSize(benchmark::State& state) {
                             StaticJsonPrefs::SerializeFloats(StaticJsonPrefs::Floats()).size());
 }
 
-/// The whole burst: records into the store, then the three files written.
+/// Everything the main thread does for one burst of the delayed write, timed alone: the frame
+/// whose delay runs out (snapshot and hand-over) and, once the writer is done, the frame that
+/// collects its outcome and drops the snapshot. Between bursts a few records change, as they do
+/// when the player plays; the writer's work is waited for untimed.
+void BM_SaveBurst_MainThread_LargeTown(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    LargeTown large;
+    large.StoreAndWrite();
+    std::int32_t round = 0;
+    for (auto _ : state) {
+        ++round;
+        large.wallet.PlayerPebbles = 100000 + round;
+        large.town.AllBuildings[static_cast<std::size_t>(round) % 1000]->LevelBuilding = 1 + round % 5;
+        large.StoreRecords();
+        StaticJsonPrefs::SaveCachedData();
+        StaticJsonPrefs::Tick(0.0);  // the frame of the request
+
+        const auto start = Clock::now();
+        StaticJsonPrefs::Tick(StaticJsonPrefs::SAVING_CACHE_DATA_DELAY / 1000.0);
+        const auto handedOver = Clock::now();
+        StaticJsonPrefs::WaitForWrites();
+        const auto collectStart = Clock::now();
+        StaticJsonPrefs::Tick(1.0 / 60.0);
+        const auto end = Clock::now();
+        if (StaticJsonPrefs::LastSaveFailed()) {
+            state.SkipWithError("the save could not be written");
+            break;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>((handedOver - start) + (end - collectStart)).count());
+    }
+    ReportSize(state);
+}
+// A fixed count: each burst also waits, untimed, for the disk.
+BENCHMARK(BM_SaveBurst_MainThread_LargeTown)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+/// The worst case of copy-on-write for the main thread: every building record changes while the
+/// writer still holds the snapshot, so every small map it holds is copied once. Timed: storing the
+/// records right after the hand-over.
+void BM_StoreRecordsDuringWrite_LargeTown(benchmark::State& state) {
+    LargeTown large;
+    large.StoreAndWrite();
+    std::int64_t round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        large.ChangeEveryBuilding();
+        StaticJsonPrefs::SaveCachedData();
+        StaticJsonPrefs::Tick(0.0);
+        StaticJsonPrefs::Tick(StaticJsonPrefs::SAVING_CACHE_DATA_DELAY / 1000.0);
+        state.ResumeTiming();
+        large.StoreRecords();
+        state.PauseTiming();
+        StaticJsonPrefs::WaitForWrites();
+        state.ResumeTiming();
+    }
+    state.counters["rounds"] = static_cast<double>(round);
+}
+BENCHMARK(BM_StoreRecordsDuringWrite_LargeTown)->Unit(benchmark::kMillisecond);
+
+/// The same changes with no write in flight: the records alone, for comparison.
+void BM_StoreChangedRecords_LargeTown(benchmark::State& state) {
+    LargeTown large;
+    large.StoreAndWrite();
+    for (auto _ : state) {
+        state.PauseTiming();
+        large.ChangeEveryBuilding();
+        state.ResumeTiming();
+        large.StoreRecords();
+    }
+}
+BENCHMARK(BM_StoreChangedRecords_LargeTown)->Unit(benchmark::kMillisecond);
+
+/// The whole burst's wall time: records into the store, then the three files written on the
+/// writer thread while this one waits.
 void BM_SaveBurst_LargeTown(benchmark::State& state) {
     LargeTown large;
     for (auto _ : state) {
@@ -122,9 +214,10 @@ void BM_SaveBurst_LargeTown(benchmark::State& state) {
     }
     ReportSize(state);
 }
-BENCHMARK(BM_SaveBurst_LargeTown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBurst_LargeTown)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-/// Only the write of the three files (serialise, encrypt, write, rename) of a store already full.
+/// Only the write of the three files (serialise, encrypt, write, commit, rename) of a store
+/// already full, on the writer thread; wall time.
 void BM_SaveFiles_LargeTown(benchmark::State& state) {
     LargeTown large;
     large.StoreRecords();
@@ -136,7 +229,7 @@ void BM_SaveFiles_LargeTown(benchmark::State& state) {
     }
     ReportSize(state);
 }
-BENCHMARK(BM_SaveFiles_LargeTown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFiles_LargeTown)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 /// Only the records into the store (key formatting and map updates).
 void BM_StoreRecords_LargeTown(benchmark::State& state) {
@@ -151,10 +244,14 @@ BENCHMARK(BM_StoreRecords_LargeTown)->Unit(benchmark::kMillisecond);
 void BM_SerializeMaps_LargeTown(benchmark::State& state) {
     LargeTown large;
     large.StoreRecords();
+    // Copies of the maps, made once: the store's own maps are copy-on-write.
+    const auto strings = StaticJsonPrefs::Strings();
+    const auto ints = StaticJsonPrefs::Ints();
+    const auto floats = StaticJsonPrefs::Floats();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(StaticJsonPrefs::SerializeStrings(StaticJsonPrefs::Strings()));
-        benchmark::DoNotOptimize(StaticJsonPrefs::SerializeInts(StaticJsonPrefs::Ints()));
-        benchmark::DoNotOptimize(StaticJsonPrefs::SerializeFloats(StaticJsonPrefs::Floats()));
+        benchmark::DoNotOptimize(StaticJsonPrefs::SerializeStrings(strings));
+        benchmark::DoNotOptimize(StaticJsonPrefs::SerializeInts(ints));
+        benchmark::DoNotOptimize(StaticJsonPrefs::SerializeFloats(floats));
     }
 }
 BENCHMARK(BM_SerializeMaps_LargeTown)->Unit(benchmark::kMillisecond);
@@ -200,8 +297,7 @@ BENCHMARK(BM_ReplaceFiles_LargeTown)->Unit(benchmark::kMillisecond);
 /// Loading that save at start-up: three files read, decrypted, parsed; the town rebuilt.
 void BM_LoadSave_LargeTown(benchmark::State& state) {
     LargeTown large;
-    large.StoreRecords();
-    StaticJsonPrefs::FlushCachedData();
+    large.StoreAndWrite();
     for (auto _ : state) {
         StaticJsonPrefs::InitializeData();
         PlayerWorldData loaded({});

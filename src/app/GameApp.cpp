@@ -163,6 +163,9 @@ bool GameApp::Start() {
         Engine::Log::Error("The game's start-up order is inconsistent: " + _startup.Refusals().front());
         return false;
     }
+    if (StaticJsonPrefs::LoadRefusal()) {
+        return false;  // no file of the save can be read (the store said why): play on none of them
+    }
     _window->FitCameras(*_scene);
     Engine::AppWindow* window = _window.get();
     Engine::Scene* scene = _scene.get();
@@ -207,6 +210,7 @@ void GameApp::BuildScene() {
     WorldAssembly::BuildConstructionPanel(ctx);
     BuildingsAssembly::BuildObjectInfoPanel(ctx);
     CoreAssembly::BuildPrompts(ctx);
+    PersistenceAssembly::BuildSaveProblemPrompt(ctx);
     UiAssembly::BuildEffects(ctx);
 }
 
@@ -276,9 +280,13 @@ int GameApp::Run() {
     if (!_settings.screenshot.empty()) {
         _window->Screenshot(*_scene, _settings.screenshot);
     }
-    // A save requested in the last second would otherwise be lost with the run.
-    if (StaticJsonPrefs::IsProcessSaving()) {
-        StaticJsonPrefs::FlushCachedData();
+    // A save requested in the last second would otherwise be lost with the run, and one in
+    // flight would be cut off.
+    if (!StaticJsonPrefs::FinishSaving()) {
+        std::fprintf(stderr,
+                     "mirewick: the last save failed (%s): changes since the last saved town are lost\n",
+                     StaticJsonPrefs::LastSaveReason().c_str());
+        _exitCode = _exitCode != 0 ? _exitCode : EXIT_SAVE_FAILED;
     }
     std::printf("%s\n", SummaryJson().c_str());
     std::fflush(stdout);

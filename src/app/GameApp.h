@@ -38,9 +38,14 @@ class PlayerDataManager;
 /// A headless run waits for the server time (frames paced to the wall clock so that retries keep
 /// their real interval), completes start-up, then runs `--seconds` of game time in fixed frames
 /// of 1/60 s as fast as the machine allows (`--realtime` paces them). At exit it prints a one-line
-/// JSON summary of the game's state as the last line of standard output.
+/// JSON summary of the game's state as the last line of standard output. Before that it waits for
+/// the save in flight; when the last save failed, it says so on standard error and exits with
+/// `EXIT_SAVE_FAILED`.
 class GameApp {
 public:
+    /// Exit code of a run whose last save could not be written.
+    static constexpr int EXIT_SAVE_FAILED = 3;
+
     explicit GameApp(Engine::Settings settings);
     ~GameApp();
 

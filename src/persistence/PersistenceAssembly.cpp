@@ -12,6 +12,7 @@
 #include "persistence/ItemsContentSection.h"
 #include "persistence/JsonPrefsSaveDriver.h"
 #include "persistence/PlayerDataManager.h"
+#include "persistence/SaveProblemPromptView.h"
 #include "persistence/StaticJsonPrefs.h"
 #include "tutorial/TutorialsContentSection.h"
 #include "ui/MainInterfaceView.h"
@@ -19,6 +20,13 @@
 #include "world/IMapObjectBuilderLoader.h"
 
 namespace Mirewick {
+
+namespace {
+
+// Over the exit prompt, under the loading screen.
+constexpr int SORT_SAVE_PROBLEM_PROMPT = 850;
+
+}  // namespace
 
 void PersistenceAssembly::BuildSaveStore(AssemblyContext& ctx) {
     ctx.startup.Register("StaticJsonPrefs.InitializeData", [] { StaticJsonPrefs::InitializeData(); });
@@ -57,6 +65,10 @@ void PersistenceAssembly::BuildBackpack(AssemblyContext& ctx) {
     // the price was paid.
     ctx.startup.AwaitAfter("_timerControl",
                            [&backpackManager] { return backpackManager.Backpack() != nullptr; });
+}
+
+void PersistenceAssembly::BuildSaveProblemPrompt(AssemblyContext& ctx) {
+    SaveProblemPromptView::Build(ctx.Canvas(), SORT_SAVE_PROBLEM_PROMPT);
 }
 
 }  // namespace Mirewick

@@ -1,9 +1,9 @@
 #include "persistence/StaticJsonPrefs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <limits>
 #include <system_error>
 #include <type_traits>
@@ -13,6 +13,7 @@
 #include "engine/AppFolders.h"
 #include "engine/Log.h"
 #include "persistence/SaveFolder.h"
+#include "persistence/SaveWriter.h"
 #include "persistence/StaticCipherText.h"
 
 namespace Mirewick {
@@ -215,64 +216,88 @@ void AppendValue(std::string& out, float value) {
     }
 }
 
-/// The compact record text of a map: keys in the map's enumeration order, then the values in the
-/// same order. Written straight from the map, without an intermediate copy of the record.
+/// Writes the compact record text of a map: keys in the map's enumeration order, then the values
+/// in the same order, straight from the map without an intermediate copy of the record. A frozen
+/// map is appended small map by small map.
 ///
 /// Walking a large map is mostly waiting for its nodes to come in from memory, so the nodes are
 /// visited once: the keys go into the text and the values into a second buffer that is appended
 /// after them. Both are reserved for a typical record up front; unusually long texts just grow them.
 template <class T>
-void SerializeInto(const std::unordered_map<std::string, T>& map, std::string& out, std::string& values) {
-    constexpr std::string_view KEYS_START = R"({"DataKeys":[)";
-    constexpr std::string_view VALUES_START = R"(],"DataValues":[)";
-    constexpr std::string_view END = "]}";
-    constexpr std::size_t TYPICAL_KEY = 64;
-    constexpr std::size_t TYPICAL_VALUE = std::is_same_v<T, std::string> ? 48 : 24;
-
-    out.clear();
-    values.clear();
-    out.reserve(KEYS_START.size() + VALUES_START.size() + END.size() +
-                map.size() * (TYPICAL_KEY + TYPICAL_VALUE));
-    values.reserve(map.size() * TYPICAL_VALUE);
-    out += KEYS_START;
-    // A scout runs a few nodes ahead and asks for their key (and text value) bytes, so those loads
-    // overlap with the work on the current node instead of each waiting in turn.
-    constexpr int LOOKAHEAD = 8;
-    auto scout = map.begin();
-    auto prefetch = [&] {
-        __builtin_prefetch(scout->first.data());
-        if constexpr (std::is_same_v<T, std::string>) {
-            __builtin_prefetch(scout->second.data());
-        }
-        ++scout;
-    };
-    for (int i = 0; i < LOOKAHEAD && scout != map.end(); ++i) {
-        prefetch();
+class RecordWriter {
+public:
+    RecordWriter(std::string& out, std::string& values, std::size_t count) : _out(out), _values(values) {
+        constexpr std::size_t TYPICAL_KEY = 64;
+        constexpr std::size_t TYPICAL_VALUE = std::is_same_v<T, std::string> ? 48 : 24;
+        _out.clear();
+        _values.clear();
+        _out.reserve(KEYS_START.size() + VALUES_START.size() + END.size() +
+                     count * (TYPICAL_KEY + TYPICAL_VALUE));
+        _values.reserve(count * TYPICAL_VALUE);
+        _out += KEYS_START;
     }
-    bool first = true;
-    for (const auto& [key, value] : map) {
-        if (scout != map.end()) {
+
+    void Append(const std::unordered_map<std::string, T>& map) {
+        // A scout runs a few nodes ahead and asks for their key (and text value) bytes, so those
+        // loads overlap with the work on the current node instead of each waiting in turn.
+        constexpr int LOOKAHEAD = 8;
+        auto scout = map.begin();
+        auto prefetch = [&] {
+            __builtin_prefetch(scout->first.data());
+            if constexpr (std::is_same_v<T, std::string>) {
+                __builtin_prefetch(scout->second.data());
+            }
+            ++scout;
+        };
+        for (int i = 0; i < LOOKAHEAD && scout != map.end(); ++i) {
             prefetch();
         }
-        if (!first) {
-            out.push_back(',');
-            values.push_back(',');
+        for (const auto& [key, value] : map) {
+            if (scout != map.end()) {
+                prefetch();
+            }
+            if (!_first) {
+                _out.push_back(',');
+                _values.push_back(',');
+            }
+            _first = false;
+            AppendEscaped(_out, key);
+            AppendValue(_values, value);
         }
-        first = false;
-        AppendEscaped(out, key);
-        AppendValue(values, value);
     }
-    out += VALUES_START;
-    out += values;
-    out += END;
-}
+
+    void Finish() {
+        _out += VALUES_START;
+        _out += _values;
+        _out += END;
+    }
+
+private:
+    static constexpr std::string_view KEYS_START = R"({"DataKeys":[)";
+    static constexpr std::string_view VALUES_START = R"(],"DataValues":[)";
+    static constexpr std::string_view END = "]}";
+
+    std::string& _out;
+    std::string& _values;
+    bool _first = true;
+};
 
 template <class T>
 std::string Serialize(const std::unordered_map<std::string, T>& map) {
     std::string out;
     std::string values;
-    SerializeInto(map, out, values);
+    RecordWriter<T> writer(out, values, map.size());
+    writer.Append(map);
+    writer.Finish();
     return out;
+}
+
+template <class T>
+void SerializeFrozen(const typename CopyOnWriteMap<T>::Frozen& frozen, std::string& out,
+                     std::string& values) {
+    RecordWriter<T> writer(out, values, frozen.Size());
+    frozen.ForEachShard([&writer](const std::unordered_map<std::string, T>& map) { writer.Append(map); });
+    writer.Finish();
 }
 
 /// Memory kept from one save to the next. The record texts and encrypted texts of a large town
@@ -284,109 +309,147 @@ struct SaveBuffers {
     std::string values;
 };
 
-SaveBuffers& Buffers() {
-    static SaveBuffers buffers;
-    return buffers;
+/// Everything one write needs, captured on the main thread when the snapshot is taken: the frozen
+/// maps, the files not to write, the passphrase and the paths. The writer sees nothing else.
+struct SaveJob {
+    CopyOnWriteMap<std::string>::Frozen strings;
+    CopyOnWriteMap<std::int32_t>::Frozen ints;
+    CopyOnWriteMap<float>::Frozen floats;
+    std::array<bool, 3> blocked{};
+    std::string password;
+    std::string folder;
+    std::array<std::string, 3> paths;
+};
+
+/// The writer thread and the buffers only its jobs touch (one job at a time). The writer is
+/// declared last so that it is stopped, its last job done, before the buffers go.
+struct WriterState {
+    SaveBuffers buffers;
+    SaveWriter writer;
+};
+
+WriterState& Writing() {
+    static WriterState state;
+    return state;
 }
 
-using Encryption = std::optional<StaticCipherText::Result>;
+/// One write, on the writer thread: serialise, encrypt and replace the files of `job`. Reports
+/// instead of logging.
+SaveWriter::Outcome WriteSnapshot(const SaveJob& job, SaveBuffers& buffers) {
+    SerializeFrozen<std::string>(job.strings, buffers.texts[0], buffers.values);
+    SerializeFrozen<std::int32_t>(job.ints, buffers.texts[1], buffers.values);
+    SerializeFrozen<float>(job.floats, buffers.texts[2], buffers.values);
 
-/// Serialises the three maps into the kept text buffers and encrypts the texts of the files that
-/// are not blocked into the kept encrypted buffers.
-///
-/// Encryption is a pure function of a finished text, so every file gets a short-lived worker
-/// thread, started before the first map is walked: it draws its salt and IV and derives its key
-/// while this thread serialises, then waits for its text and encrypts it while this thread goes on
-/// with the next map. A worker gets its own copy of the passphrase and its own output buffer and
-/// reads only its text, once it is complete; nothing changes that text until the join, and the
-/// maps and all other game state stay on this thread. Everything is joined here, before any file
-/// is written, so what is written and in what order is exactly what one thread would do. When a
-/// thread cannot be started, its text is encrypted on this thread instead.
-std::array<Encryption, 3> SerializeAndEncrypt(const std::unordered_map<std::string, std::string>& strings,
-                                              const std::unordered_map<std::string, std::int32_t>& ints,
-                                              const std::unordered_map<std::string, float>& floats,
-                                              SaveBuffers& buffers, const std::array<bool, 3>& blocked,
-                                              const std::string& password) {
-    std::array<Encryption, 3> results;
-    // Declared before the promises: if serialising throws, the broken promises release the
-    // workers before these wait for them.
-    std::array<std::future<StaticCipherText::Result>, 3> workers;
-    std::array<std::promise<void>, 3> textDone;
+    std::vector<SaveFolder::PendingFile> files;
+    std::vector<std::size_t> kinds;
+    // The encrypted texts go back to the kept buffers whichever way this ends.
+    auto keepBuffers = [&buffers, &files, &kinds] {
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            buffers.encrypted[kinds[k]] = std::move(files[k].content);
+        }
+    };
+    std::string skipped;
     for (std::size_t i = 0; i < 3; ++i) {
-        if (blocked[i]) {
+        if (job.blocked[i]) {
+            skipped += (skipped.empty() ? "" : ", ") + job.paths[i];
             continue;
         }
-        try {
-            workers[i] =
-                std::async(std::launch::async,
-                           [text = &buffers.texts[i], done = textDone[i].get_future(), passPhrase = password,
-                            storage = std::move(buffers.encrypted[i])]() mutable {
-                               StaticCipherText::Keying keying(passPhrase);
-                               done.get();
-                               // Only now is the text complete, and only now is it looked at.
-                               return StaticCipherText::Encrypt(*text, std::move(keying), std::move(storage));
-                           });
-        } catch (const std::system_error&) {
-            // Encrypted on this thread below.
+        auto encrypted =
+            StaticCipherText::Encrypt(buffers.texts[i], job.password, std::move(buffers.encrypted[i]));
+        if (!encrypted) {
+            keepBuffers();
+            return {false,
+                    "Saving failed: cannot encrypt " + job.paths[i] + " (" + encrypted.Error() +
+                        "); the files on disk are unchanged",
+                    "the save could not be encrypted"};
         }
+        files.push_back({job.paths[i], std::move(encrypted).Text()});
+        kinds.push_back(i);
     }
-    SerializeInto(strings, buffers.texts[0], buffers.values);
-    textDone[0].set_value();
-    SerializeInto(ints, buffers.texts[1], buffers.values);
-    textDone[1].set_value();
-    SerializeInto(floats, buffers.texts[2], buffers.values);
-    textDone[2].set_value();
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (workers[i].valid()) {
-            results[i] = workers[i].get();
-        } else if (!blocked[i]) {
-            results[i] =
-                StaticCipherText::Encrypt(buffers.texts[i], password, std::move(buffers.encrypted[i]));
-        }
+    const SaveWriter::Outcome blocked{false,
+                                      "Not saving " + skipped + ": the damaged file there is left untouched",
+                                      "a damaged save file is in the way"};
+    if (files.empty()) {
+        return blocked;
     }
-    return results;
+    if (!SaveFolder::EnsureFolder(job.folder)) {
+        keepBuffers();
+        return {false, "Saving failed: cannot create the data folder " + job.folder,
+                "the save folder cannot be created"};
+    }
+    const std::optional<SaveFolder::Failure> failure = SaveFolder::ReplaceAll(files);
+    keepBuffers();
+    if (failure) {
+        return {false,
+                "Saving failed: " + failure->message + "; the saved files are kept and saving is tried again",
+                failure->reason};
+    }
+    return skipped.empty() ? SaveWriter::Outcome{} : blocked;
 }
 
-// Reading one value of a record; none when the element has the wrong type.
-std::optional<std::string> ReadValue(const nlohmann::json& v, std::string*) {
+/// A value read from a record, or why there is none.
+template <class T>
+struct ValueRead {
+    std::optional<T> value;
+    /// A number, but not one the map's type can hold: only this entry is lost.
+    bool doesNotFit = false;
+};
+
+ValueRead<std::string> ReadValue(const nlohmann::json& v, std::string*) {
     if (!v.is_string()) {
-        return std::nullopt;
+        return {};
     }
-    return v.get<std::string>();
+    return {v.get<std::string>()};
 }
 
-std::optional<std::int32_t> ReadValue(const nlohmann::json& v, std::int32_t*) {
+ValueRead<std::int32_t> ReadValue(const nlohmann::json& v, std::int32_t*) {
+    constexpr auto MIN = std::numeric_limits<std::int32_t>::min();
+    constexpr auto MAX = std::numeric_limits<std::int32_t>::max();
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-            return std::nullopt;
+        if (u > static_cast<std::uint64_t>(MAX)) {
+            return {std::nullopt, true};
         }
-        return static_cast<std::int32_t>(u);
+        return {static_cast<std::int32_t>(u)};
     }
     if (v.is_number_integer()) {
         const auto i = v.get<std::int64_t>();
-        if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max()) {
-            return std::nullopt;
+        if (i < MIN || i > MAX) {
+            return {std::nullopt, true};
         }
-        return static_cast<std::int32_t>(i);
+        return {static_cast<std::int32_t>(i)};
     }
-    return std::nullopt;
+    // A fraction, or digits too many for 64 bits (which the parser hands over as a double).
+    return {std::nullopt, v.is_number()};
 }
 
-std::optional<float> ReadValue(const nlohmann::json& v, float*) {
+ValueRead<float> ReadValue(const nlohmann::json& v, float*) {
     if (!v.is_number()) {
-        return std::nullopt;
+        return {};
     }
     const double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-        return std::nullopt;
+        return {std::nullopt, true};
     }
-    return static_cast<float>(d);
+    return {static_cast<float>(d)};
+}
+
+template <class T>
+constexpr std::string_view TypeName() {
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        return "a 32-bit integer";
+    } else if constexpr (std::is_same_v<T, float>) {
+        return "a 32-bit float";
+    } else {
+        return "text";
+    }
 }
 
 /// Parses the decrypted text of a file into a record; none with `error` set when it is not one.
+/// Entries whose number does not fit the map's type are left out, each described in `dropped`.
 template <class T>
-std::optional<StaticJsonPrefs::JsonPrefs<T>> ParseRecord(const std::string& text, std::string& error) {
+std::optional<StaticJsonPrefs::JsonPrefs<T>> ParseRecord(const std::string& text, std::string& error,
+                                                         std::vector<std::string>& dropped) {
     nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         error = "the content is not JSON";
@@ -412,30 +475,72 @@ std::optional<StaticJsonPrefs::JsonPrefs<T>> ParseRecord(const std::string& text
             error = "key " + std::to_string(i) + " is not text";
             return std::nullopt;
         }
-        auto value = ReadValue(values[i], static_cast<T*>(nullptr));
-        if (!value) {
-            error = "the value of \"" + keys[i].get<std::string>() + "\" has the wrong type or range";
+        const std::string& key = keys[i].get_ref<const std::string&>();
+        auto read = ReadValue(values[i], static_cast<T*>(nullptr));
+        if (!read.value && read.doesNotFit) {
+            dropped.push_back("the value of \"" + key + "\" (" + values[i].dump() + ") is not " +
+                              std::string(TypeName<T>()) + " and was dropped");
+            continue;
+        }
+        if (!read.value) {
+            error = "the value of \"" + key + "\" is not " + std::string(TypeName<T>());
             return std::nullopt;
         }
-        record.DataKeys.push_back(keys[i].get<std::string>());
-        record.DataValues.push_back(std::move(*value));
+        record.DataKeys.push_back(key);
+        record.DataValues.push_back(std::move(*read.value));
     }
     return record;
+}
+
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<std::string> TargetNames() {
+    return {std::string(StaticJsonPrefs::FILE_STR_NAME.substr(1)),
+            std::string(StaticJsonPrefs::FILE_INT_NAME.substr(1)),
+            std::string(StaticJsonPrefs::FILE_FLOAT_NAME.substr(1))};
+}
+
+/// The seconds the store waits after its `failures`-th failure in a row before trying again:
+/// the retry delay, doubled with each further failure, at most a minute.
+double RetryDelaySeconds(int failures) {
+    double delay = StaticJsonPrefs::SAVING_RETRY_DELAY / 1000.0;
+    for (int i = 1; i < failures && delay < 60.0; ++i) {
+        delay *= 2.0;
+    }
+    return std::min(delay, 60.0);
+}
+
+bool DelayOver(double waitedSeconds, double delaySeconds) {
+    // A hair of slack absorbs the rounding of frame times summed in floating point.
+    return waitedSeconds + 1e-9 >= delaySeconds;
 }
 
 }  // namespace
 
 void StaticJsonPrefs::Configure(std::string folder, std::string password) {
+    // Writes for the previous folder end first; their outcomes are still logged.
+    Writing().writer.Stop();
+    CollectWrites();
     dataFolder = std::move(folder);
     cipherPassword = std::move(password);
-    cachePrefsString.clear();
-    cachePrefsInt.clear();
-    cachePrefsFloat.clear();
+    cachePrefsString.Clear();
+    cachePrefsInt.Clear();
+    cachePrefsFloat.Clear();
     isProcessSaving = false;
     waitedSeconds = 0.0;
     waitStartsNextFrame = false;
+    retryPending = false;
+    retryWaitedSeconds = 0.0;
+    lastSaveFailed = false;
+    lastSaveReason.clear();
+    failedSaveCount = 0;
+    consecutiveFailures = 0;
     writeBlocked = {};
-    Buffers() = SaveBuffers{};
+    loadRefusal.reset();
+    Writing().buffers = SaveBuffers{};
 }
 
 std::string StaticJsonPrefs::FilePath(FileKind kind) {
@@ -447,51 +552,32 @@ std::string StaticJsonPrefs::FilePath(FileKind kind) {
 }
 
 template <class T>
-std::optional<StaticJsonPrefs::JsonPrefs<T>> StaticJsonPrefs::LoadJsonData(FileKind kind,
-                                                                           DamagedFiles damaged,
-                                                                           FileLoadResult& result) {
-    result.kind = kind;
-    result.path = FilePath(kind);
-    const SaveFolder::ReadResult file = SaveFolder::Read(result.path);
+std::optional<StaticJsonPrefs::JsonPrefs<T>> StaticJsonPrefs::LoadJsonData(const std::string& source,
+                                                                           FileLoadResult& result,
+                                                                           LoadProblem& problem) {
+    problem = LoadProblem::None;
+    const SaveFolder::ReadResult file = SaveFolder::Read(source);
     if (file.state == SaveFolder::ReadResult::State::Missing) {
         result.state = FileLoadResult::State::Missing;
         return JsonPrefs<T>{};
     }
-
-    std::string error = file.error;
     std::optional<JsonPrefs<T>> record;
-    if (file.state == SaveFolder::ReadResult::State::Read) {
-        auto plain = StaticCipherText::Decrypt(file.text, cipherPassword);
-        if (!plain) {
-            error = "cannot decrypt (" + plain.Error() + ")";
-        } else {
-            record = ParseRecord<T>(plain.Text(), error);
-        }
+    std::string error = file.error;
+    if (file.state == SaveFolder::ReadResult::State::Failed) {
+        problem = LoadProblem::Unreadable;
+    } else if (auto plain = StaticCipherText::Decrypt(file.text, cipherPassword); !plain) {
+        problem = LoadProblem::Undecryptable;
+        error = "cannot decrypt (" + plain.Error() + ")";
+    } else if (!(record = ParseRecord<T>(plain.Text(), error, result.droppedEntries))) {
+        problem = LoadProblem::NotARecord;
     }
     if (record) {
         result.state = FileLoadResult::State::Loaded;
         return record;
     }
-
-    result.error = error;
-    writeBlocked[Index(kind)] = true;
     result.state = FileLoadResult::State::Damaged;
-    if (damaged == DamagedFiles::Refuse) {
-        // The caller asked for the report instead and tells the user itself.
-        return std::nullopt;
-    }
-    std::string message = "Save file " + result.path + " is damaged: " + error + ".";
-    std::string moveError;
-    if (auto movedTo = SaveFolder::MoveAside(result.path, moveError)) {
-        writeBlocked[Index(kind)] = false;
-        result.state = FileLoadResult::State::MovedAside;
-        result.movedTo = *movedTo;
-        message += " It was kept as " + *movedTo + ";";
-    } else {
-        message += " It could not be kept aside (" + moveError + ") and will not be written over;";
-    }
-    message += " the " + std::string(MAP_NAMES[Index(kind)]) + " values start empty.";
-    Engine::Log::Error(message);
+    result.error = error;
+    result.droppedEntries.clear();
     return std::nullopt;
 }
 
@@ -507,14 +593,143 @@ std::unordered_map<std::string, T> StaticJsonPrefs::CacheJsonPrefs(const JsonPre
 }
 
 std::array<StaticJsonPrefs::FileLoadResult, 3> StaticJsonPrefs::InitializeData(DamagedFiles damaged) {
-    std::array<FileLoadResult, 3> results;
+    // A write still under way for this folder would race with the reads.
+    WaitForWrites();
     writeBlocked = {};
-    auto strings = LoadJsonData<std::string>(FileKind::String, damaged, results[0]);
-    cachePrefsString = strings ? CacheJsonPrefs(*strings) : decltype(cachePrefsString){};
-    auto ints = LoadJsonData<std::int32_t>(FileKind::Int, damaged, results[1]);
-    cachePrefsInt = ints ? CacheJsonPrefs(*ints) : decltype(cachePrefsInt){};
-    auto floats = LoadJsonData<float>(FileKind::Float, damaged, results[2]);
-    cachePrefsFloat = floats ? CacheJsonPrefs(*floats) : decltype(cachePrefsFloat){};
+    loadRefusal.reset();
+    const bool game = damaged == DamagedFiles::MoveAside;
+
+    std::array<FileLoadResult, 3> results;
+    std::array<std::string, 3> sources;
+    for (std::size_t i = 0; i < 3; ++i) {
+        results[i].kind = static_cast<FileKind>(i);
+        results[i].path = FilePath(results[i].kind);
+    }
+    // What a burst committed but did not rename yet is the save: it is read through the marker.
+    const std::vector<std::string> names = TargetNames();
+    const SaveFolder::Commit commit = SaveFolder::ReadCommit(dataFolder, names);
+    for (std::size_t i = 0; i < 3; ++i) {
+        sources[i] = SaveFolder::SourceOf(commit, results[i].path);
+    }
+
+    std::array<LoadProblem, 3> problems{};
+    auto strings = LoadJsonData<std::string>(sources[0], results[0], problems[0]);
+    auto ints = LoadJsonData<std::int32_t>(sources[1], results[1], problems[1]);
+    auto floats = LoadJsonData<float>(sources[2], results[2], problems[2]);
+    cachePrefsString.Clear();
+    cachePrefsInt.Clear();
+    cachePrefsFloat.Clear();
+
+    // Save files there, and not one readable: most likely another passphrase. Moving them aside
+    // and starting a new town would lose the town for good, so nothing is touched.
+    const auto any = [&results](auto&& test) { return std::any_of(results.begin(), results.end(), test); };
+    const bool anyLoaded =
+        any([](const FileLoadResult& r) { return r.state == FileLoadResult::State::Loaded; });
+    const bool anyUnread = std::any_of(problems.begin(), problems.end(), [](LoadProblem p) {
+        return p == LoadProblem::Unreadable || p == LoadProblem::Undecryptable;
+    });
+    if (!anyLoaded && anyUnread) {
+        writeBlocked = {true, true, true};
+        std::string message = "None of the save files in " + dataFolder +
+                              " can be read, so the game stops here and leaves them as they are: ";
+        for (std::size_t i = 0; i < 3; ++i) {
+            const FileLoadResult& result = results[i];
+            message +=
+                FileName(result.path) +
+                (result.state == FileLoadResult::State::Missing ? " is missing" : ": " + result.error) +
+                (i < 2 ? "; " : ".");
+        }
+        if (std::find(problems.begin(), problems.end(), LoadProblem::Undecryptable) != problems.end()) {
+            message +=
+                " If the cipher-password setting (config file, MIREWICK_CIPHER_PASSWORD or "
+                "--cipher-password) was "
+                "changed, set it back to the passphrase these files were written with.";
+        }
+        message += " To begin a new town instead, move the files out of that folder.";
+        loadRefusal = message;
+        if (game) {
+            Engine::Log::Error(message);
+        }
+        return results;
+    }
+
+    if (game) {
+        SaveFolder::Commit unfinished = commit;
+        if (commit.state == SaveFolder::Commit::State::Pending) {
+            if (auto failure = SaveFolder::FinishCommit(dataFolder, commit)) {
+                Engine::Log::Error(
+                    "A save interrupted before its files were renamed into place cannot be finished (" +
+                    failure->message + "); it is read through " + std::string(SaveFolder::COMMIT_NAME) +
+                    " until it can");
+            } else {
+                unfinished = {};
+                for (std::size_t i = 0; i < 3; ++i) {
+                    sources[i] = results[i].path;
+                }
+                Engine::Log::Info("Finished a save that was interrupted after it was complete on disk");
+            }
+        } else if (commit.state == SaveFolder::Commit::State::Invalid) {
+            std::string error;
+            const auto kept =
+                SaveFolder::MoveAside(dataFolder + "/" + std::string(SaveFolder::COMMIT_NAME), error);
+            Engine::Log::Error(commit.error + "; it is ignored" +
+                               (kept ? " and kept as " + *kept : " (" + error + ")"));
+        }
+        std::vector<std::string> errors;
+        const auto removed = SaveFolder::RemoveStaleTemporaries(dataFolder, names, unfinished, errors);
+        if (!removed.empty()) {
+            std::string list;
+            for (const std::string& name : removed) {
+                list += (list.empty() ? "" : ", ") + name;
+            }
+            Engine::Log::Info("Removed temporary files of saves that never completed: " + list);
+        }
+        for (const std::string& error : errors) {
+            Engine::Log::Warning(error);
+        }
+    }
+
+    for (std::size_t i = 0; i < 3; ++i) {
+        FileLoadResult& result = results[i];
+        if (result.state == FileLoadResult::State::Damaged) {
+            writeBlocked[i] = true;
+            if (!game) {
+                continue;  // the caller reports it
+            }
+            std::string message = "Save file " + result.path + " is damaged: " + result.error + ".";
+            std::string moveError;
+            if (auto movedTo = SaveFolder::MoveAside(sources[i], moveError)) {
+                writeBlocked[i] = false;
+                result.state = FileLoadResult::State::MovedAside;
+                result.movedTo = *movedTo;
+                message += " It was kept as " + *movedTo + ";";
+            } else {
+                message += " It could not be kept aside (" + moveError + ") and will not be written over;";
+            }
+            message += " the " + std::string(MAP_NAMES[i]) + " values start empty.";
+            Engine::Log::Error(message);
+        } else if (!result.droppedEntries.empty() && game) {
+            // The next save writes the file without those entries: the file as it was stays.
+            std::string copyError;
+            const auto kept = SaveFolder::CopyAside(sources[i], copyError);
+            result.keptAs = kept.value_or("");
+            const std::string where = kept ? "; the file as it was is kept as " + *kept
+                                           : "; the file as it was could not be kept (" + copyError + ")";
+            for (const std::string& entry : result.droppedEntries) {
+                Engine::Log::Warning("Save file " + result.path + ": " + entry + where);
+            }
+        }
+    }
+
+    if (strings) {
+        cachePrefsString.Assign(CacheJsonPrefs(*strings));
+    }
+    if (ints) {
+        cachePrefsInt.Assign(CacheJsonPrefs(*ints));
+    }
+    if (floats) {
+        cachePrefsFloat.Assign(CacheJsonPrefs(*floats));
+    }
     return results;
 }
 
@@ -526,12 +741,12 @@ void StaticJsonPrefs::SetString(const std::string& key, const std::string& value
         Engine::Log::Error("SetString refused a value for \"" + key + "\" that is not UTF-8 text");
         return;
     }
-    cachePrefsString.insert_or_assign(key, value);
+    cachePrefsString.Set(key, value, ReleaseSnapshots);
 }
 
 void StaticJsonPrefs::SetInt(const std::string& key, std::int32_t value) {
     if (AcceptKey(key, "SetInt")) {
-        cachePrefsInt.insert_or_assign(key, value);
+        cachePrefsInt.Set(key, value, ReleaseSnapshots);
     }
 }
 
@@ -543,33 +758,32 @@ void StaticJsonPrefs::SetFloat(const std::string& key, float value) {
         Engine::Log::Error("SetFloat refused a value for \"" + key + "\" that is not a finite number");
         return;
     }
-    cachePrefsFloat.insert_or_assign(key, value);
+    cachePrefsFloat.Set(key, value, ReleaseSnapshots);
 }
 
 std::string StaticJsonPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-    auto it = cachePrefsString.find(key);
-    return it == cachePrefsString.end() ? defaultValue : it->second;
+    const std::string* value = cachePrefsString.Find(key);
+    return value ? *value : defaultValue;
 }
 
 std::int32_t StaticJsonPrefs::GetInt(const std::string& key, std::int32_t defaultValue) {
-    auto it = cachePrefsInt.find(key);
-    return it == cachePrefsInt.end() ? defaultValue : it->second;
+    const std::int32_t* value = cachePrefsInt.Find(key);
+    return value ? *value : defaultValue;
 }
 
 float StaticJsonPrefs::GetFloat(const std::string& key, float defaultValue) {
-    auto it = cachePrefsFloat.find(key);
-    return it == cachePrefsFloat.end() ? defaultValue : it->second;
+    const float* value = cachePrefsFloat.Find(key);
+    return value ? *value : defaultValue;
 }
 
 bool StaticJsonPrefs::HasKey(const std::string& key) {
-    return cachePrefsString.count(key) != 0 || cachePrefsInt.count(key) != 0 ||
-           cachePrefsFloat.count(key) != 0;
+    return cachePrefsString.Contains(key) || cachePrefsInt.Contains(key) || cachePrefsFloat.Contains(key);
 }
 
 void StaticJsonPrefs::DeleteKey(const std::string& key) {
-    cachePrefsString.erase(key);
-    cachePrefsInt.erase(key);
-    cachePrefsFloat.erase(key);
+    cachePrefsString.Erase(key, ReleaseSnapshots);
+    cachePrefsInt.Erase(key, ReleaseSnapshots);
+    cachePrefsFloat.Erase(key, ReleaseSnapshots);
 }
 
 void StaticJsonPrefs::SaveCachedData() {
@@ -579,36 +793,110 @@ void StaticJsonPrefs::SaveCachedData() {
     isProcessSaving = true;
     waitedSeconds = 0.0;
     waitStartsNextFrame = true;
+    // This write tries again what a failed one could not.
+    retryPending = false;
 }
 
 void StaticJsonPrefs::Tick(double deltaSeconds) {
-    if (!isProcessSaving) {
+    CollectWrites();
+    if (isProcessSaving) {
+        if (waitStartsNextFrame) {
+            // The frame that made the request may already have been under way; like a stepped
+            // wait, the delay counts from the next frame, so the write never comes early.
+            waitStartsNextFrame = false;
+            return;
+        }
+        waitedSeconds += deltaSeconds;
+        if (DelayOver(waitedSeconds, SAVING_CACHE_DATA_DELAY / 1000.0)) {
+            SavingFile();
+        }
         return;
     }
-    if (waitStartsNextFrame) {
-        // The frame that made the request may already have been under way; like a stepped wait,
-        // the delay counts from the next frame, so the write never comes early.
-        waitStartsNextFrame = false;
-        return;
-    }
-    waitedSeconds += deltaSeconds;
-    // A hair of slack absorbs the rounding of frame times summed in floating point.
-    if (waitedSeconds * 1000.0 + 1e-6 >= SAVING_CACHE_DATA_DELAY) {
-        SavingFile();
+    if (retryPending) {
+        retryWaitedSeconds += deltaSeconds;
+        if (DelayOver(retryWaitedSeconds, RetryDelaySeconds(consecutiveFailures))) {
+            SavingFile();
+        }
     }
 }
 
 bool StaticJsonPrefs::FlushCachedData() {
-    return SavingFile();
+    CollectWrites();
+    if (!SavingFile()) {
+        return false;
+    }
+    Writing().writer.WaitIdle();
+    return CollectWrites().value_or(false);
+}
+
+bool StaticJsonPrefs::FinishSaving() {
+    WaitForWrites();
+    if (isProcessSaving || retryPending) {
+        return FlushCachedData();
+    }
+    return !lastSaveFailed;
+}
+
+void StaticJsonPrefs::WaitForWrites() {
+    Writing().writer.WaitIdle();
+    CollectWrites();
+}
+
+bool StaticJsonPrefs::IsProcessSaving() {
+    return isProcessSaving || Writing().writer.Busy();
 }
 
 bool StaticJsonPrefs::SavingFile() {
-    const bool ok = WriteFiles();
-    // Cleared on failure too, so that the next request tries again.
+    // Cleared whatever happens, so that the next request tries again.
     isProcessSaving = false;
     waitedSeconds = 0.0;
     waitStartsNextFrame = false;
-    return ok;
+    retryPending = false;
+    retryWaitedSeconds = 0.0;
+    if (loadRefusal) {
+        Engine::Log::Error("Not saving: the save files in " + dataFolder +
+                           " could not be read at start and are left as they are");
+        return false;
+    }
+    SaveJob job;
+    job.strings = cachePrefsString.Freeze();
+    job.ints = cachePrefsInt.Freeze();
+    job.floats = cachePrefsFloat.Freeze();
+    job.blocked = writeBlocked;
+    job.password = cipherPassword;
+    job.folder = dataFolder;
+    for (std::size_t i = 0; i < 3; ++i) {
+        job.paths[i] = FilePath(static_cast<FileKind>(i));
+    }
+    Writing().writer.Submit([job = std::move(job)] { return WriteSnapshot(job, Writing().buffers); });
+    return true;
+}
+
+std::optional<bool> StaticJsonPrefs::CollectWrites() {
+    std::optional<bool> last;
+    for (SaveWriter::Outcome& outcome : Writing().writer.TakeFinished()) {
+        last = outcome.ok;
+        if (outcome.ok) {
+            if (lastSaveFailed) {
+                Engine::Log::Info("Saving works again: the save files are up to date");
+            }
+            lastSaveFailed = false;
+            lastSaveReason.clear();
+            consecutiveFailures = 0;
+        } else {
+            Engine::Log::Error(outcome.message);
+            lastSaveFailed = true;
+            lastSaveReason = std::move(outcome.reason);
+            ++failedSaveCount;
+            ++consecutiveFailures;
+        }
+    }
+    // A failure is tried again later unless a newer write is already on its way.
+    if (last == false && !isProcessSaving && !Writing().writer.Busy()) {
+        retryPending = true;
+        retryWaitedSeconds = 0.0;
+    }
+    return last;
 }
 
 std::string StaticJsonPrefs::SerializeStrings(const std::unordered_map<std::string, std::string>& map) {
@@ -621,53 +909,6 @@ std::string StaticJsonPrefs::SerializeInts(const std::unordered_map<std::string,
 
 std::string StaticJsonPrefs::SerializeFloats(const std::unordered_map<std::string, float>& map) {
     return Serialize(map);
-}
-
-bool StaticJsonPrefs::WriteFiles() {
-    SaveBuffers& buffers = Buffers();
-    std::array<Encryption, 3> encrypted = SerializeAndEncrypt(
-        cachePrefsString, cachePrefsInt, cachePrefsFloat, buffers, writeBlocked, cipherPassword);
-
-    std::vector<SaveFolder::PendingFile> files;
-    std::vector<std::size_t> kinds;
-    // The encrypted texts go back to the kept buffers whichever way this ends.
-    auto keepBuffers = [&buffers, &files, &kinds] {
-        for (std::size_t k = 0; k < files.size(); ++k) {
-            buffers.encrypted[kinds[k]] = std::move(files[k].content);
-        }
-    };
-    bool complete = true;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const auto kind = static_cast<FileKind>(i);
-        if (writeBlocked[i]) {
-            Engine::Log::Error("Not saving " + FilePath(kind) + ": the damaged file there is left untouched");
-            complete = false;
-            continue;
-        }
-        if (!*encrypted[i]) {
-            Engine::Log::Error("Saving failed: cannot encrypt " + FilePath(kind) + " (" +
-                               encrypted[i]->Error() + "); the files on disk are unchanged");
-            keepBuffers();
-            return false;
-        }
-        files.push_back({FilePath(kind), std::move(*encrypted[i]).Text()});
-        kinds.push_back(i);
-    }
-    if (files.empty()) {
-        return false;
-    }
-    if (!SaveFolder::EnsureFolder(dataFolder)) {
-        Engine::Log::Error("Saving failed: cannot create the data folder " + dataFolder);
-        keepBuffers();
-        return false;
-    }
-    const std::optional<std::string> error = SaveFolder::ReplaceAll(files);
-    keepBuffers();
-    if (error) {
-        Engine::Log::Error("Saving failed: " + *error);
-        return false;
-    }
-    return complete;
 }
 
 }  // namespace Mirewick

@@ -3,14 +3,19 @@
 // Small fixtures shared by the save tests: a fresh save folder per test and raw access to the
 // files in it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +75,17 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
+/// Every entry of the folder, name to bytes; pipes, links and folders by name only (never opened).
+inline std::map<std::string, std::string> FolderContents(const TempFolder& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& name : folder.Names()) {
+        const auto status = std::filesystem::symlink_status(folder.File(name));
+        contents[name] =
+            std::filesystem::is_regular_file(status) ? ReadBytes(folder.File(name)) : "<not a file>";
+    }
+    return contents;
+}
+
 /// The decrypted JSON text of a save file (empty when it cannot be decrypted).
 inline std::string DecryptFile(const std::string& path, const std::string& password = PASSWORD) {
     auto plain = StaticCipherText::Decrypt(ReadBytes(path), password);
@@ -84,6 +100,60 @@ inline ino_t Inode(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
+
+/// The folder cannot be written while it lives: no new names in it, none removed. Owner
+/// permissions stop anyone but root; for root the folder is made immutable.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::string& path) : _path(path) {
+        ::chmod(_path.c_str(), 0500);
+        if (CanWrite()) {
+            SetImmutable(true);
+        }
+        _works = !CanWrite();
+    }
+    ~ReadOnlyFolder() { Release(); }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool Works() const { return _works; }
+    void Release() {
+        if (_immutable) {
+            SetImmutable(false);
+        }
+        ::chmod(_path.c_str(), 0700);
+    }
+
+private:
+    bool CanWrite() const {
+        const std::string probe = _path + "/probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) {
+            return false;
+        }
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return true;
+    }
+    void SetImmutable(bool on) {
+        const int fd = ::open(_path.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) {
+            return;
+        }
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0) {
+                _immutable = on;
+            }
+        }
+        ::close(fd);
+    }
+
+    std::string _path;
+    bool _immutable = false;
+    bool _works = false;
+};
 
 /// Points the store at a fresh folder for every test and resets it afterwards.
 class StoreFixture : public ::testing::Test {

@@ -250,8 +250,13 @@ protected:
         StoreFixture::SetUp();
         scene.CreateObject("save").AddComponent<JsonPrefsSaveDriver>();
     }
-    bool Written() const { return std::filesystem::exists(folder.File("INT.json")); }
+    // The frame only hands the snapshot over; the files are there once the writer is done.
+    bool Written() const {
+        StaticJsonPrefs::WaitForWrites();
+        return std::filesystem::exists(folder.File("INT.json"));
+    }
     bool OnDisk(const std::string& key) const {
+        StaticJsonPrefs::WaitForWrites();
         return DecryptFile(folder.File("INT.json")).find('"' + key + '"') != std::string::npos;
     }
 };
@@ -327,10 +332,8 @@ const Damage DAMAGES[] = {
     {"NotARecord", "FLOAT.json", [] { return EncryptText(R"(["DataKeys","DataValues"])"); }},
     {"LengthsDiffer", "INT.json", [] { return EncryptText(R"({"DataKeys":["a","b"],"DataValues":[1]})"); }},
     {"WrongValueType", "INT.json", [] { return EncryptText(R"({"DataKeys":["a"],"DataValues":["1"]})"); }},
-    {"IntOutOfRange", "INT.json",
-     [] { return EncryptText(R"({"DataKeys":["a"],"DataValues":[2147483648]})"); }},
-    {"FloatOutOfRange", "FLOAT.json",
-     [] { return EncryptText(R"({"DataKeys":["a"],"DataValues":[1e39]})"); }},
+    {"FloatNotANumber", "FLOAT.json",
+     [] { return EncryptText(R"({"DataKeys":["a"],"DataValues":[true]})"); }},
     {"KeyNotText", "STR.json", [] { return EncryptText(R"({"DataKeys":[5],"DataValues":["x"]})"); }},
 };
 
@@ -381,6 +384,7 @@ INSTANTIATE_TEST_SUITE_P(StaticJsonPrefs, StaticJsonPrefsDamagedFile, ::testing:
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StaticJsonPrefsStore, ASecondDamageOfTheSameFileDoesNotReplaceTheFirstCopy) {
+    ASSERT_TRUE(StaticJsonPrefs::FlushCachedData());  // good files beside the damaged one
     WriteBytes(folder.File("INT.json"), "first damage");
     Restart();
     WriteBytes(folder.File("INT.json"), "second damage");

@@ -52,7 +52,8 @@ protected:
         if (!envPassword.empty()) {
             command += " MIREWICK_CIPHER_PASSWORD=" + ShellQuote(envPassword);
         }
-        command += " " + ShellQuote(MIREWICK_SAVE_BIN);
+        // A tool stuck on something in the folder fails the test instead of hanging it.
+        command += " timeout 30 " + ShellQuote(MIREWICK_SAVE_BIN);
         for (const auto& a : args) {
             command += " " + ShellQuote(a);
         }
@@ -65,20 +66,9 @@ protected:
         return run;
     }
 
-    void Snapshot() {
-        before.clear();
-        for (const auto& name : folder.Names()) {
-            before[name] = ReadBytes(folder.File(name));
-        }
-    }
+    void Snapshot() { before = FolderContents(folder); }
     /// Every file of the save folder, byte for byte as at the last snapshot, and nothing added.
-    void ExpectUntouched() {
-        std::map<std::string, std::string> now;
-        for (const auto& name : folder.Names()) {
-            now[name] = ReadBytes(folder.File(name));
-        }
-        EXPECT_EQ(now, before);
-    }
+    void ExpectUntouched() { EXPECT_EQ(FolderContents(folder), before); }
 
     TempFolder scratch;
     std::map<std::string, std::string> before;
@@ -157,6 +147,9 @@ TEST_F(SaveToolTest, DeletingAnAbsentKeyIsAnErrorAndWritesNothing) {
 }
 
 TEST_F(SaveToolTest, TheGamesPasswordSettingIsTheDefault) {
+    for (const auto& name : folder.Names()) {
+        std::filesystem::remove(folder.File(name));  // a save written with another passphrase only
+    }
     Prefs::Configure(folder.Path(), "Zx9Qw");
     Prefs::InitializeData();
     Prefs::SetInt("Player_Pebbles_Data_Key", 77);
@@ -210,6 +203,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "cannot read "},
         Unreadable{"MissingFile", [](const TempFolder& f) { std::filesystem::remove(f.File("FLOAT.json")); },
                    "FLOAT.json is missing"},
+        Unreadable{"PipeInPlace",
+                   [](const TempFolder& f) {
+                       std::filesystem::remove(f.File("INT.json"));
+                       ::mkfifo(f.File("INT.json").c_str(), 0600);
+                   },
+                   "named pipe"},
+        Unreadable{"DanglingLink",
+                   [](const TempFolder& f) {
+                       std::filesystem::remove(f.File("STR.json"));
+                       std::filesystem::create_symlink(f.File("card/STR.json"), f.File("STR.json"));
+                   },
+                   "symbolic link"},
         Unreadable{"NoSave",
                    [](const TempFolder& f) {
                        for (const char* name : {"STR.json", "INT.json", "FLOAT.json"}) {
@@ -218,6 +223,42 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "no save in"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveToolTest, ANumberThatDoesNotFitIsReportedAndKeptAsideBeforeAWrite) {
+    const std::string original = EncryptText(R"({"DataKeys":["Player_Pebbles_Data_Key","Too_Big"],)"
+                                             R"("DataValues":[5000,2147483648]})");
+    WriteBytes(folder.File("INT.json"), original);
+    Snapshot();
+    const ToolRun dump = Run({"dump", folder.Path()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.err.find("\"Too_Big\""), std::string::npos) << dump.err;
+    EXPECT_EQ(nlohmann::json::parse(dump.out)["ints"], nlohmann::json({{"Player_Pebbles_Data_Key", 5000}}));
+    ExpectUntouched();
+
+    const ToolRun set = Run({"set", folder.Path(), "--int", "Player_Pebbles_Data_Key", "6000"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    std::vector<std::string> kept;
+    for (const auto& name : folder.Names()) {
+        if (name.rfind("INT.json.damaged-", 0) == 0) {
+            kept.push_back(name);
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(folder.File(kept[0])), original);
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("Player_Pebbles_Data_Key"), 6000);
+}
+
+TEST_F(SaveToolTest, ASaveCommittedButNotRenamedIsReadAsCommitted) {
+    WriteBytes(folder.File("INT.json.tmp-Ab12Cd"),
+               EncryptText(R"({"DataKeys":["Player_Pebbles_Data_Key"],"DataValues":[7777]})"));
+    WriteBytes(folder.File("SAVE.commit"), "mirewick-save-commit 1\nINT.json.tmp-Ab12Cd INT.json\nend\n");
+    Snapshot();
+    const ToolRun dump = Run({"dump", folder.Path()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(nlohmann::json::parse(dump.out)["ints"]["Player_Pebbles_Data_Key"], 7777);
+    ExpectUntouched();
+}
 
 TEST_F(SaveToolTest, ADamagedFileIsNamedInTheMessage) {
     WriteBytes(folder.File("STR.json"), "garbage");

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Settings.h"
+#include "persistence/SaveFolder.h"
 #include "persistence/StaticJsonPrefs.h"
 
 namespace Mirewick::SaveTool {
@@ -116,8 +117,10 @@ std::optional<std::string> DefaultPassword() {
 }
 
 /// Reads the three files without touching them; false (with the reasons printed) unless all
-/// three were read.
-bool LoadSave(const std::string& folder, const std::string& password, std::ostream& err) {
+/// three were read. Entries the game would drop (numbers that do not fit) are printed as warnings
+/// and listed in `dropped`.
+bool LoadSave(const std::string& folder, const std::string& password, std::ostream& err,
+              std::vector<Prefs::FileLoadResult>& dropped) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         err << "mirewick-save: " << folder << " is not a folder\n";
@@ -148,11 +151,31 @@ bool LoadSave(const std::string& folder, const std::string& password, std::ostre
     }
     if (!ok) {
         err << "mirewick-save: nothing was changed\n";
+        return false;
     }
-    return ok;
+    for (const auto& result : results) {
+        for (const std::string& entry : result.droppedEntries) {
+            err << "mirewick-save: warning: " << result.path << ": " << entry << "\n";
+        }
+        if (!result.droppedEntries.empty()) {
+            dropped.push_back(result);
+        }
+    }
+    return true;
 }
 
-int Write(std::ostream& err) {
+/// Writes the save; a file that lost entries on reading is first kept aside as it was, as the
+/// game does, so that writing it does not destroy them.
+int Write(const std::vector<Prefs::FileLoadResult>& dropped, std::ostream& err) {
+    for (const auto& result : dropped) {
+        std::string error;
+        const auto kept = SaveFolder::CopyAside(result.path, error);
+        if (!kept) {
+            err << "mirewick-save: " << error << "; nothing was changed\n";
+            return EXIT_SAVE_ERROR;
+        }
+        err << "mirewick-save: kept " << result.path << " as it was in " << *kept << "\n";
+    }
     if (!Prefs::FlushCachedData()) {
         err << "mirewick-save: writing the save failed (see the messages above)\n";
         return EXIT_SAVE_ERROR;
@@ -226,7 +249,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
     }
 
-    if (!LoadSave(p[1], *password, err)) {
+    std::vector<Prefs::FileLoadResult> dropped;
+    if (!LoadSave(p[1], *password, err, dropped)) {
         return EXIT_SAVE_ERROR;
     }
 
@@ -242,7 +266,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return EXIT_SAVE_ERROR;
         }
         Prefs::DeleteKey(key);
-        return Write(err);
+        return Write(dropped, err);
     }
 
     switch (*options.type) {
@@ -264,7 +288,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "mirewick-save: the key must be UTF-8 text\n";
         return EXIT_USAGE;
     }
-    return Write(err);
+    return Write(dropped, err);
 }
 
 }  // namespace Mirewick::SaveTool

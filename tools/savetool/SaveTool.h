@@ -24,7 +24,11 @@ enum ExitCode : int {
 ///   delete DIR KEY                            remove a key from every map
 ///
 /// Every command first reads all three files and stops, changing nothing, when one is missing or
-/// cannot be decrypted or parsed. Changes are written through the save store's own write path.
+/// cannot be decrypted or parsed, or is not a regular file (a pipe in its place is never waited
+/// on). A save the game committed but had not yet renamed into place is read as committed. A
+/// number that does not fit its map is left out with a warning naming its key; before `set` or
+/// `delete` writes that file, it is kept aside as it was ("<name>.damaged-<timestamp>"). Changes
+/// are written through the save store's own write path.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 std::string Usage();

@@ -113,7 +113,10 @@ int main(int argc, char** argv) {
         Engine::Scene scene;
         scene.CreateObject("save").AddComponent<JsonPrefsSaveDriver>();
         Engine::FixedStepDriver frames(scene);
-        if (!frames.RunUntil([] { return !StaticJsonPrefs::IsProcessSaving(); }, 600)) {
+        // The frame loop hands the snapshot to the writer thread, which then writes the files.
+        frames.AdvanceSeconds(1.5);
+        StaticJsonPrefs::WaitForWrites();
+        if (StaticJsonPrefs::IsProcessSaving() || StaticJsonPrefs::LastSaveFailed()) {
             std::fprintf(stderr, "the save was never written\n");
             return 1;
         }
