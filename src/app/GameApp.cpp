@@ -29,6 +29,7 @@
 #include "engine/ui/SdlUiPainter.h"
 #include "engine/ui/UiFonts.h"
 #include "engine/ui/UiSystem.h"
+#include "frogs/FrogsAssembly.h"
 #include "persistence/PersistenceAssembly.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -199,7 +200,10 @@ void GameApp::BuildScene() {
     PersistenceAssembly::BuildSaveStore(ctx);
     TimeAssembly::Build(ctx);
     WorldAssembly::BuildTown(ctx);
-    PondsAssembly::BuildPonds(ctx);
+    PondsAssembly::BuildWater(ctx);
+    FrogsAssembly::BuildFrogs(ctx);
+    WorldAssembly::BuildBuilder(ctx);
+    PondsAssembly::BuildPondBuilding(ctx);
     PersistenceAssembly::BuildPlayerData(ctx);
     // The interface: the main interface, the panels it opens, the prompts over them.
     UiAssembly::BuildMainInterface(ctx);

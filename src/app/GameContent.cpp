@@ -2,6 +2,7 @@
 
 #include "buildings/BuildingsContentSection.h"
 #include "buildings/DecorationsContentSection.h"
+#include "frogs/FrogsContentSection.h"
 #include "persistence/ItemsContentSection.h"
 #include "ponds/PondsContentSection.h"
 #include "shop/ShopContentSection.h"
@@ -19,6 +20,7 @@ ContentDatabase::Sections GameContent::Sections() {
     sections.push_back(std::make_unique<ExpansionContentSection>());
     sections.push_back(std::make_unique<ShopContentSection>());
     sections.push_back(std::make_unique<TutorialsContentSection>());
+    sections.push_back(std::make_unique<FrogsContentSection>());
     return sections;
 }
 

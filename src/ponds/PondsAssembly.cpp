@@ -9,6 +9,7 @@
 #include "ponds/LandscapingDrawBuilder.h"
 #include "ponds/LandscapingManager.h"
 #include "ponds/LandscapingPanelView.h"
+#include "ponds/MapPond.h"
 #include "ponds/PondWaterAnimator.h"
 #include "ponds/PondsContentSection.h"
 #include "shop/ShopContentSection.h"
@@ -17,16 +18,21 @@
 
 namespace Mirewick {
 
-void PondsAssembly::BuildPonds(AssemblyContext& ctx) {
+void PondsAssembly::BuildWater(AssemblyContext& ctx) {
     auto& tiles = ctx.registry.Require<Engine::TileLayer>();
     tiles.Object().AddComponent<World::PondWaterAnimator>(&tiles);
+}
 
+void PondsAssembly::BuildPondBuilding(AssemblyContext& ctx) {
     World::MapObjectBuilder::References& builderRefs = ctx.registry.Require<World::MapObjectBuilder>().Refs();
     builderRefs.pondsTilesStaticData = &ctx.content.Require<PondsContentSection>().Catalogue();
     builderRefs.pondsShopData = &ctx.content.Require<ShopContentSection>().PondShopData();
     builderRefs.tileDeletSelectedTemplate = World::LandscapingPanelView::TileSelectorTemplate();
-    // Ponds call frogs to swim through `builderRefs.pondFrogCalls`, the frog agent's two moves
-    // (to a pond tile and back to the town); while those are empty a pond calls no swimmer.
+    // Ponds call frogs to swim with the frog agent's two moves: to a pond tile and back to town.
+    // Without frogs in the scene a pond calls no swimmer.
+    if (const auto* frogCalls = ctx.registry.Find<World::MapPond::FrogCalls>()) {
+        builderRefs.pondFrogCalls = *frogCalls;
+    }
 }
 
 void PondsAssembly::BuildLandscapingPanel(AssemblyContext& ctx) {

@@ -11,8 +11,11 @@ class PondsAssembly {
 public:
     PondsAssembly() = delete;
 
-    /// Needs the world's tile layer and builder (`Engine::TileLayer`, `World::MapObjectBuilder`).
-    static void BuildPonds(AssemblyContext& ctx);
+    /// Needs the world's tile layer (`Engine::TileLayer`).
+    static void BuildWater(AssemblyContext& ctx);
+    /// Needs the world's builder (`World::MapObjectBuilder`); ponds call frogs to swim through
+    /// `World::MapPond::FrogCalls` when the frogs provide them.
+    static void BuildPondBuilding(AssemblyContext& ctx);
     /// Needs the main interface's buttons (`MainInterfaceView::Widgets`) and the builder.
     static void BuildLandscapingPanel(AssemblyContext& ctx);
 };

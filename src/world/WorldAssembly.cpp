@@ -69,7 +69,6 @@ TownExtent ExtentOf(const SO_ExpandMapStaticData& expansion) {
 void WorldAssembly::BuildTown(AssemblyContext& ctx) {
     Engine::Scene& scene = ctx.scene;
     Engine::SceneObject& managers = ctx.Managers();
-    const auto& buildings = ctx.content.Require<BuildingsContentSection>().Catalogue();
 
     // The world camera and the player's pointer on the town.
     const TownExtent extent = ExtentOf(ctx.content.Require<ExpansionContentSection>().Data());
@@ -93,6 +92,13 @@ void WorldAssembly::BuildTown(AssemblyContext& ctx) {
     ctx.registry.Provide(grid);
     ctx.registry.Provide(tiles);
     ctx.startup.RegisterInitialize("_gridSystem", grid);
+}
+
+void WorldAssembly::BuildBuilder(AssemblyContext& ctx) {
+    Engine::Scene& scene = ctx.scene;
+    Engine::SceneObject& managers = ctx.Managers();
+    const auto& buildings = ctx.content.Require<BuildingsContentSection>().Catalogue();
+    auto& grid = ctx.registry.Require<World::MapInGridSystem>();
 
     // The builder of everything that stands on the grid, and its construction sites.
     World::MapBuilderConstructorTemplate::Register(
