@@ -5,17 +5,20 @@
 # off screen, so the script's screenshots are taken (relative to the working folder).
 # With MIREWICK_AWAY_SECONDS and MIREWICK_SAVE_TOOL (the save tool) set, every pond's summon date
 # is moved back that far between the runs, as if the game had been closed that long.
-# Usage: restart-check.sh [--new-player] [--then SCRIPT] TIMESERVER GAME SCRIPT FRAGMENT...
+# Usage: restart-check.sh [--new-player] [--then SCRIPT] [--days-later N] TIMESERVER GAME SCRIPT FRAGMENT...
 #   --new-player   the first run starts as a player's very first start does, without
 #                  --skip-tutorial
 #   --then SCRIPT  the second run plays SCRIPT (which must pass) instead of only starting
+#   --days-later N the time service of the second run reports a time N days later
 set -euo pipefail
 first_flags=(--skip-tutorial)
 then_script=""
+days_later=0
 while [ $# -gt 0 ]; do
   case $1 in
     --new-player) first_flags=(); shift ;;
     --then) then_script=$2; shift 2 ;;
+    --days-later) days_later=$2; shift 2 ;;
     *) break ;;
   esac
 done
@@ -41,7 +44,7 @@ second_flags=(--seconds 1)
 if [ -n "$then_script" ]; then
   second_flags=(--script "$then_script" --screenshot "$data/second-run.png")
 fi
-summary=$(MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless \
+summary=$(MIREWICK_TEST_DATA_DIR="$data" MIREWICK_TIME_OFFSET=$((days_later * 86400)) "$here/run-with-timeserver.sh" "$server" "$game" --headless \
   "${second_flags[@]}" | tail -n 1)
 echo "$summary"
 for fragment in "$@"; do

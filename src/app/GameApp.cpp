@@ -42,10 +42,14 @@
 #include "persistence/StaticPlayerBackpack.h"
 #include "ponds/MapPond.h"
 #include "ponds/PondsAssembly.h"
+#include "rewards/DailyRewardManager.h"
+#include "rewards/RewardsAssembly.h"
 #include "shop/ShopAssembly.h"
 #include "time/RuntimeTimerController.h"
 #include "time/TimeAssembly.h"
+#include "tutorial/TutorialAssembly.h"
 #include "ui/UiAssembly.h"
+#include "ui/WarningPrompt.h"
 #include "world/WorldAssembly.h"
 
 namespace Mirewick {
@@ -156,6 +160,7 @@ bool GameApp::Start() {
         _sceneSetup = &_assembled.Require<World::SceneSetup>();
         _timer = &_assembled.Require<World::RuntimeTimerController>();
         _playerData = &_assembled.Require<PlayerDataManager>();
+        _dailyRewards = _assembled.Find<DailyRewardManager>();
     } catch (const std::logic_error& e) {
         Engine::Log::Error(std::string("The game's scene cannot be assembled: ") + e.what());
         return false;
@@ -209,13 +214,16 @@ void GameApp::BuildScene() {
     UiAssembly::BuildMainInterface(ctx);
     ShopAssembly::BuildShop(ctx);
     PersistenceAssembly::BuildBackpack(ctx);
+    RewardsAssembly::BuildDailyReward(ctx);
     PondsAssembly::BuildLandscapingPanel(ctx);
+    UiAssembly::BuildNamingAndWarning(ctx);
     ShopAssembly::BuildSkipTimePrompt(ctx);
     WorldAssembly::BuildConstructionPanel(ctx);
     BuildingsAssembly::BuildObjectInfoPanel(ctx);
     CoreAssembly::BuildPrompts(ctx);
     PersistenceAssembly::BuildSaveProblemPrompt(ctx);
     UiAssembly::BuildEffects(ctx);
+    TutorialAssembly::BuildDialogue(ctx);
 }
 
 bool GameApp::IsGameReady() const {
@@ -346,6 +354,12 @@ std::string GameApp::SummaryJson() const {
         }
     }
     j["backpack"] = backpack;
+    j["warningDontShowToday"] =
+        StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
+    if (_dailyRewards && _dailyRewards->IsSetupDone()) {
+        j["dailyRewardCounter"] = _dailyRewards->Data().dailyRewardCounter;
+        j["dailyRewardOpen"] = _dailyRewards->IsRewardOpen();
+    }
     return j.dump();
 }
 

@@ -30,6 +30,7 @@ class RuntimeTimerController;
 namespace Mirewick {
 
 class ContentDatabase;
+class DailyRewardManager;
 class PlayerDataManager;
 
 /// Opens the window and the engine's services, has every subsystem assemble its part of the one
@@ -89,6 +90,7 @@ private:
     World::SceneSetup* _sceneSetup = nullptr;
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;
+    DailyRewardManager* _dailyRewards = nullptr;
     bool _quit = false;
     int _exitCode = 0;
 };

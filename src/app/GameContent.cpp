@@ -5,7 +5,9 @@
 #include "frogs/FrogsContentSection.h"
 #include "persistence/ItemsContentSection.h"
 #include "ponds/PondsContentSection.h"
+#include "rewards/DailyRewardsContentSection.h"
 #include "shop/ShopContentSection.h"
+#include "tutorial/DialoguesContentSection.h"
 #include "tutorial/TutorialsContentSection.h"
 #include "world/ExpansionContentSection.h"
 
@@ -21,6 +23,8 @@ ContentDatabase::Sections GameContent::Sections() {
     sections.push_back(std::make_unique<ShopContentSection>());
     sections.push_back(std::make_unique<TutorialsContentSection>());
     sections.push_back(std::make_unique<FrogsContentSection>());
+    sections.push_back(std::make_unique<DailyRewardsContentSection>());
+    sections.push_back(std::make_unique<DialoguesContentSection>());
     return sections;
 }
 

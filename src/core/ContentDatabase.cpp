@@ -44,6 +44,7 @@ std::unique_ptr<ContentDatabase> ContentDatabase::Load(const std::string& conten
     }
 
     ContentLoadContext context(assetsDir, errors, database->_sections, database->_sounds);
+    context.SetContentDir(contentDir);
     std::vector<nlohmann::json> documents(database->_sections.size());
     for (std::size_t i = 0; i < database->_sections.size(); ++i) {
         ContentSection& section = *database->_sections[i];

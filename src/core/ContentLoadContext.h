@@ -27,6 +27,9 @@ public:
     ContentErrors& Errors() { return _errors; }
     /// Empty when pictures are not checked against files.
     const std::string& AssetsDir() const { return _assetsDir; }
+    /// The folder the content files are read from, for sections that read more files (tables).
+    const std::string& ContentDir() const { return _contentDir; }
+    void SetContentDir(std::string contentDir) { _contentDir = std::move(contentDir); }
 
     /// The first section of this type, or null.
     template <class T>
@@ -49,6 +52,7 @@ public:
 
 private:
     std::string _assetsDir;
+    std::string _contentDir;
     ContentErrors& _errors;
     const std::vector<std::unique_ptr<ContentSection>>& _sections;
     SoundTable& _sounds;

@@ -68,7 +68,8 @@ constexpr Syntax SYNTAX[] = {
     {"drag", ScriptRunner::Command::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
     {"hold", ScriptRunner::Command::Kind::Hold, 3, "hold X Y SECONDS"},
     {"wheel", ScriptRunner::Command::Kind::Wheel, 1, "wheel DY [X Y]"},
-    {"key", ScriptRunner::Command::Kind::KeyBack, 0, "key back"},
+    {"key", ScriptRunner::Command::Kind::KeyBack, 0, "key back|enter|backspace"},
+    {"type", ScriptRunner::Command::Kind::Type, 0, "type TEXT"},
     {"screenshot", ScriptRunner::Command::Kind::Screenshot, 0, "screenshot FILE"},
     {"expect-widget", ScriptRunner::Command::Kind::ExpectWidget, 0, "expect-widget NAME visible|hidden"},
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
@@ -143,10 +144,21 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.expectVisible = tokens[2] == "visible";
                 break;
             case Command::Kind::KeyBack:
-                if (tokens.size() != 2 || tokens[1] != "back") {
+                if (tokens.size() != 2 || (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
                     return usage;
                 }
+                c.name = tokens[1];
                 break;
+            case Command::Kind::Type: {
+                // Everything after the word, spaces inside kept as written.
+                const std::string rest = line.substr(std::string("type").size());
+                const std::size_t first = rest.find_first_not_of(" \t");
+                if (first == std::string::npos) {
+                    return usage;
+                }
+                c.name = rest.substr(first);
+                break;
+            }
             case Command::Kind::Wheel:
                 if (tokens.size() != 2 && tokens.size() != 4) {
                     return usage;
@@ -159,7 +171,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 break;
         }
         if (c.kind != Command::Kind::TapWidget && c.kind != Command::Kind::Screenshot &&
-            c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::KeyBack) {
+            c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::KeyBack &&
+            c.kind != Command::Kind::Type) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
                 const std::optional<float> v = Number(tokens[i]);
                 if (!v) {
@@ -337,7 +350,21 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
 
         case Kind::KeyBack:
             if (_phase == 0) {
-                input.PressBack();
+                if (c.name == "enter") {
+                    input.PressKey(Input::Key::Enter);
+                } else if (c.name == "backspace") {
+                    input.PressKey(Input::Key::Backspace);
+                } else {
+                    input.PressBack();
+                }
+                _phase = 1;
+                return false;
+            }
+            return true;
+
+        case Kind::Type:
+            if (_phase == 0) {
+                input.AddText(c.name);
                 _phase = 1;
                 return false;
             }

@@ -26,7 +26,8 @@ class UiSystem;
 ///     drag X1 Y1 X2 Y2 SECONDS      press, move steadily, release
 ///     hold X Y SECONDS              press, keep still, release
 ///     wheel DY [X Y]                turn the mouse wheel (over X Y if given)
-///     key back                      the back key
+///     key back|enter|backspace      the back key, or an editing key for the focused text field
+///     type TEXT                     type the rest of the line into the focused text field
 ///     screenshot FILE               a picture of the current frame
 ///     expect-widget NAME visible|hidden
 ///     quit                          end the script (and the run) here
@@ -41,7 +42,7 @@ public:
     static constexpr int EXIT_FAILED = 1;
 
     struct Command {
-        enum class Kind { Wait, Tap, TapWidget, Drag, Hold, Wheel, KeyBack, Screenshot, ExpectWidget, Quit };
+        enum class Kind { Wait, Tap, TapWidget, Drag, Hold, Wheel, KeyBack, Type, Screenshot, ExpectWidget, Quit };
         Kind kind = Kind::Wait;
         int line = 0;
         std::string text;  // the line as written, without its comment

@@ -4,13 +4,17 @@
 #include "core/AssemblyRegistry.h"
 #include "core/StartupSequence.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioSynth.h"
 #include "engine/ui/UiWidget.h"
 #include "ui/FloatingTextPool.h"
 #include "ui/MainInterfaceView.h"
 #include "ui/MainUIController.h"
+#include "ui/NamingTown.h"
 #include "ui/ParticleEffectSpawner.h"
 #include "ui/PlayerStatusUI.h"
+#include "ui/PromptViews.h"
 #include "ui/VideoPlayer.h"
+#include "ui/WarningPrompt.h"
 
 namespace Mirewick {
 
@@ -24,6 +28,18 @@ void UiAssembly::BuildMainInterface(AssemblyContext& ctx) {
     });
     ctx.startup.RegisterInitialize("_mainUIControl",
                                    ctx.Managers().AddComponent<MainUIController>(widgets.root));
+}
+
+void UiAssembly::BuildNamingAndWarning(AssemblyContext& ctx) {
+    Engine::SceneObject& canvas = ctx.Canvas();
+    auto naming = PromptViews::BuildNamingTown(canvas);
+    naming.sfxOnConfirmName = ctx.Sound(Engine::AudioSynth::REWARD_CHIME);
+    ctx.startup.RegisterInitialize(
+        "_namingTown", canvas.CreateChild("NamingTown").AddComponent<NamingTown>(std::move(naming)));
+    auto warning = PromptViews::BuildWarningPrompt(canvas);
+    warning.sfxOpenPanel = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
+    warning.sfxClosePanel = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
+    canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning));
 }
 
 void UiAssembly::BuildEffects(AssemblyContext& ctx) {

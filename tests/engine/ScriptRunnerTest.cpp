@@ -8,6 +8,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTestScene.h"
+#include "engine/ui/UiTextInput.h"
 
 using namespace Engine;
 
@@ -203,6 +204,17 @@ TEST_F(ScriptRunnerTest, WheelAndBackKeyTakeAFrameEach) {
     EXPECT_EQ(t.input.MousePosition(), (Vec2{270, 450}));
 }
 
+TEST_F(ScriptRunnerTest, TypedTextAndEditingKeysReachTheFocusedField) {
+    auto& field =
+        t.Add<UiTextInput>("_nameField", nullptr, Sprite{}, UiLayout::At(UiAnchor::Center, {}, {600, 120}));
+    std::vector<std::string> submitted;
+    field.OnSubmit += [&](const std::string& text) { submitted.push_back(text); };
+    Play("tap-widget _nameField\ntype Lily  Pad # the comment is not typed\nkey backspace\nkey enter\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_EQ(submitted, std::vector<std::string>{"Lily  Pa"});
+    EXPECT_TRUE(Of("back").empty()) << "editing keys are not the back key";
+}
+
 TEST_F(ScriptRunnerTest, ScreenshotsGoToTheHandlerAndAFailedOneStopsTheScript) {
     std::vector<std::string> shots;
     runner.SetScreenshotHandler([&](const std::string& path) {
@@ -234,7 +246,8 @@ TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
         {"tap one 2\n", "s:1: 'one' is not a number (tap X Y)"},
         {"wait nan\n", "s:1: 'nan' is not a number (wait SECONDS)"},
         {"wait -1\n", "s:1: a duration cannot be negative"},
-        {"key home\n", "s:1: expected 'key back'"},
+        {"key home\n", "s:1: expected 'key back|enter|backspace'"},
+        {"type   \n", "s:1: expected 'type TEXT'"},
         {"expect-widget _shopPanel shown\n", "s:1: expected 'expect-widget NAME visible|hidden'"},
         {"drag 1 2 3 4\n", "s:1: expected 'drag X1 Y1 X2 Y2 SECONDS'"},
         {"wheel 1 2\n", "s:1: expected 'wheel DY [X Y]'"},

@@ -273,6 +273,26 @@ TEST(TimeServerBinary, PicksAFreePortServesAndStopsCleanlyOnSignals) {
     }
 }
 
+TEST(TimeServerBinary, AnOffsetReportsAnotherDay) {
+    for (long long offset : {86400LL, -3 * 86400LL}) {
+        TempDir dir;
+        const auto portFile = dir.path / "port";
+        ServerProcess process(
+            {"--port", "0", "--port-file", portFile.string(), "--offset-seconds", std::to_string(offset)});
+        ASSERT_TRUE(process.Started());
+        const auto port = ReadPortFile(portFile);
+        ASSERT_TRUE(port.has_value());
+        httplib::Client client("127.0.0.1", *port);
+        auto res = client.Get(TimeServer::PATH);
+        ASSERT_TRUE(res);
+        const auto served = DateTime::Parse(res->body);
+        ASSERT_TRUE(served) << res->body;
+        EXPECT_LT(std::abs(served->SecondsSince(DateTime::SystemNow()) - double(offset)), 5.0) << offset;
+        process.Signal(SIGTERM);
+        EXPECT_EQ(process.WaitExit(), 0);
+    }
+}
+
 TEST(TimeServerBinary, RefusesBadOptionsAndBusyPorts) {
     struct Case {
         std::vector<std::string> args;
@@ -291,6 +311,10 @@ TEST(TimeServerBinary, RefusesBadOptionsAndBusyPorts) {
         {{"--port", std::to_string(busy)}, 1},
         {{"--port", "0", "--port-file", "/nonexistent-folder/port"}, 1},
         {{"--host", "not-an-address", "--port", "0"}, 1},
+        {{"--offset-seconds", "tomorrow"}, 2},
+        {{"--offset-seconds", "86400x"}, 2},
+        {{"--offset-seconds", "99999999999"}, 2},
+        {{"--offset-seconds"}, 2},
     };
     for (const Case& c : cases) {
         ServerProcess process(c.args);

@@ -22,6 +22,8 @@ void PrintUsage(std::FILE* out) {
                  "  --host ADDR       address to listen on (default 127.0.0.1)\n"
                  "  --port N          port to listen on, 0 picks a free one (default 8088)\n"
                  "  --port-file FILE  write the bound port to FILE once listening\n"
+                 "  --offset-seconds N  report the time N seconds ahead (negative: behind), to play\n"
+                 "                    a later or earlier day\n"
                  "Stops cleanly on SIGINT or SIGTERM.\n",
                  Mirewick::Tools::TimeServer::PATH);
 }
@@ -48,11 +50,26 @@ int main(int argc, char** argv) {
     std::string host = "127.0.0.1";
     int port = 8088;
     std::string portFile;
+    long long offsetSeconds = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             PrintUsage(stdout);
             return 0;
+        }
+        if (a == "--offset-seconds" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            char* end = nullptr;
+            errno = 0;
+            const long long offset = std::strtoll(v.c_str(), &end, 10);
+            // A century either way is more than any test needs and keeps the sum far from overflow.
+            constexpr long long LIMIT = 100LL * 366 * 86400;
+            if (v.empty() || *end || errno != 0 || offset < -LIMIT || offset > LIMIT) {
+                std::fprintf(stderr, "mirewick-timeserver: bad offset \"%s\"\n", v.c_str());
+                return 2;
+            }
+            offsetSeconds = offset;
+            continue;
         }
         if ((a == "--host" || a == "--port" || a == "--port-file") && i + 1 < argc) {
             const std::string v = argv[++i];
@@ -86,6 +103,10 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     Mirewick::Tools::TimeServer server;
+    if (offsetSeconds != 0) {
+        server.SetClock(
+            [offsetSeconds] { return static_cast<long long>(std::time(nullptr)) + offsetSeconds; });
+    }
     const int bound = server.Start(host, port);
     if (bound < 0) {
         std::fprintf(stderr, "mirewick-timeserver: cannot listen on %s:%d\n", host.c_str(), port);
