@@ -69,20 +69,8 @@ void OnStopSignal(int) {
 
 GameApp::GameApp(Engine::Settings settings) : _settings(std::move(settings)) {}
 
-GameApp::~GameApp() {
-    // The scene goes first: its widgets and managers still talk to the services below.
-    _uiDraw.Leave();
-    _soundEffects.Leave();
-    _music.Leave();
-    _scene.reset();
-    // Work still running finishes on copies; what it hands back is dropped with the queue.
-    _workers.reset();
-    _mainThread.reset();
-    _ui.reset();
-    _audio.reset();
-    _painter.reset();
-    _window.reset();
-}
+// The members' declaration order is their teardown order (see the header).
+GameApp::~GameApp() = default;
 
 bool GameApp::Start() {
     ContentErrors errors;

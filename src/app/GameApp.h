@@ -67,26 +67,35 @@ public:
 private:
     void BuildScene();
 
+    // Members are destroyed in reverse order of declaration, and that order is the ownership:
+    // whatever the scene's objects look up while they are torn down (content, sound IDs, what the
+    // assemblies kept, the window's renderer, input, audio, the worker pool) is declared before
+    // the scene and outlives it; whatever is built on the scene (the UI system, which holds it and
+    // leaves its services on destruction, the drawing of the widgets, the input script) is
+    // declared after it and goes first. The workers go after the scene, so they skip the work of
+    // components already gone, and finish the rest on their copies before the queue of results
+    // they hand back is dropped.
     Engine::Settings _settings;
     std::unique_ptr<ContentDatabase> _content;
+    // What the assemblies made besides the scene's objects: the sounds' IDs, the records and
+    // views they handed one another, the start-up steps.
+    SoundLookup _sounds;
+    AssemblyRegistry _assembled;
+    StartupSequence _startup;
     std::unique_ptr<Engine::AppWindow> _window;
     Engine::Input _input;
     std::unique_ptr<Engine::UiTextEngine> _textEngine;
     std::unique_ptr<Engine::UiPainter> _painter;
-    std::unique_ptr<Engine::UiSystem> _ui;
     std::unique_ptr<Engine::AudioSystem> _audio;
+    Engine::Subscription _soundEffects;
+    Engine::Subscription _music;
     std::unique_ptr<Engine::MainThreadQueue> _mainThread;
     std::unique_ptr<Engine::WorkerPool> _workers;
-    // What the assemblies registered and kept while building the scene; they outlive it.
-    StartupSequence _startup;
-    AssemblyRegistry _assembled;
-    SoundLookup _sounds;
     std::unique_ptr<Engine::Scene> _scene;
+    std::unique_ptr<Engine::UiSystem> _ui;
     Engine::Subscription _uiDraw;
     std::unique_ptr<Engine::ScriptRunner> _script;
 
-    Engine::Subscription _soundEffects;
-    Engine::Subscription _music;
     World::SceneSetup* _sceneSetup = nullptr;
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;

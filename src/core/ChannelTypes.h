@@ -16,7 +16,7 @@
 
 namespace Engine {
 struct Sprite;
-class RuleTile;
+struct RuleTile;
 struct VideoClip;
 }  // namespace Engine
 

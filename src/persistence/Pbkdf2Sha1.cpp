@@ -9,6 +9,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #define MIREWICK_SHA_INSTRUCTIONS 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -229,10 +230,14 @@ void IteratePortable(const PadStates& pads, std::uint32_t iterations, State (&u)
 #define MIREWICK_SHA_TARGET [[gnu::target("sha,sse4.1")]]
 #define MIREWICK_SHA_INLINE [[gnu::target("sha,sse4.1"), gnu::always_inline]] inline
 
+// Asked of the processor itself: not every compiler's __builtin_cpu_supports knows "sha".
 bool ShaInstructionsPresent() {
     static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & bit_SSE4_1)) {
+            return false;
+        }
+        return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_SHA) != 0;
     }();
     return has;
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include <openssl/crypto.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/AppFolders.h"
@@ -321,9 +322,18 @@ struct SaveJob {
     std::array<std::string, 3> paths;
 };
 
+/// Sets OpenSSL up before the writer state exists, so that OpenSSL's own exit cleanup (registered
+/// by its set-up) runs after the writer thread, which encrypts with it, has ended: a thread that
+/// is still running at that cleanup never gets its OpenSSL state released.
+struct CryptoReady {
+    // Loading the configuration is what OpenSSL's first use does anyway; asking for no option at
+    // all would return before the set-up.
+    CryptoReady() { OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr); }
+};
+
 /// The writer thread and the buffers only its jobs touch (one job at a time). The writer is
 /// declared last so that it is stopped, its last job done, before the buffers go.
-struct WriterState {
+struct WriterState : CryptoReady {
     SaveBuffers buffers;
     SaveWriter writer;
 };

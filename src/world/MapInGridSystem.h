@@ -9,7 +9,7 @@
 #include "world/IMapInGridSystem.h"
 
 namespace Engine {
-class RuleTile;
+struct RuleTile;
 class SceneObject;
 class TileLayer;
 }  // namespace Engine

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "persistence/CipherTestSupport.h"
@@ -120,6 +123,29 @@ TEST(Pbkdf2Sha1Test, ZeroIterationsCountAsOne) {
                   Derive("password", "salt", 1, 20, compression));
     }
 }
+
+#if defined(__linux__) && (defined(__x86_64__) || defined(__i386__))
+TEST(Pbkdf2Sha1Test, FindsTheShaInstructionsExactlyWhereTheSystemReportsThem) {
+    // The kernel's own reading of the processor: "sha_ni" and "sse4_1" among the flags.
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    bool sha = false, sse41 = false;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("flags", 0) == 0) {
+            std::istringstream flags(line.substr(line.find(':') + 1));
+            for (std::string flag; flags >> flag;) {
+                sha = sha || flag == "sha_ni";
+                sse41 = sse41 || flag == "sse4_1";
+            }
+            break;
+        }
+    }
+    if (line.empty()) {
+        GTEST_SKIP() << "/proc/cpuinfo has no flags line";
+    }
+    EXPECT_EQ(Pbkdf2Sha1::HasShaInstructions(), sha && sse41);
+}
+#endif
 
 TEST(Pbkdf2Sha1Test, EmptyOutputIsLeftAlone) {
     Bytes out;
