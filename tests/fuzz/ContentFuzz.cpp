@@ -18,7 +18,6 @@
 
 namespace {
 
-using Mirewick::ContentDatabase;
 using Mirewick::ContentErrors;
 using Mirewick::GameContent;
 using Mirewick::Fuzz::Require;
