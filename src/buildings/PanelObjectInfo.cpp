@@ -7,6 +7,7 @@
 #include "buildings/IdleIncomeUITab.h"
 #include "buildings/PanelObjectInfoTab.h"
 #include "core/StaticEventsManager.h"
+#include "engine/ComponentRef.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/UiText.h"
 #include "ui/StaticImageSpriteFitter.h"
 #include "world/IMapObject.h"
+#include "world/MapBuilding.h"
+#include "world/MapDecoration.h"
 
 namespace Mirewick::World {
 
@@ -257,39 +260,46 @@ void PanelObjectInfo::SetTimerText(const std::string& timer) {
     }
 }
 
+namespace {
+/// The action of a button bound to a map object: it hands on the object while it exists. An
+/// object removed while its panel showed is not handed on (it would be freed memory).
+template <class T, class Channel>
+Callback BoundAction(PanelObjectInfo* panel, T* object, Channel& channel) {
+    return [panel, object = Engine::ComponentRef<T>(object), bound = object != nullptr, &channel] {
+        panel->ClosePanel();
+        T* live = object.Get();
+        if (bound && live == nullptr) {
+            Engine::Log::Warning("The object of the info panel is gone");
+            return;
+        }
+        channel.Invoke(live);
+    };
+}
+}  // namespace
+
 void PanelObjectInfo::SetModifyButton(MapBuilding* building) {
-    AttachAction(_modifyButton, _modifyAction, [this, building] {
-        ClosePanel();
-        StaticEventsManager::SetMapBuildingToModify.Invoke(building);
-    });
+    AttachAction(_modifyButton, _modifyAction,
+                 BoundAction(this, building, StaticEventsManager::SetMapBuildingToModify));
 }
 
 void PanelObjectInfo::SetModifyButton(MapDecoration* decoration) {
-    AttachAction(_modifyButton, _modifyAction, [this, decoration] {
-        ClosePanel();
-        StaticEventsManager::SetMapDecorationToModify.Invoke(decoration);
-    });
+    AttachAction(_modifyButton, _modifyAction,
+                 BoundAction(this, decoration, StaticEventsManager::SetMapDecorationToModify));
 }
 
 void PanelObjectInfo::SetUpgradeButton(MapBuilding* building) {
-    AttachAction(_upgradeButton, _upgradeAction, [this, building] {
-        ClosePanel();
-        StaticEventsManager::SetBuildingToUpgrade.Invoke(building);
-    });
+    AttachAction(_upgradeButton, _upgradeAction,
+                 BoundAction(this, building, StaticEventsManager::SetBuildingToUpgrade));
 }
 
 void PanelObjectInfo::SetDestroyButton(MapBuilding* building) {
-    AttachAction(_destroyButton, _destroyAction, [this, building] {
-        ClosePanel();
-        StaticEventsManager::SetBuildingToDestroy.Invoke(building);
-    });
+    AttachAction(_destroyButton, _destroyAction,
+                 BoundAction(this, building, StaticEventsManager::SetBuildingToDestroy));
 }
 
 void PanelObjectInfo::SetDestroyButton(MapDecoration* decoration) {
-    AttachAction(_destroyButton, _destroyAction, [this, decoration] {
-        ClosePanel();
-        StaticEventsManager::SetDecorationToDestroy.Invoke(decoration);
-    });
+    AttachAction(_destroyButton, _destroyAction,
+                 BoundAction(this, decoration, StaticEventsManager::SetDecorationToDestroy));
 }
 
 void PanelObjectInfo::SetRenameTownButton(bool isRenameAvailable, Callback renameTown) {

@@ -77,9 +77,6 @@ bool ExitGameListener::IsPromptShowing() const {
 }
 
 void ExitGameListener::SetActivePrompt(bool state) {
-    if (state && _animationPanel) {
-        _animationPanel();
-    }
     if (const SO_ID* sfx = state ? _sfxOnOpenUI : _sfxOnCloseUI) {
         StaticEventsManager::PlaySoundEffect.Invoke(sfx);
     }
@@ -87,6 +84,10 @@ void ExitGameListener::SetActivePrompt(bool state) {
     _promptShowing = state;
     if (_ui) {
         _ui->SetActive(state);
+    }
+    // Played once the prompt shows: the pop is a routine of a widget under it.
+    if (state && _animationPanel) {
+        _animationPanel();
     }
 }
 

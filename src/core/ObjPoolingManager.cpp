@@ -1,5 +1,7 @@
 #include "core/ObjPoolingManager.h"
 
+#include <algorithm>
+
 #include "core/StaticInterface.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -39,7 +41,7 @@ Engine::SceneObject* ObjPoolingManager::GetPooledObject(const std::string& objNa
         return nullptr;
     }
     // Parked objects that someone destroyed after all are dropped rather than handed out.
-    while (!queue->second.empty() && queue->second.front()->IsDestroyed()) {
+    while (!queue->second.empty() && IsGone(queue->second.front())) {
         queue->second.pop_front();
     }
     if (queue->second.empty()) {
@@ -54,7 +56,7 @@ Engine::SceneObject* ObjPoolingManager::GetPooledObject(const std::string& objNa
         }
         return nullptr;
     }
-    Engine::SceneObject* object = queue->second.front();
+    Engine::SceneObject* object = queue->second.front().Get();
     queue->second.pop_front();
     object->SetActive(true);
     object->SetParent(parent);
@@ -71,17 +73,31 @@ void ObjPoolingManager::RestorePooledObject(const std::string& objName, Engine::
                            " is left as it is");
         return;
     }
-    pooledObject->SetActive(false);
-    if (_objPoolParent != nullptr) {
-        pooledObject->SetWorldPosition(_objPoolParent->WorldPosition());
+    Engine::SceneObject* park = _objPoolParent.Get();
+    if (park == nullptr && _hasPoolParent) {
+        Engine::Log::Warning("The object pool's park node is gone; " + pooledObject->Name() +
+                             " waits at the scene's root");
     }
-    pooledObject->SetParent(_objPoolParent);
-    queue->second.push_back(pooledObject);
+    pooledObject->SetActive(false);
+    if (park != nullptr) {
+        pooledObject->SetWorldPosition(park->WorldPosition());
+    }
+    pooledObject->SetParent(park);
+    queue->second.push_back(pooledObject->Handle());
+}
+
+bool ObjPoolingManager::IsGone(const Engine::ObjectHandle& parked) {
+    const Engine::SceneObject* object = parked.Get();
+    return object == nullptr || object->IsDestroyed();
 }
 
 std::size_t ObjPoolingManager::ParkedCount(const std::string& objName) const {
     auto queue = _pooledObject.find(objName);
-    return queue == _pooledObject.end() ? 0 : queue->second.size();
+    if (queue == _pooledObject.end()) {
+        return 0;
+    }
+    return std::size_t(std::count_if(queue->second.begin(), queue->second.end(),
+                                     [](const Engine::ObjectHandle& h) { return !IsGone(h); }));
 }
 
 }  // namespace Mirewick

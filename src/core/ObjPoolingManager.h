@@ -7,6 +7,7 @@
 
 #include "core/IObjectPoolingManager.h"
 #include "engine/Component.h"
+#include "engine/ObjectHandle.h"
 #include "engine/ObjectTemplate.h"
 
 namespace Mirewick {
@@ -22,19 +23,25 @@ struct ObjPoolingTemplate {
 /// back parks it again. Handed-out objects belong to the caller until they are given back; the
 /// pool never destroys objects, and objects must not be destroyed while parked.
 ///
+/// The pool keeps handles, not pointers: a parked object that something destroyed after all (or
+/// that went with a destroyed parent) is dropped when its turn comes instead of being handed out,
+/// and a park node that is gone parks objects at the scene's root.
+///
 /// Registers itself as `StaticDependency::ObjectPoolingManager` when created.
 class ObjPoolingManager : public Engine::Component, public IObjectPoolingManager {
 public:
     /// `objPoolParent`: the scene node under which parked objects wait.
     ObjPoolingManager(std::vector<ObjPoolingTemplate> templateList, Engine::SceneObject* objPoolParent)
-        : _templateList(std::move(templateList)), _objPoolParent(objPoolParent) {}
+        : _templateList(std::move(templateList)),
+          _objPoolParent(objPoolParent),
+          _hasPoolParent(objPoolParent != nullptr) {}
 
     Engine::SceneObject* GetPooledObject(const std::string& objName, Engine::SceneObject* parent,
                                          Engine::Vec3 position) override;
     Engine::SceneObject* GetPooledObject(const std::string& objName, Engine::SceneObject* parent) override;
     void RestorePooledObject(const std::string& objName, Engine::SceneObject* pooledObject) override;
 
-    /// How many objects of that name are parked.
+    /// How many objects of that name are parked (and still exist).
     std::size_t ParkedCount(const std::string& objName) const;
 
 protected:
@@ -42,9 +49,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    static bool IsGone(const Engine::ObjectHandle& parked);
+
     std::vector<ObjPoolingTemplate> _templateList;
-    Engine::SceneObject* _objPoolParent;
-    std::unordered_map<std::string, std::deque<Engine::SceneObject*>> _pooledObject;
+    Engine::ObjectHandle _objPoolParent;
+    bool _hasPoolParent;
+    std::unordered_map<std::string, std::deque<Engine::ObjectHandle>> _pooledObject;
 };
 
 }  // namespace Mirewick

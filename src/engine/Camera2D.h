@@ -18,8 +18,9 @@ class Camera2D : public Component {
 public:
     static constexpr float DEFAULT_ORTHOGRAPHIC_SIZE = 5.0f;
 
-    Camera2D() = default;
-    explicit Camera2D(float orthographicSize) : _orthographicSize(orthographicSize) {}
+    Camera2D() : Component(ComponentKind::Camera) {}
+    explicit Camera2D(float orthographicSize)
+        : Component(ComponentKind::Camera), _orthographicSize(orthographicSize) {}
 
     float OrthographicSize() const { return _orthographicSize; }
     /// Sizes at or below zero are refused and leave the camera as it was.

@@ -57,12 +57,15 @@ public:
 
     /// Creates the list afresh; any earlier listeners are dropped.
     void Create() { _core = std::make_shared<Core>(); }
-    bool Exists() const { return bool(_core); }
+    bool Exists() const { return _core || _alwaysExists; }
 
     /// Joins the list; returns an ID for `RemoveListener`, or 0 when the list does not exist.
     ListenerId AddListener(Listener listener) {
         if (!_core) {
-            return 0;
+            if (!_alwaysExists) {
+                return 0;
+            }
+            Create();
         }
         ListenerId id = ++_core->nextId;
         _core->entries.push_back({id, std::make_shared<Listener>(std::move(listener)), false});
@@ -158,6 +161,9 @@ protected:
         }
     };
     std::shared_ptr<Core> _core;
+    // A list that exists from the start makes its storage only when someone first joins: most
+    // of the callback fields of components never get a listener.
+    bool _alwaysExists = false;
 };
 
 /// A multicast callback field: exists from the start and is never re-created. Parties join on
@@ -165,7 +171,7 @@ protected:
 template <class... Args>
 class CallbackList : public EventList<Args...> {
 public:
-    CallbackList() { this->Create(); }
+    CallbackList() { this->_alwaysExists = true; }
     ListenerId operator+=(typename EventList<Args...>::Listener listener) {
         return this->AddListener(std::move(listener));
     }

@@ -1,13 +1,18 @@
 #include "engine/Component.h"
 
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
 namespace Engine {
 
-Scene& Component::GetScene() const { return _object->GetScene(); }
+Scene& Component::GetScene() const {
+    return _object->GetScene();
+}
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _object->IsActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _object->IsActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
@@ -25,10 +30,18 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
+    if (_destroyed || !_object->IsActiveInHierarchy()) {
+        // It could never be stopped by its object going inactive, and would run on regardless.
+        Log::Warning("Routine not started: " + _object->Name() +
+                     (_destroyed ? " is destroyed" : " is inactive"));
+        return {};
+    }
     return GetScene().Routines().Start(std::move(routine), this);
 }
 
-void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    GetScene().Routines().StopAll(this);
+}
 
 LifetimeToken Component::Lifetime() const {
     if (_destroyed || !IsActiveAndEnabled()) {

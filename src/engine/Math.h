@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numbers>
 
 namespace Engine {
 
@@ -93,7 +94,23 @@ struct Rect {
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+/// Half the width and height of the axis-aligned box around a `size` rectangle turned by
+/// `degrees` about its centre.
+inline Vec2 RotatedHalfExtents(Vec2 size, float degrees) {
+    if (degrees == 0.0f) {
+        return size * 0.5f;
+    }
+    const float r = degrees * float(std::numbers::pi) / 180.0f;
+    const float c = std::abs(std::cos(r));
+    const float s = std::abs(std::sin(r));
+    return {(size.x * c + size.y * s) * 0.5f, (size.x * s + size.y * c) * 0.5f};
+}
 
 }  // namespace Engine

@@ -1,8 +1,9 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <numbers>
+#include <cstdint>
 
 #include "engine/Camera2D.h"
 #include "engine/RuleTile.h"
@@ -80,58 +81,35 @@ void NullRenderer::EndFrame() {
 
 namespace {
 
+/// One thing to draw: a sprite that is in view, or a whole tile layer.
 struct Item {
     const SpriteRenderer* sprite = nullptr;
     const TileLayer* tiles = nullptr;
+    const Component* component = nullptr;
     int layer = 0;
     int order = 0;
     float y = 0.0f;
-    std::size_t sequence = 0;
 };
 
-struct Collected {
-    std::vector<Item> items;
-    Camera2D* camera = nullptr;
-};
-
-void Collect(const SceneObject& o, Collected& out) {
-    if (!o.IsActiveInHierarchy()) {
-        return;
+/// The scene tree's order of two components: objects depth-first, then components in order.
+bool PrecedesInTree(const Component& a, const Component& b) {
+    if (&a.Object() == &b.Object()) {
+        return a.IndexInObject() < b.IndexInObject();
     }
-    for (const auto& c : o.Components()) {
-        if (!c->IsEnabled()) {
-            continue;
-        }
-        if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-            if (s->IsVisible() && s->GetSprite().IsValid()) {
-                out.items.push_back({s, nullptr, s->SortingLayerIndex(), s->OrderInLayer(),
-                                     o.WorldPosition().y, out.items.size()});
-            }
-        } else if (auto* t = dynamic_cast<const TileLayer*>(c.get())) {
-            if (t->IsVisible() && t->TileCount() > 0) {
-                out.items.push_back({nullptr, t, t->SortingLayerIndex(), t->OrderInLayer(),
-                                     o.WorldPosition().y, out.items.size()});
-            }
-        } else if (auto* cam = dynamic_cast<Camera2D*>(const_cast<Component*>(c.get()))) {
-            if (!out.camera || cam->Depth() > out.camera->Depth()) {
-                out.camera = cam;
-            }
-        }
-    }
-    for (const auto& child : o.Children()) {
-        Collect(*child, out);
-    }
+    return SceneObject::PrecedesInTree(a.Object(), b.Object());
 }
 
-/// Half extents of a rectangle of size `size` turned by `degrees`.
-Vec2 RotatedHalfExtents(Vec2 size, float degrees) {
-    if (degrees == 0.0f) {
-        return size * 0.5f;
+bool DrawsBefore(const Item& a, const Item& b) {
+    if (a.layer != b.layer) {
+        return a.layer < b.layer;
     }
-    const float r = degrees * float(std::numbers::pi) / 180.0f;
-    const float c = std::abs(std::cos(r));
-    const float s = std::abs(std::sin(r));
-    return {(size.x * c + size.y * s) * 0.5f, (size.x * s + size.y * c) * 0.5f};
+    if (a.order != b.order) {
+        return a.order < b.order;
+    }
+    if (a.y != b.y) {
+        return a.y > b.y;
+    }
+    return PrecedesInTree(*a.component, *b.component);
 }
 
 bool Overlaps(const Rect& view, Vec2 center, Vec2 half) {
@@ -139,28 +117,55 @@ bool Overlaps(const Rect& view, Vec2 center, Vec2 half) {
            center.y + half.y >= view.y && center.y - half.y <= view.y + view.h;
 }
 
-void DrawSpriteItem(const SpriteRenderer& s, const Rect& view, Renderer& renderer, RenderStats& stats) {
-    const SceneObject& o = s.Object();
-    const Sprite& sprite = s.GetSprite();
-    const Vec2 local = s.LocalDrawSize();
-    const Vec2 pivotShift{(0.5f - sprite.pivot.x) * local.x, (0.5f - sprite.pivot.y) * local.y};
-    const Vec3 scale = o.WorldScale();
+void DrawSpriteItem(const SpriteRenderer& s, Renderer& renderer, RenderStats& stats) {
+    const SpriteRenderer::Placement& p = s.WorldPlacement();
     SpriteDraw d;
-    d.sprite = &sprite;
-    d.center = o.LocalToWorld(Vec3(s.Offset() + pivotShift)).XY();
-    d.size = {std::abs(local.x * scale.x), std::abs(local.y * scale.y)};
-    d.rotation = o.WorldRotation();
+    d.sprite = &s.GetSprite();
+    d.center = p.center;
+    d.size = p.size;
+    d.rotation = p.rotation;
     d.color = s.GetColor();
-    d.flipX = s.FlipX() != (scale.x < 0.0f);
-    d.flipY = s.FlipY() != (scale.y < 0.0f);
+    d.flipX = s.FlipX() != p.mirroredX;
+    d.flipY = s.FlipY() != p.mirroredY;
     d.mode = s.DrawMode();
-    d.unitsPerPixel = {std::abs(scale.x) / sprite.pixelsPerUnit, std::abs(scale.y) / sprite.pixelsPerUnit};
-    if (!Overlaps(view, d.center, RotatedHalfExtents(d.size, d.rotation))) {
-        ++stats.culled;
-        return;
-    }
+    d.unitsPerPixel = p.unitsPerPixel;
     renderer.DrawSprite(d);
     ++stats.sprites;
+}
+
+/// The cells that may overlap the view, as a range of columns and rows; false when the whole
+/// layer must be walked. The range is the view's box in cell space widened by how far a cell's
+/// turned box can reach beyond the cell (plus a cell for rounding); the exact test still decides.
+bool CandidateCells(const TileLayer& layer, const Rect& view, Vec2Int& lo, Vec2Int& hi) {
+    const SceneObject& o = layer.Object();
+    const Vec3 scale = o.WorldScale();
+    const float w = std::abs(layer.CellSize().x * scale.x);
+    const float h = std::abs(layer.CellSize().y * scale.y);
+    if (!(w > 0.0f) || !(h > 0.0f)) {
+        return false;
+    }
+    const Vec2 corners[4] = {{view.x, view.y},
+                             {view.x + view.w, view.y},
+                             {view.x, view.y + view.h},
+                             {view.x + view.w, view.y + view.h}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2Int c = layer.WorldToCell(Vec3(corners[i]));
+        lo = i == 0 ? c : Vec2Int{std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = i == 0 ? c : Vec2Int{std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    const float reach = 0.5f * std::sqrt(w * w + h * h);
+    const std::int64_t marginX = 2 + std::int64_t(std::ceil(reach / w));
+    const std::int64_t marginY = 2 + std::int64_t(std::ceil(reach / h));
+    const std::int64_t loX = std::int64_t(lo.x) - marginX, hiX = std::int64_t(hi.x) + marginX;
+    const std::int64_t loY = std::int64_t(lo.y) - marginY, hiY = std::int64_t(hi.y) + marginY;
+    // Looking up each row costs more than a plain walk once the range covers most of the layer.
+    if ((hiX - loX + 1) * (hiY - loY + 1) >= std::int64_t(layer.TileCount()) || loX < INT32_MIN ||
+        loY < INT32_MIN || hiX > INT32_MAX || hiY > INT32_MAX) {
+        return false;
+    }
+    lo = {std::int32_t(loX), std::int32_t(loY)};
+    hi = {std::int32_t(hiX), std::int32_t(hiY)};
+    return true;
 }
 
 void DrawTileItem(const TileLayer& layer, const Rect& view, Renderer& renderer, RenderStats& stats) {
@@ -174,12 +179,13 @@ void DrawTileItem(const TileLayer& layer, const Rect& view, Renderer& renderer, 
     d.flipX = scale.x < 0.0f;
     d.flipY = scale.y < 0.0f;
     const Vec2 half = RotatedHalfExtents(d.size, d.rotation);
-    for (const auto& [pos, c] : layer.Cells()) {
+    std::size_t drawnCells = 0;
+    auto drawCell = [&](Vec2Int pos, const TileLayer::Cell& c) {
         d.center = layer.CellToWorld(pos).XY();
         if (!Overlaps(view, d.center, half)) {
-            ++stats.culled;
-            continue;
+            return;
         }
+        ++drawnCells;
         const Sprite& base = c.tile->EdgeSprite(c.neighbours.edges);
         if (base.IsValid()) {
             d.sprite = &base;
@@ -198,26 +204,43 @@ void DrawTileItem(const TileLayer& layer, const Rect& view, Renderer& renderer, 
                 ++stats.tiles;
             }
         }
+    };
+    const TileLayer::CellMap& cells = layer.Cells();
+    Vec2Int lo, hi;
+    if (CandidateCells(layer, view, lo, hi)) {
+        // Rows from the top down and cells left to right: the map's own order.
+        for (std::int32_t y = hi.y; y >= lo.y; --y) {
+            for (auto it = cells.lower_bound({lo.x, y});
+                 it != cells.end() && it->first.y == y && it->first.x <= hi.x; ++it) {
+                drawCell(it->first, it->second);
+            }
+        }
+    } else {
+        for (const auto& [pos, c] : cells) {
+            drawCell(pos, c);
+        }
     }
+    stats.culled += cells.size() - drawnCells;
 }
 
 }  // namespace
 
 Camera2D* FindActiveCamera(Scene& scene) {
-    Collected c;
-    for (const auto& root : scene.Roots()) {
-        Collect(*root, c);
+    Camera2D* best = nullptr;
+    for (Component* c : scene.Registered(ComponentKind::Camera)) {
+        auto* camera = static_cast<Camera2D*>(c);
+        if (!best || camera->Depth() > best->Depth() ||
+            (camera->Depth() == best->Depth() && PrecedesInTree(*camera, *best))) {
+            best = camera;
+        }
     }
-    return c.camera;
+    return best;
 }
 
 RenderStats RenderScene(Scene& scene, Renderer& renderer, Vec2Int screenSize) {
     RenderStats stats;
-    Collected c;
-    for (const auto& root : scene.Roots()) {
-        Collect(*root, c);
-    }
-    if (!c.camera) {
+    Camera2D* camera = FindActiveCamera(scene);
+    if (!camera) {
         renderer.BeginFrame(CameraView{});
         renderer.OnDrawOverlay.Invoke(renderer);
         renderer.EndFrame();
@@ -225,26 +248,39 @@ RenderStats RenderScene(Scene& scene, Renderer& renderer, Vec2Int screenSize) {
     }
     stats.hadCamera = true;
     if (screenSize.x > 0 && screenSize.y > 0) {
-        c.camera->SetPixelViewport({0.0f, 0.0f, float(screenSize.x), float(screenSize.y)});
+        camera->SetPixelViewport({0.0f, 0.0f, float(screenSize.x), float(screenSize.y)});
     }
-    const CameraView view = CameraView::Of(*c.camera);
+    const CameraView view = CameraView::Of(*camera);
     const Rect world = view.WorldView();
-    std::sort(c.items.begin(), c.items.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) {
-            return a.layer < b.layer;
+
+    // Culled first, so that only what is in view is sorted.
+    std::vector<Item> items;
+    for (const Component* c : scene.Registered(ComponentKind::SpriteRenderer)) {
+        const auto& s = static_cast<const SpriteRenderer&>(*c);
+        if (!s.IsVisible() || !s.GetSprite().IsValid()) {
+            continue;
         }
-        if (a.order != b.order) {
-            return a.order < b.order;
+        const SpriteRenderer::Placement& p = s.WorldPlacement();
+        if (!Overlaps(world, p.center, p.halfExtents)) {
+            ++stats.culled;
+            continue;
         }
-        if (a.y != b.y) {
-            return a.y > b.y;
+        items.push_back(
+            {&s, nullptr, c, s.SortingLayerIndex(), s.OrderInLayer(), s.Object().WorldPosition().y});
+    }
+    for (const Component* c : scene.Registered(ComponentKind::TileLayer)) {
+        const auto& t = static_cast<const TileLayer&>(*c);
+        if (t.IsVisible() && t.TileCount() > 0) {
+            items.push_back(
+                {nullptr, &t, c, t.SortingLayerIndex(), t.OrderInLayer(), t.Object().WorldPosition().y});
         }
-        return a.sequence < b.sequence;
-    });
+    }
+    std::sort(items.begin(), items.end(), DrawsBefore);
+
     renderer.BeginFrame(view);
-    for (const Item& item : c.items) {
+    for (const Item& item : items) {
         if (item.sprite) {
-            DrawSpriteItem(*item.sprite, world, renderer, stats);
+            DrawSpriteItem(*item.sprite, renderer, stats);
         } else {
             DrawTileItem(*item.tiles, world, renderer, stats);
         }

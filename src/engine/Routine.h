@@ -2,11 +2,13 @@
 
 #include <concepts>
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -39,6 +41,9 @@ struct WaitEndOfFrame {};
 /// Suspends until the next frame's routine step.
 struct WaitNextFrame {};
 
+/// What the innermost routine of a running routine waits for.
+enum class RoutineWaitKind { None, Seconds, NextFrame, Check, EndOfFrame };
+
 /// A wait defined outside this header (such as `WaitTask`, a worker task's result): it says
 /// when it is over, and what `co_await` yields then. Checked once per frame like the waits above,
 /// first on the next frame; a wait already over does not suspend.
@@ -52,9 +57,18 @@ concept RoutineWait = requires(std::remove_cvref_t<W>& w) {
 struct RoutineState {
     std::coroutine_handle<> root;  // owned: destroyed by the scheduler
     Component* owner = nullptr;
+    RoutineScheduler* scheduler = nullptr;
+    std::uint64_t sequence = 0;  // start order
+    std::size_t ownerSlot = 0;   // index in the owner's list of routines
+    // The innermost routine and its wait, as it suspended.
+    std::coroutine_handle<> leaf;
+    RoutineWaitKind waitKind = RoutineWaitKind::None;
+    long long waitFrame = -1;
+    double remaining = 0.0;  // seconds, for a `WaitSeconds`
     bool done = false;
     bool stopped = false;
     bool running = false;
+    bool collecting = false;  // queued for its frame to be destroyed
 };
 
 /// A handle on a started routine: ask whether it still runs, stop it, or `co_await` it from
@@ -86,11 +100,12 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    enum class WaitKind { None, Check, EndOfFrame };
+    using WaitKind = RoutineWaitKind;
 
     struct promise_type {
         WaitKind waitKind = WaitKind::None;
-        std::function<bool(double dt)> check;  // true when the wait is over
+        std::function<bool(double dt)> check;  // for `Check`: true when the wait is over
+        double seconds = 0.0;                  // for `Seconds`
         long long waitFrame = -1;              // frame in which the wait began
         Handle child;                          // nested routine being run
         std::coroutine_handle<> parent;        // routine that awaits this one
@@ -155,7 +170,6 @@ private:
     Handle _handle;
 };
 
-
 /// Runs a nested routine inside the awaiting one, to its end.
 struct RoutineNestedAwaiter {
     Routine routine;
@@ -196,6 +210,10 @@ struct RoutineWaitAwaiter {
 };
 
 /// Runs every started routine once per frame; owned by the scene.
+///
+/// Each owner keeps the list of its own routines, so stopping them (as an object is pooled or
+/// destroyed) costs what it owns, not what the scene runs. Stopped and finished routines have
+/// their frames destroyed in start order at the next collection.
 class RoutineScheduler {
 public:
     RoutineScheduler() = default;
@@ -211,16 +229,30 @@ public:
     void StepEndOfFrame(long long frame);
     /// Stops every routine of this owner.
     void StopAll(Component* owner);
-    /// Destroys the frames of finished and stopped routines.
+    /// Stops every routine (the scene is going).
+    void StopEverything();
+    /// Destroys the frames of finished and stopped routines and forgets them.
     void Collect();
+    /// Destroys the frames of finished and stopped routines; forgetting them waits for `Collect`.
+    void CollectFrames();
     std::size_t RunningCount() const;
 
 private:
+    friend class RoutineHandle;
     static Routine::Handle Leaf(const RoutineState& state);
-    void ResumeReady(long long frame, const std::function<bool(Routine::promise_type&)>& ready);
+    template <class Ready>
+    void ResumeReady(long long frame, Ready&& ready);
     void Stamp(RoutineState& state);
     void Finish(RoutineState& state);
-    std::vector<std::shared_ptr<RoutineState>> _routines;
+    void MarkStopped(RoutineState& state);
+    void QueueForCollection(RoutineState& state);
+    void LeaveOwner(RoutineState& state);
+
+    std::vector<std::shared_ptr<RoutineState>> _routines;  // start order
+    std::vector<RoutineState*> _collecting;
+    std::vector<RoutineState*> _collectBatch;
+    std::size_t _collected = 0;  // entries of `_routines` whose frames are gone
+    std::uint64_t _nextSequence = 1;
     long long _frame = 0;
 };
 

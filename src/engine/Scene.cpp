@@ -11,19 +11,23 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     _tearingDown = true;
-    for (auto& root : _roots) {
+    for (const auto& root : _roots) {
         root->DestroyComponents();
     }
+    // Every routine frame goes while the objects its locals may point at still exist.
+    _routines.StopEverything();
     _routines.Collect();
-    _roots.clear();
+    _roots.Clear();
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     if (parent) {
         return parent->CreateChild(std::move(name));
     }
-    _roots.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
-    return *_roots.back();
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *object;
+    _roots.Add(std::move(object));
+    return ref;
 }
 
 SceneObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
@@ -40,7 +44,9 @@ SceneObject* Scene::Instantiate(const std::string& templateName, SceneObject* pa
     return &Instantiate(*t, parent);
 }
 
-void Scene::QueueCreate(Component& c) { _pendingCreate.push_back(&c); }
+void Scene::QueueCreate(Component& c) {
+    _pendingCreate.push_back(&c);
+}
 
 void Scene::EndBuild() {
     if (--_buildDepth > 0) {
@@ -59,17 +65,73 @@ void Scene::EndBuild() {
     }
 }
 
+void Scene::Register(Component& c) {
+    c._sequence = _nextSequence++;
+    ++_componentCount;
+}
+
 void Scene::Unregister(Component& c) {
+    --_componentCount;
     if (_tearingDown) {
-        // Nothing reads the lists again, and searching them for each of a large town's tens of
-        // thousands of components took seconds at quit.
-        return;
+        return;  // nothing reads the lists again
     }
-    auto it = std::find(_live.begin(), _live.end(), &c);
-    if (it != _live.end()) {
-        *it = nullptr;
+    _updates.Leave(c);
+    _lateUpdates.Leave(c);
+    if (c._startSlot >= 0) {
+        const std::size_t slot = std::size_t(c._startSlot);
+        if (slot < _pendingStart.size() && _pendingStart[slot] == &c) {
+            _pendingStart[slot] = nullptr;
+        }
+        c._startSlot = -1;
     }
-    std::replace(_pendingStart.begin(), _pendingStart.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void Scene::Join(Component& c) {
+    if (c._ticksUpdate) {
+        _updates.Join(c);
+    }
+    if (c._ticksLateUpdate) {
+        _lateUpdates.Join(c);
+    }
+    if (c._kind != ComponentKind::Plain) {
+        auto& list = _registered[int(c._kind)];
+        c._registrySlot = std::int32_t(list.size());
+        list.push_back(&c);
+        ++_registeredVersion[int(c._kind)];
+    }
+}
+
+void Scene::Leave(Component& c) {
+    _updates.Leave(c);
+    _lateUpdates.Leave(c);
+    if (c._registrySlot >= 0) {
+        auto& list = _registered[int(c._kind)];
+        const std::size_t slot = std::size_t(c._registrySlot);
+        list[slot] = list.back();
+        list[slot]->_registrySlot = std::int32_t(slot);
+        list.pop_back();
+        c._registrySlot = -1;
+        ++_registeredVersion[int(c._kind)];
+    }
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c._startSlot >= 0) {
+        return;  // queued already; it starts once
+    }
+    c._startSlot = std::int32_t(_pendingStart.size());
+    _pendingStart.push_back(&c);
+}
+
+void Scene::QueueDestroy(SceneObject& o) {
+    o._destroySlot = _pendingDestroy.size();
+    _pendingDestroy.push_back(&o);
+}
+
+void Scene::ForgetQueuedDestroy(SceneObject& o) {
+    if (o._destroySlot < _pendingDestroy.size() && _pendingDestroy[o._destroySlot] == &o) {
+        _pendingDestroy[o._destroySlot] = nullptr;
+    }
 }
 
 void Scene::Step(float dt) {
@@ -87,33 +149,42 @@ void Scene::Step(float dt) {
         std::vector<Component*> batch;
         batch.swap(_pendingStart);
         for (Component* c : batch) {
-            if (c && !c->_started && !c->_destroyed && c->IsActiveAndEnabled()) {
+            if (!c) {
+                continue;
+            }
+            c->_startSlot = -1;
+            if (!c->_started && !c->_destroyed && c->IsActiveAndEnabled()) {
                 c->_started = true;
                 c->OnFirstFrame();
             }
         }
     }
 
-    // 2. Per frame. Components created during this step wait for the next frame.
-    const std::size_t count = _live.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _live[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) {
-            c->OnUpdate(dt);
+    // 2. Per frame. Components created during this step wait for the next frame (they have not
+    // had their first frame).
+    // A member of the list is enabled and active whenever the list reaches it (it leaves the
+    // moment it stops being so); only its first frame may still be ahead of it.
+    _updates.Run([this, dt](Component& c) {
+        if (c._started && c._enabledCalled) {
+            c.OnUpdate(dt);
+            if (!c._ticksUpdate) {
+                _updates.Leave(c);
+            }
         }
-    }
+    });
 
     // 3. Routines.
     _routines.Step(dt, _time.frame);
 
     // 4. Late frame.
-    const std::size_t lateCount = _live.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = _live[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) {
-            c->OnLateUpdate(dt);
+    _lateUpdates.Run([this, dt](Component& c) {
+        if (c._started && c._enabledCalled) {
+            c.OnLateUpdate(dt);
+            if (!c._ticksLateUpdate) {
+                _lateUpdates.Leave(c);
+            }
         }
-    }
+    });
 
     // 5. Drawing.
     if (_drawHook) {
@@ -125,17 +196,17 @@ void Scene::Step(float dt) {
 
     // 7. Deferred destruction.
     FlushDestroy();
-    std::erase(_live, nullptr);
 }
 
 void Scene::FlushDestroy() {
     while (!_pendingDestroy.empty()) {
         std::vector<SceneObject*> batch;
         batch.swap(_pendingDestroy);
-        // Keep only the topmost objects: each takes its subtree with it.
-        auto hasQueuedAncestor = [&batch](SceneObject* o) {
-            for (SceneObject* p = o->Parent(); p; p = p->Parent()) {
-                if (std::find(batch.begin(), batch.end(), p) != batch.end()) {
+        // Keep only the topmost objects: each takes its subtree with it. The objects marked for
+        // destruction are exactly those of the batch (the rest went with their subtrees).
+        auto hasQueuedAncestor = [](const SceneObject* o) {
+            for (const SceneObject* p = o->Parent(); p; p = p->Parent()) {
+                if (p->_destroyPending) {
                     return true;
                 }
             }
@@ -143,34 +214,24 @@ void Scene::FlushDestroy() {
         };
         std::vector<SceneObject*> tops;
         for (SceneObject* o : batch) {
-            if (!hasQueuedAncestor(o) && std::find(tops.begin(), tops.end(), o) == tops.end()) {
+            if (o && !hasQueuedAncestor(o)) {
                 tops.push_back(o);
             }
         }
-        for (std::size_t i = 0; i < tops.size(); ++i) {
-            DestroyNow(*tops[i]);
+        for (SceneObject* top : tops) {
+            DestroyNow(*top);
         }
     }
 }
 
 void Scene::DestroyNow(SceneObject& o) {
     o.DestroyComponents();
-    _routines.Collect();
+    _routines.CollectFrames();
     // Objects queued by destroy callbacks inside this subtree go with it.
-    auto inSubtree = [&o](SceneObject* x) {
-        for (SceneObject* p = x; p; p = p->Parent()) {
-            if (p == &o) {
-                return true;
-            }
-        }
-        return false;
-    };
-    std::erase_if(_pendingDestroy, inSubtree);
+    if (!_pendingDestroy.empty()) {
+        o.ForgetQueuedDestruction();
+    }
     o.Detach();  // frees the object and its subtree
-}
-
-std::size_t Scene::ComponentCount() const {
-    return std::size_t(std::count_if(_live.begin(), _live.end(), [](Component* c) { return c != nullptr; }));
 }
 
 SceneObject* Scene::Find(const std::string& name) const {

@@ -7,9 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ChildList.h"
+#include "engine/HandleTable.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
+#include "engine/UpdateList.h"
 
 namespace Engine {
 
@@ -33,6 +36,10 @@ struct FrameTime {
 ///   6. routines waiting for the end of the frame;
 ///   7. destruction of objects destroyed during the frame.
 /// Components added while a frame runs get their first OnUpdate in the next frame.
+///
+/// A frame visits only what works in it: the steps 2 and 4 visit the enabled components on
+/// active objects whose class does that step's work, and the renderer, the cameras and the
+/// interface read the lists of their components (`Registered`) rather than walking the tree.
 class Scene {
 public:
     Scene();
@@ -58,7 +65,7 @@ public:
     const FrameTime& Time() const { return _time; }
     RoutineScheduler& Routines() { return _routines; }
 
-    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
+    const ChildList& Roots() const { return _roots; }
     /// First object with this name, depth-first over the roots.
     SceneObject* Find(const std::string& name) const;
 
@@ -77,22 +84,49 @@ public:
     }
 
     /// Number of live components (for tests and statistics).
-    std::size_t ComponentCount() const;
+    std::size_t ComponentCount() const { return _componentCount; }
+    /// Components the per-frame step (OnUpdate) visits now (for tests and statistics).
+    std::size_t UpdatingCount() const { return _updates.Size(); }
+    /// Live objects (for tests and statistics).
+    std::size_t ObjectCount() const { return _handles->LiveCount(); }
+
+    /// The enabled components of a kind on active objects, in no particular order: what the
+    /// renderer, the cameras and the interface work from.
+    const std::vector<Component*>& Registered(ComponentKind kind) const { return _registered[int(kind)]; }
+    /// Changes whenever a component of that kind joins or leaves `Registered`.
+    std::uint64_t RegisteredVersion(ComponentKind kind) const { return _registeredVersion[int(kind)]; }
+    /// Changes whenever an object changes parent or place among its siblings, is freed, or gets a
+    /// widget, and when an interface tree's sort order changes: what is worked out from the
+    /// tree's shape can be kept while this stays the same.
+    std::uint64_t HierarchyVersion() const { return _hierarchyVersion; }
+    void HierarchyChanged() { ++_hierarchyVersion; }
 
 private:
     friend class SceneObject;
     friend class Component;
 
     void QueueCreate(Component& c);
-    void Register(Component& c) { _live.push_back(&c); }
+    void Register(Component& c);
     void Unregister(Component& c);
-    void QueueStart(Component& c) { _pendingStart.push_back(&c); }
-    void QueueDestroy(SceneObject& o) { _pendingDestroy.push_back(&o); }
+    /// The component became enabled and active / stopped being so.
+    void Join(Component& c);
+    void Leave(Component& c);
+    void QueueStart(Component& c);
+    void QueueDestroy(SceneObject& o);
+    void ForgetQueuedDestroy(SceneObject& o);
     void FlushDestroy();
     void DestroyNow(SceneObject& o);
 
-    std::vector<std::unique_ptr<SceneObject>> _roots;
-    std::vector<Component*> _live;
+    // First, so that it is there for every object and outlives them.
+    std::shared_ptr<HandleTable> _handles = std::make_shared<HandleTable>();
+    ChildList _roots;
+    UpdateList _updates{UpdateList::Step::Update};
+    UpdateList _lateUpdates{UpdateList::Step::LateUpdate};
+    std::vector<Component*> _registered[COMPONENT_KIND_COUNT];
+    std::uint64_t _registeredVersion[COMPONENT_KIND_COUNT] = {};
+    std::uint64_t _hierarchyVersion = 0;
+    std::uint64_t _nextSequence = 1;
+    std::size_t _componentCount = 0;
     std::vector<Component*> _pendingCreate;
     std::vector<Component*> _pendingStart;
     std::vector<SceneObject*> _pendingDestroy;

@@ -2,15 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
+#include "engine/ObjectHandle.h"
 #include "engine/Scene.h"
 
 namespace Engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
+    _scene->_handles->Add(*this);
+}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    // Handles stop resolving before anything goes; then the components, then the children.
+    _scene->_handles->Remove(*this);
+    _components.clear();
+    _children.Clear();
+}
 
 void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) {
@@ -26,6 +35,8 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
         return;
     }
     _activeInHierarchy = now;
+    // Index loops: callbacks may add components and children while they run.
+    auto& children = _children._entries;
     if (now) {
         // Parents wake before children, as a tree is read.
         for (std::size_t i = 0; i < _components.size(); ++i) {
@@ -41,12 +52,16 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
                 Activate(c);
             }
         }
-        for (std::size_t i = 0; i < _children.size(); ++i) {
-            _children[i]->UpdateActiveInHierarchy(true);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (children[i]) {
+                children[i]->UpdateActiveInHierarchy(true);
+            }
         }
     } else {
-        for (std::size_t i = 0; i < _children.size(); ++i) {
-            _children[i]->UpdateActiveInHierarchy(false);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (children[i]) {
+                children[i]->UpdateActiveInHierarchy(false);
+            }
         }
         for (std::size_t i = 0; i < _components.size(); ++i) {
             Component& c = *_components[i];
@@ -71,6 +86,7 @@ void SceneObject::Activate(Component& c) {
         return;
     }
     c._enabledCalled = true;
+    _scene->Join(c);
     c.OnEnable();
     if (!c._started) {
         _scene->QueueStart(c);
@@ -86,13 +102,19 @@ void SceneObject::Deactivate(Component& c, bool stopRoutines) {
         return;
     }
     c._enabledCalled = false;
+    _scene->Leave(c);
     c.OnDisable();
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
+    c._indexInObject = std::uint32_t(_components.size());
     _components.push_back(std::move(component));
+    if (c._kind == ComponentKind::Widget) {
+        // Even a disabled widget decides which widgets are the tops of interface trees.
+        _scene->HierarchyChanged();
+    }
     if (_scene->_buildDepth > 0) {
         _scene->QueueCreate(c);
     } else if (_activeInHierarchy) {
@@ -105,16 +127,18 @@ SceneObject& SceneObject::CreateChild(std::string name) {
     child->_parent = this;
     child->_activeInHierarchy = _activeInHierarchy;
     SceneObject& ref = *child;
-    _children.push_back(std::move(child));
+    _children.Add(std::move(child));
     return ref;
 }
 
+ChildList& SceneObject::Siblings() const {
+    return _parent ? _parent->_children : _scene->_roots;
+}
+
 std::unique_ptr<SceneObject> SceneObject::Detach() {
-    auto& siblings = _parent ? _parent->_children : _scene->_roots;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
-    std::unique_ptr<SceneObject> self = std::move(*it);
-    siblings.erase(it);
+    std::unique_ptr<SceneObject> self = Siblings().Take(*this);
     _parent = nullptr;
+    _scene->HierarchyChanged();
     return self;
 }
 
@@ -125,11 +149,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
     const Vec3 world = WorldPosition();
     std::unique_ptr<SceneObject> self = Detach();
     _parent = parent;
-    if (parent) {
-        parent->_children.push_back(std::move(self));
-    } else {
-        _scene->_roots.push_back(std::move(self));
-    }
+    (parent ? parent->_children : _scene->_roots).Add(std::move(self));
+    TransformChanged();
     if (keepWorldPosition) {
         SetWorldPosition(world);
     }
@@ -158,26 +179,58 @@ SceneObject* SceneObject::FindInTree(const std::string& name) {
 }
 
 int SceneObject::SiblingIndex() const {
-    const auto& siblings = _parent ? _parent->_children : _scene->_roots;
-    for (std::size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i].get() == this) {
-            return int(i);
-        }
-    }
-    return -1;
+    return int(Siblings().IndexOf(*this));
 }
 
 void SceneObject::SetSiblingIndex(int index) {
-    auto& siblings = _parent ? _parent->_children : _scene->_roots;
+    ChildList& siblings = Siblings();
     const int current = SiblingIndex();
     index = std::clamp(index, 0, int(siblings.size()) - 1);
-    if (current < 0 || current == index) {
+    if (current == index) {
         return;
     }
-    auto self = std::move(siblings[std::size_t(current)]);
-    siblings.erase(siblings.begin() + current);
-    siblings.insert(siblings.begin() + index, std::move(self));
+    siblings.Move(*this, std::size_t(index));
+    _scene->HierarchyChanged();
 }
+
+bool SceneObject::PrecedesInTree(const SceneObject& a, const SceneObject& b) {
+    if (&a == &b) {
+        return false;
+    }
+    auto depth = [](const SceneObject* o) {
+        int d = 0;
+        for (; o->_parent; o = o->_parent) {
+            ++d;
+        }
+        return d;
+    };
+    const SceneObject* x = &a;
+    const SceneObject* y = &b;
+    int dx = depth(x), dy = depth(y);
+    // An ancestor comes before its descendants.
+    while (dx > dy) {
+        x = x->_parent;
+        --dx;
+        if (x == y) {
+            return false;
+        }
+    }
+    while (dy > dx) {
+        y = y->_parent;
+        --dy;
+        if (y == x) {
+            return true;
+        }
+    }
+    while (x->_parent != y->_parent) {
+        x = x->_parent;
+        y = y->_parent;
+    }
+    // Siblings: slots keep their order even while the list has gaps.
+    return x->_slot < y->_slot;
+}
+
+// --- Transform ---
 
 namespace {
 Vec3 Rotate(Vec3 v, float degrees) {
@@ -190,6 +243,40 @@ Vec3 Rotate(Vec3 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 }  // namespace
+
+bool SceneObject::SameBits(Vec3 a, Vec3 b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+void SceneObject::SetLocalRotation(float degrees) {
+    if (std::memcmp(&degrees, &_localRotation, sizeof(float)) != 0) {
+        _localRotation = degrees;
+        TransformChanged();
+    }
+}
+
+void SceneObject::TransformChanged() {
+    if (!_worldClean) {
+        return;  // and so is everything below
+    }
+    _worldClean = false;
+    _worldKept = 0;
+    ++_transformVersion;
+    for (const auto& child : _children) {
+        child->TransformChanged();
+    }
+}
+
+void SceneObject::MakeWorldClean() const {
+    if (_worldClean) {
+        return;
+    }
+    if (_parent) {
+        _parent->MakeWorldClean();
+    }
+    _worldClean = true;
+    _worldKept = 0;
+}
 
 Vec3 SceneObject::LocalToWorld(Vec3 local) const {
     Vec3 p{local.x * _localScale.x, local.y * _localScale.y, local.z * _localScale.z};
@@ -204,19 +291,43 @@ Vec3 SceneObject::WorldToLocal(Vec3 world) const {
     return {safe(p.x, _localScale.x), safe(p.y, _localScale.y), safe(p.z, _localScale.z)};
 }
 
-Vec3 SceneObject::WorldPosition() const { return _parent ? _parent->LocalToWorld(_localPosition) : _localPosition; }
+Vec3 SceneObject::WorldPosition() const {
+    MakeWorldClean();
+    if (!(_worldKept & WORLD_POSITION)) {
+        _worldPosition = _parent ? _parent->LocalToWorld(_localPosition) : _localPosition;
+        _worldKept |= WORLD_POSITION;
+    }
+    return _worldPosition;
+}
 
-void SceneObject::SetWorldPosition(Vec3 p) { _localPosition = _parent ? _parent->WorldToLocal(p) : p; }
+void SceneObject::SetWorldPosition(Vec3 p) {
+    SetLocalPosition(_parent ? _parent->WorldToLocal(p) : p);
+}
 
-float SceneObject::WorldRotation() const { return _localRotation + (_parent ? _parent->WorldRotation() : 0.0f); }
+float SceneObject::WorldRotation() const {
+    MakeWorldClean();
+    if (!(_worldKept & WORLD_ROTATION)) {
+        _worldRotation = _localRotation + (_parent ? _parent->WorldRotation() : 0.0f);
+        _worldKept |= WORLD_ROTATION;
+    }
+    return _worldRotation;
+}
 
 Vec3 SceneObject::WorldScale() const {
-    if (!_parent) {
-        return _localScale;
+    MakeWorldClean();
+    if (!(_worldKept & WORLD_SCALE)) {
+        if (!_parent) {
+            _worldScale = _localScale;
+        } else {
+            const Vec3 ps = _parent->WorldScale();
+            _worldScale = {_localScale.x * ps.x, _localScale.y * ps.y, _localScale.z * ps.z};
+        }
+        _worldKept |= WORLD_SCALE;
     }
-    Vec3 ps = _parent->WorldScale();
-    return {_localScale.x * ps.x, _localScale.y * ps.y, _localScale.z * ps.z};
+    return _worldScale;
 }
+
+// --- Destruction ---
 
 void SceneObject::Destroy() {
     if (_destroyPending) {
@@ -227,7 +338,7 @@ void SceneObject::Destroy() {
 }
 
 void SceneObject::DestroyComponents() {
-    for (auto& child : _children) {
+    for (const auto& child : _children) {
         child->DestroyComponents();
     }
     for (auto& component : _components) {
@@ -245,6 +356,19 @@ void SceneObject::DestroyComponents() {
         }
         _scene->Routines().StopAll(&c);
     }
+}
+
+void SceneObject::ForgetQueuedDestruction() {
+    if (_destroyPending) {
+        _scene->ForgetQueuedDestroy(*this);
+    }
+    for (const auto& child : _children) {
+        child->ForgetQueuedDestruction();
+    }
+}
+
+ObjectHandle SceneObject::Handle() const {
+    return ObjectHandle(_scene->_handles, _handleIndex, _handleGeneration);
 }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Component.h"
@@ -20,13 +21,34 @@ enum class SpriteDrawMode { Simple, Sliced };
 /// order in layer, then the object's world y (see `RenderScene`).
 ///
 /// An unknown sorting-layer name logs a warning and falls back to "Default".
+///
+/// Where it lands in the world is worked out when the renderer first needs it and kept until the
+/// object's transform, the sprite, the offset or the size change.
 class SpriteRenderer : public Component {
 public:
-    SpriteRenderer() = default;
-    explicit SpriteRenderer(Sprite sprite) : _sprite(std::move(sprite)) {}
+    /// The drawn rectangle in the world, as the renderer draws and culls it.
+    struct Placement {
+        Vec2 center{};          // world centre of the picture
+        Vec2 size{};            // world width and height (positive)
+        float rotation = 0.0f;  // degrees
+        Vec2 halfExtents{};     // of the turned rectangle, for culling
+        Vec2 unitsPerPixel{};
+        bool mirroredX = false;  // the world scale is negative
+        bool mirroredY = false;
+    };
+
+    SpriteRenderer() : Component(ComponentKind::SpriteRenderer) {}
+    explicit SpriteRenderer(Sprite sprite)
+        : Component(ComponentKind::SpriteRenderer), _sprite(std::move(sprite)) {}
 
     const Sprite& GetSprite() const { return _sprite; }
-    void SetSprite(Sprite sprite) { _sprite = std::move(sprite); }
+    void SetSprite(Sprite sprite) {
+        _sprite = std::move(sprite);
+        _placementKept = false;
+        ++_spriteVersion;
+    }
+    /// Changes whenever the sprite is set: who set it last can tell it is still theirs.
+    std::uint32_t SpriteVersion() const { return _spriteVersion; }
 
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
@@ -46,11 +68,17 @@ public:
     }
 
     Vec2 Offset() const { return _offset; }
-    void SetOffset(Vec2 offset) { _offset = offset; }
+    void SetOffset(Vec2 offset) {
+        _offset = offset;
+        _placementKept = false;
+    }
 
     /// Explicit size in local world units; (0, 0) uses the sprite's own size.
     Vec2 Size() const { return _size; }
-    void SetSize(Vec2 size) { _size = size; }
+    void SetSize(Vec2 size) {
+        _size = size;
+        _placementKept = false;
+    }
     /// The size before the object's scale: `Size()` when set, else the sprite's world size.
     Vec2 LocalDrawSize() const;
 
@@ -64,7 +92,14 @@ public:
     /// Whether the draw traversal would draw this renderer now.
     bool WillDraw() const { return _visible && _sprite.IsValid() && IsActiveAndEnabled(); }
 
+    /// Where the picture lands now (kept; see the class comment).
+    const Placement& WorldPlacement() const;
+
 private:
+    mutable Placement _placement;
+    mutable std::uint32_t _placementVersion = 0;
+    mutable bool _placementKept = false;
+    std::uint32_t _spriteVersion = 0;
     Sprite _sprite;
     Color _color = Color::White();
     std::string _sortingLayerName = "Default";

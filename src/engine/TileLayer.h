@@ -37,8 +37,9 @@ public:
     };
     using CellMap = std::map<Vec2Int, Cell, RowOrder>;
 
-    TileLayer() = default;
-    explicit TileLayer(Vec2 cellSize, Vec2 origin = {}) : _cellSize(cellSize), _origin(origin) {}
+    TileLayer() : Component(ComponentKind::TileLayer) {}
+    explicit TileLayer(Vec2 cellSize, Vec2 origin = {})
+        : Component(ComponentKind::TileLayer), _cellSize(cellSize), _origin(origin) {}
 
     Vec2 CellSize() const { return _cellSize; }
     void SetCellSize(Vec2 size) { _cellSize = size; }

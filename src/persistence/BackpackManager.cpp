@@ -55,9 +55,6 @@ void BackpackManager::OnDestroy() {
 
 void BackpackManager::SetPanelState(bool state) {
     if (state) {
-        if (_refs.animationPanel) {
-            _refs.animationPanel();
-        }
         RefreshSlots();
     }
     if (const SO_ID* sound = state ? _refs.sfxOnOpenUI : _refs.sfxOnCloseUI) {
@@ -66,6 +63,10 @@ void BackpackManager::SetPanelState(bool state) {
     StaticEventsManager::OnPanelActiveStateChange.Invoke(state);
     if (_refs.ui != nullptr) {
         _refs.ui->SetActive(state);
+    }
+    // Played once the panel shows: the pop is a routine of a widget under it.
+    if (state && _refs.animationPanel) {
+        _refs.animationPanel();
     }
 }
 

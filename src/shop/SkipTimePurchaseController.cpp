@@ -148,12 +148,13 @@ void SkipTimePurchaseController::ShowPrompt(Engine::DateTime finishTime,
     }
 
     PlaySound(_sfxOnOpenUI);
-    if (_animationPanel) {
-        _animationPanel();
-    }
     _promptShowing = true;
     if (_promptUI) {
         _promptUI->SetActive(true);
+    }
+    // Played once the prompt shows: the pop is a routine of a widget under it.
+    if (_animationPanel) {
+        _animationPanel();
     }
 }
 

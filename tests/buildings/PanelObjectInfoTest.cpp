@@ -343,6 +343,18 @@ TEST_F(PanelFixture, ASecondOpeningRebindsTheButtonsToTheNewObject) {
                                                   {"SetDecorationToDestroy", mushroom}}));
 }
 
+TEST_F(PanelFixture, AnObjectGoneWhileItsPanelShowsIsNotHandedOn) {
+    cafe->OnPlayerClick();
+    cafe->Object().Destroy();
+    Frame();  // freed at the end of the frame, with the panel still open
+    Engine::LogCapture log;
+    ASSERT_TRUE(ButtonOf("_destroyButton").Click());
+    EXPECT_TRUE(requests.empty());
+    EXPECT_FALSE(panel->IsPanelShowing());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "The object of the info panel is gone"));
+    cafe = nullptr;
+}
+
 TEST_F(PanelFixture, AHiddenButtonCannotBePressed) {
     mushroom->OnPlayerClick();
     EXPECT_FALSE(ButtonOf("_upgradeButton").Click());

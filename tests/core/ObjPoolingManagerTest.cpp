@@ -93,6 +93,37 @@ TEST_F(ObjPoolingManagerTest, UnknownNamesAreLoggedAndChangeNothing) {
     EXPECT_EQ(frog->Parent(), &town);
 }
 
+TEST_F(ObjPoolingManagerTest, ParkedObjectsDestroyedAfterAllAreNeverHandedOut) {
+    // One destroyed while parked, one with its parent: both freed at the end of the frame.
+    SceneObject* gone = pool->GetPooledObject("Frog", &town);
+    SceneObject* keeper = pool->GetPooledObject("Frog", &town);
+    SceneObject* pending = pool->GetPooledObject("Frog", &town);
+    pool->RestorePooledObject("Frog", gone);
+    pool->RestorePooledObject("Frog", pending);
+    pool->RestorePooledObject("Frog", keeper);
+    gone->Destroy();
+    scene.Step(0.016f);
+    pending->Destroy();  // still in memory until the frame ends, but on its way out
+    EXPECT_EQ(pool->ParkedCount("Frog"), 1u);
+    EXPECT_EQ(pool->GetPooledObject("Frog", &town), keeper);
+    EXPECT_EQ(made, 3);
+    SceneObject* fresh = pool->GetPooledObject("Frog", &town);
+    EXPECT_NE(fresh, nullptr);
+    EXPECT_EQ(made, 4);
+}
+
+TEST_F(ObjPoolingManagerTest, AGoneParkNodeParksAtTheRoot) {
+    SceneObject* frog = pool->GetPooledObject("Frog", &town);
+    park.Destroy();
+    scene.Step(0.016f);
+    Engine::LogCapture log;
+    pool->RestorePooledObject("Frog", frog);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "park node is gone"));
+    EXPECT_EQ(frog->Parent(), nullptr);
+    EXPECT_FALSE(frog->IsActiveSelf());
+    EXPECT_EQ(pool->GetPooledObject("Frog", &town), frog);
+}
+
 TEST(ObjPoolingManagerNames, ANameListedTwiceMakesObjectsFromItsFirstTemplate) {
     Engine::Scene scene;
     SceneObject& park = scene.CreateObject("park");

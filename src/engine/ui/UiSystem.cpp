@@ -28,24 +28,9 @@ void UiSystem::SetScreenSize(Vec2 pixels) {
 // --- Tree walks ---
 
 namespace {
-void CollectRoots(SceneObject& o, std::vector<UiWidget*>& out) {
-    if (!o.IsActiveInHierarchy()) {
-        return;
-    }
-    if (auto* w = o.GetComponent<UiWidget>()) {
-        if (w->IsEnabled()) {
-            out.push_back(w);
-        }
-        return;
-    }
-    for (const auto& child : o.Children()) {
-        CollectRoots(*child, out);
-    }
-}
-
 void CollectNamed(SceneObject& o, std::string_view name, std::vector<UiWidget*>& out) {
     if (o.Name() == name) {
-        if (auto* w = o.GetComponent<UiWidget>()) {
+        if (auto* w = UiWidget::Of(o)) {
             out.push_back(w);
         }
     }
@@ -56,13 +41,38 @@ void CollectNamed(SceneObject& o, std::string_view name, std::vector<UiWidget*>&
 }  // namespace
 
 std::vector<UiWidget*> UiSystem::Roots() const {
-    std::vector<UiWidget*> roots;
-    for (const auto& root : _scene.Roots()) {
-        CollectRoots(*root, roots);
+    const std::uint64_t widgets = _scene.RegisteredVersion(ComponentKind::Widget);
+    const std::uint64_t tree = _scene.HierarchyVersion();
+    if (_rootsKept && widgets == _rootsWidgetVersion && tree == _rootsTreeVersion) {
+        return _roots;
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const UiWidget* a, const UiWidget* b) { return a->SortOrder() < b->SortOrder(); });
-    return roots;
+    // A top is an enabled widget on an active object that is its object's first widget, with
+    // no widget on any object above it (a disabled one included: it hides its subtree).
+    _roots.clear();
+    for (Component* c : _scene.Registered(ComponentKind::Widget)) {
+        auto* w = static_cast<UiWidget*>(c);
+        const SceneObject& o = w->Object();
+        if (UiWidget::Of(o) != w) {
+            continue;
+        }
+        bool covered = false;
+        for (const SceneObject* p = o.Parent(); p && !covered; p = p->Parent()) {
+            covered = UiWidget::Of(*p) != nullptr;
+        }
+        if (!covered) {
+            _roots.push_back(w);
+        }
+    }
+    std::sort(_roots.begin(), _roots.end(), [](const UiWidget* a, const UiWidget* b) {
+        if (a->SortOrder() != b->SortOrder()) {
+            return a->SortOrder() < b->SortOrder();
+        }
+        return SceneObject::PrecedesInTree(a->Object(), b->Object());
+    });
+    _rootsWidgetVersion = widgets;
+    _rootsTreeVersion = tree;
+    _rootsKept = true;
+    return _roots;
 }
 
 // --- Layout ---

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +113,8 @@ private:
         bool dragging = false;
     };
 
+    /// The tops of the visible widget trees, in drawing order (kept while the tree's shape and
+    /// the enabled widgets stay the same).
     std::vector<UiWidget*> Roots() const;
     void LayoutWidget(UiWidget& w, Rect parent, const UiTransform& t, const Rect* placed);
     void DrawWidget(UiWidget& w, class UiDrawContext& ctx);
@@ -132,6 +135,10 @@ private:
     std::vector<Press> _presses;
     UiWidget* _focused = nullptr;
     bool _wheelConsumed = false;
+    mutable std::vector<UiWidget*> _roots;
+    mutable std::uint64_t _rootsWidgetVersion = 0;
+    mutable std::uint64_t _rootsTreeVersion = 0;
+    mutable bool _rootsKept = false;
 };
 
 }  // namespace Engine

@@ -196,9 +196,29 @@ UiSystem* UiWidget::System() const {
     return GetScene().Service<UiSystem>();
 }
 
+UiWidget* UiWidget::Of(const SceneObject& object) {
+    for (const auto& c : object.Components()) {
+        if (c->Kind() == ComponentKind::Widget) {
+            return static_cast<UiWidget*>(c.get());
+        }
+    }
+    return nullptr;
+}
+
+void UiWidget::SetSortOrder(int order) {
+    if (order == _sortOrder) {
+        return;
+    }
+    _sortOrder = order;
+    // The tops of the interface trees are kept in this order.
+    if (IsAttached()) {
+        GetScene().HierarchyChanged();
+    }
+}
+
 UiWidget* UiWidget::ParentWidget() const {
     for (SceneObject* o = Object().Parent(); o; o = o->Parent()) {
-        if (auto* w = o->GetComponent<UiWidget>()) {
+        if (auto* w = Of(*o)) {
             return w;
         }
     }
@@ -211,7 +231,7 @@ void CollectWidgets(const SceneObject& o, bool includeHidden, std::vector<UiWidg
         if (!includeHidden && !child->IsActiveSelf()) {
             continue;
         }
-        if (auto* w = child->GetComponent<UiWidget>()) {
+        if (auto* w = UiWidget::Of(*child)) {
             if (includeHidden || w->IsEnabled()) {
                 out.push_back(w);
             }

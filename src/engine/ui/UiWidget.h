@@ -89,8 +89,8 @@ private:
 /// ancestor that takes drags (a scroll list) takes it over and the press is cancelled.
 class UiWidget : public Component {
 public:
-    UiWidget() = default;
-    explicit UiWidget(UiLayout layout) : _layout(layout) {}
+    UiWidget() : Component(ComponentKind::Widget) {}
+    explicit UiWidget(UiLayout layout) : Component(ComponentKind::Widget), _layout(layout) {}
 
     /// The stable name: the object's name.
     const std::string& WidgetName() const;
@@ -119,7 +119,7 @@ public:
 
     /// Among widget trees at the top of the scene, higher orders draw later and get presses first.
     int SortOrder() const { return _sortOrder; }
-    void SetSortOrder(int order) { _sortOrder = order; }
+    void SetSortOrder(int order);
 
     /// Scale factors that `Rotate`-style spinning applies on top of the object's scale.
     Vec2 Turn() const { return _turn; }
@@ -154,6 +154,8 @@ public:
 
     /// The widget system of this widget's scene, or null.
     UiSystem* System() const;
+    /// The object's first widget (as `GetComponent<UiWidget>` finds it), or null.
+    static UiWidget* Of(const SceneObject& object);
     /// The widget directly above this one, skipping objects without a widget; null at the top.
     UiWidget* ParentWidget() const;
     /// Widgets directly below this one, in scene order, skipping objects without a widget
