@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ContentCheck.h"
+#include "app/EconomySummary.h"
 #include "app/GameContent.h"
 #include "buildings/BuildingsAssembly.h"
 #include "core/AssemblyContext.h"
+#include "core/BackKeyStack.h"
 #include "core/CoreAssembly.h"
 #include "core/SO_ID.h"
 #include "core/SceneSetup.h"
@@ -81,14 +83,26 @@ bool GameApp::Start() {
         return false;
     }
 
+    // The script is read first: a headless run whose script takes pictures draws offscreen.
+    if (!_settings.script.empty()) {
+        _script = std::make_unique<Engine::ScriptRunner>();
+        if (auto scriptError = _script->Load(_settings.script)) {
+            Engine::Log::Error(*scriptError);
+            return false;
+        }
+    }
+
     std::string error;
-    _window = Engine::AppWindow::Create(_settings, _settings.headless, error);
+    _window = Engine::AppWindow::Create(_settings, _settings.headless, error,
+                                        _script && _script->TakesScreenshots());
     if (!_window) {
         Engine::Log::Error(error);
         return false;
     }
 
     _scene = std::make_unique<Engine::Scene>();
+    _backKeys = std::make_unique<BackKeyStack>();
+    _scene->SetService<BackKeyStack>(_backKeys.get());
     _ui = std::make_unique<Engine::UiSystem>(*_scene);
     _scene->SetService<Engine::Input>(&_input);
     _scene->SetService<Engine::Renderer>(&_window->GetRenderer());
@@ -122,13 +136,8 @@ bool GameApp::Start() {
     }
     _uiDraw = _ui->AttachTo(_window->GetRenderer(), *_painter);
 
-    if (!_settings.script.empty()) {
-        _script = std::make_unique<Engine::ScriptRunner>();
-        if (auto scriptError = _script->Load(_settings.script)) {
-            Engine::Log::Error(*scriptError);
-            return false;
-        }
-        // A headless run without --screenshot draws nothing: its scripts skip their pictures.
+    if (_script) {
+        // A run that draws nothing has no handler: its script's pictures stop it with a reason.
         Engine::AppWindow* shots = _window.get();
         if (!dynamic_cast<Engine::NullAppWindow*>(shots)) {
             _script->SetScreenshotHandler(
@@ -174,7 +183,8 @@ bool GameApp::Start() {
     // The pond's morning tune plays once the town is on screen.
     _music = StaticEventsManager::OnGameReady.Subscribe([audio] {
         if (const Engine::AudioClip* tune = audio->Clips().Find(Engine::AudioSynth::MUSIC_MORNING_POND)) {
-            audio->Play(*tune, Engine::AudioMixer::MUSIC_GROUP, 0.6f, true);
+            audio->Play(*tune, Engine::AudioMixer::MUSIC_GROUP, 1.0f,
+                        true);  // mixed to the effects' loudness
         }
     });
     return true;
@@ -191,6 +201,7 @@ void GameApp::BuildScene() {
     // every other component's.
     CoreAssembly::BuildStartUp(ctx);
     PersistenceAssembly::BuildSaveStore(ctx);
+    BuildingsAssembly::BuildSaveRecords(ctx);
     TimeAssembly::Build(ctx);
     WorldAssembly::BuildTown(ctx);
     PondsAssembly::BuildWater(ctx);
@@ -208,10 +219,13 @@ void GameApp::BuildScene() {
     ShopAssembly::BuildSkipTimePrompt(ctx);
     WorldAssembly::BuildConstructionPanel(ctx);
     BuildingsAssembly::BuildObjectInfoPanel(ctx);
+    WorldAssembly::BuildExpandMapPrompt(ctx);
     CoreAssembly::BuildPrompts(ctx);
     PersistenceAssembly::BuildSaveProblemPrompt(ctx);
     UiAssembly::BuildEffects(ctx);
     TutorialAssembly::BuildDialogue(ctx);
+    // The panels and prompts the assemblies named close on the back key.
+    CoreAssembly::JoinBackKey(ctx);
 }
 
 bool GameApp::IsGameReady() const {
@@ -342,6 +356,7 @@ std::string GameApp::SummaryJson() const {
         }
     }
     j["backpack"] = backpack;
+    EconomySummary::Add(j, _playerData);
     j["warningDontShowToday"] =
         StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
     if (_dailyRewards && _dailyRewards->IsSetupDone()) {

@@ -29,6 +29,7 @@ class RuntimeTimerController;
 
 namespace Mirewick {
 
+class BackKeyStack;
 class ContentDatabase;
 class DailyRewardManager;
 class PlayerDataManager;
@@ -91,6 +92,8 @@ private:
     Engine::Subscription _music;
     std::unique_ptr<Engine::MainThreadQueue> _mainThread;
     std::unique_ptr<Engine::WorkerPool> _workers;
+    /// What the back key closes; outlives the scene whose panels join it.
+    std::unique_ptr<BackKeyStack> _backKeys;
     std::unique_ptr<Engine::Scene> _scene;
     std::unique_ptr<Engine::UiSystem> _ui;
     Engine::Subscription _uiDraw;

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     }
     Engine::Settings settings;
     if (auto err = Engine::Settings::Load(settings, args)) {
-        std::fprintf(stderr, "mirewick: %s\n%s", err->c_str(), Engine::Settings::Usage().c_str());
+        std::fprintf(stderr, "mirewick: %s\nRun mirewick --help for the options.\n", err->c_str());
         return 2;
     }
     if (settings.verbose) {

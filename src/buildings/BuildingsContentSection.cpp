@@ -130,6 +130,21 @@ void BuildingsContentSection::LoadVariant(const ContentNode& entry, ContentLoadC
                    KnownTemplateList() + ")");
     }
     buildingTemplate.Footprint = BuildingContentReaders::ReadFootprint(entry);
+    if (entry.Has("Audience")) {
+        if (buildingTemplate.Template != "BuildingOpenTheater") {
+            entry.Field("Audience").Error("only an open theater (BuildingOpenTheater) has an audience");
+        }
+        for (const ContentNode& seats : entry.Array("Audience")) {
+            if (!seats.ExpectObject()) {
+                continue;
+            }
+            MapBuildingTemplateData::AudienceData audience;
+            audience.LevelBuilding = seats.Int("LevelBuilding").value_or(0);
+            audience.FrogSprites = BuildingContentReaders::ReadVisitorTemplates(seats, "FrogSprites", context);
+            seats.RejectUnknownFields();
+            buildingTemplate.Audience.push_back(std::move(audience));
+        }
+    }
 
     auto data = std::make_unique<SO_BuildingGeneralData>();
     data->VariantID = id.get();
@@ -357,6 +372,7 @@ std::unique_ptr<SO_BuildingUniqueFunctionData> BuildingsContentSection::LoadEffe
             effect->_foodcartDatas.push_back(trade);
         }
         CheckLevelCoverage(node.Field("_foodcartDatas"), levels, entries, levelCount, "food cart trade");
+        effect->RefreshNowPrices.Prices = ContentReaders::ReadPrices(node, "RefreshNowPrices", false);
         result = std::move(effect);
     } else {
         node.Field("Type").Error("unknown effect type '" + *type +

@@ -22,10 +22,6 @@ namespace Mirewick::World {
 
 namespace {
 
-constexpr const char* CRAFTING_MISSING_MSG = "Crafting is not available yet";
-constexpr const char* BANK_DEPOSIT_MISSING_MSG = "Bank deposits are not available yet";
-constexpr const char* FOODCART_MISSING_MSG = "The food cart is not available yet";
-
 /// The shortest text that reads back as the same number: 12 → "12", 12.5 → "12.5".
 std::string Decimal(float value) {
     char buffer[32];
@@ -57,7 +53,10 @@ PanelObjectInfo::PanelObjectInfo(Authored authored)
       _craftingButtonTab(authored.craftingButtonTab),
       _bankDepositButtonTab(authored.bankDepositButtonTab),
       _foodcartButtonTab(authored.foodcartButtonTab),
-      _sfxOnTabClicked(authored.sfxOnTabClicked) {}
+      _sfxOnTabClicked(authored.sfxOnTabClicked),
+      _craftingAuthored(std::move(authored.crafting)),
+      _bankAuthored(std::move(authored.bank)),
+      _foodcartAuthored(std::move(authored.foodcart)) {}
 
 PanelObjectInfo::~PanelObjectInfo() = default;
 
@@ -81,6 +80,15 @@ void PanelObjectInfo::OnFirstFrame() {
     }
 
     _idleUITab = std::make_unique<IdleIncomeUITab>(_objectInfoTabUI, _idleListUI);
+    if (_craftingAuthored.panelTab) {
+        _craftingUITab = std::make_unique<CraftingUITab>(_craftingAuthored);
+    }
+    if (_bankAuthored.tab) {
+        _depositUITab = std::make_unique<BankDepositUITab>(_bankAuthored);
+    }
+    if (_foodcartAuthored.ui) {
+        _foodcartUITab = std::make_unique<FoodcartUITab>(_foodcartAuthored);
+    }
 
     lastTabOppened = _craftingUITab.get();
     lastButtonTabOppened = _craftingButtonTab;
@@ -91,6 +99,9 @@ void PanelObjectInfo::OnDestroy() {
     _onClickObject.Leave();
     _tabButtonActions.clear();
     _idleUITab.reset();
+    _craftingUITab.reset();
+    _depositUITab.reset();
+    _foodcartUITab.reset();
 }
 
 void PanelObjectInfo::WireTabButton(ButtonTab* buttonTab, Callback open) {
@@ -142,6 +153,16 @@ void PanelObjectInfo::ClosePanel() {
     if (_idleUITab) {
         _idleUITab->ClearElement();
     }
+    // The tabs let go of the object's controllers: the object may leave the map next.
+    if (_craftingUITab) {
+        _craftingUITab->SetCraftingData(nullptr);
+    }
+    if (_depositUITab) {
+        _depositUITab->SetBankDepositData(nullptr);
+    }
+    if (_foodcartUITab) {
+        _foodcartUITab->SetFoodcartData(nullptr);
+    }
     HideTabButton(_craftingButtonTab);
     HideTabButton(_bankDepositButtonTab);
     HideTabButton(_foodcartButtonTab);
@@ -189,7 +210,9 @@ void PanelObjectInfo::OpenFoodcartPanel() {
 }
 
 void PanelObjectInfo::CollectCraftingItem() {
-    Engine::Log::Warning(CRAFTING_MISSING_MSG);
+    if (_craftingUITab) {
+        _craftingUITab->CollectCurrentCrafting();
+    }
 }
 
 void PanelObjectInfo::AttachAction(Engine::UiButton* button, Engine::Subscription& slot, Callback action) {
@@ -264,15 +287,22 @@ namespace {
 /// The action of a button bound to a map object: it hands on the object while it exists. An
 /// object removed while its panel showed is not handed on (it would be freed memory).
 template <class T, class Channel>
-Callback BoundAction(PanelObjectInfo* panel, T* object, Channel& channel) {
-    return [panel, object = Engine::ComponentRef<T>(object), bound = object != nullptr, &channel] {
-        panel->ClosePanel();
+std::function<void()> GuardedInvoke(T* object, Channel& channel) {
+    return [object = Engine::ComponentRef<T>(object), bound = object != nullptr, &channel] {
         T* live = object.Get();
         if (bound && live == nullptr) {
             Engine::Log::Warning("The object of the info panel is gone");
             return;
         }
         channel.Invoke(live);
+    };
+}
+
+template <typename T, typename Channel>
+Callback BoundAction(PanelObjectInfo* panel, T* object, Channel& channel) {
+    return [panel, invoke = GuardedInvoke(object, channel)] {
+        panel->ClosePanel();
+        invoke();
     };
 }
 }  // namespace
@@ -294,12 +324,27 @@ void PanelObjectInfo::SetUpgradeButton(MapBuilding* building) {
 
 void PanelObjectInfo::SetDestroyButton(MapBuilding* building) {
     AttachAction(_destroyButton, _destroyAction,
-                 BoundAction(this, building, StaticEventsManager::SetBuildingToDestroy));
+                 [this, remove = GuardedInvoke(building, StaticEventsManager::SetBuildingToDestroy)] {
+                     Remove(remove);
+                 });
 }
 
 void PanelObjectInfo::SetDestroyButton(MapDecoration* decoration) {
     AttachAction(_destroyButton, _destroyAction,
-                 BoundAction(this, decoration, StaticEventsManager::SetDecorationToDestroy));
+                 [this, remove = GuardedInvoke(decoration, StaticEventsManager::SetDecorationToDestroy)] {
+                     Remove(remove);
+                 });
+}
+
+void PanelObjectInfo::Remove(std::function<void()> remove) {
+    // The panel's title is the object's name, read as the button is pressed.
+    const std::string what = _titleText ? _titleText->Text() : std::string();
+    ClosePanel();
+    if (_confirmRemoval) {
+        _confirmRemoval(what, std::move(remove));
+    } else {
+        remove();
+    }
 }
 
 void PanelObjectInfo::SetRenameTownButton(bool isRenameAvailable, Callback renameTown) {
@@ -325,16 +370,34 @@ void PanelObjectInfo::SetIdleIncomeUI(const std::vector<float>& timers, float ti
     }
 }
 
-void PanelObjectInfo::SetCraftingUI(CraftingController*) {
-    Engine::Log::Warning(CRAFTING_MISSING_MSG);
+void PanelObjectInfo::SetCraftingUI(CraftingController* controller) {
+    if (!controller || !_craftingUITab) {
+        return;
+    }
+    if (_craftingButtonTab) {
+        _craftingButtonTab->Object().SetActive(true);
+    }
+    _craftingUITab->SetCraftingData(controller);
 }
 
-void PanelObjectInfo::SetBankDepositUI(BankDepositController*) {
-    Engine::Log::Warning(BANK_DEPOSIT_MISSING_MSG);
+void PanelObjectInfo::SetBankDepositUI(BankDepositController* controller) {
+    if (!controller || !_depositUITab) {
+        return;
+    }
+    if (_bankDepositButtonTab) {
+        _bankDepositButtonTab->Object().SetActive(true);
+    }
+    _depositUITab->SetBankDepositData(controller);
 }
 
-void PanelObjectInfo::SetFoodcartUI(FoodcartTradeController*) {
-    Engine::Log::Warning(FOODCART_MISSING_MSG);
+void PanelObjectInfo::SetFoodcartUI(FoodcartTradeController* controller) {
+    if (!controller || !_foodcartUITab) {
+        return;
+    }
+    if (_foodcartButtonTab) {
+        _foodcartButtonTab->Object().SetActive(true);
+    }
+    _foodcartUITab->SetFoodcartData(controller);
 }
 
 }  // namespace Mirewick::World

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "buildings/BankDepositUITab.h"
+#include "buildings/CraftingUITab.h"
+#include "buildings/FoodcartUITab.h"
 #include "core/ChannelTypes.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
@@ -45,8 +48,8 @@ class PanelObjectInfoTab;
 /// button acts on the object the panel was last filled for: setting it drops its earlier
 /// action first.
 ///
-/// The crafting, bank and food-cart tabs come with their features; until then their setters
-/// only log that the feature is missing, and their tab buttons stay hidden.
+/// A feature's tab button is shown only for an object that fills the feature; a null
+/// controller leaves it hidden.
 ///
 /// Opening and closing are announced on `OnPanelActiveStateChange`, which keeps the map and the
 /// prompt queue still while the panel is up.
@@ -79,6 +82,11 @@ public:
         ButtonTab* bankDepositButtonTab = nullptr;
         ButtonTab* foodcartButtonTab = nullptr;
 
+        /// The feature tabs' widgets; no tab is made without its scene object.
+        CraftingUITab::Authored crafting;
+        BankDepositUITab::Authored bank;
+        FoodcartUITab::Authored foodcart;
+
         const SO_ID* sfxOnTabClicked = nullptr;
     };
 
@@ -106,6 +114,11 @@ public:
     virtual void SetModifyButton(MapBuilding* building);
     virtual void SetModifyButton(MapDecoration* decoration);
     virtual void SetUpgradeButton(MapBuilding* building);
+
+    /// Asks the player before a removal: `what` names the object, `remove` does it. Without
+    /// one, the remove button removes at once.
+    using ConfirmRemoval = std::function<void(const std::string& what, std::function<void()> remove)>;
+    void SetConfirmRemoval(ConfirmRemoval confirm) { _confirmRemoval = std::move(confirm); }
     virtual void SetDestroyButton(MapBuilding* building);
     virtual void SetDestroyButton(MapDecoration* decoration);
     /// The town hall's rename button: pressable only when `isRenameAvailable`, and then it
@@ -128,6 +141,9 @@ public:
 
     /// The information tab (made on the first frame).
     IdleIncomeUITab* InfoTab() const { return _idleUITab.get(); }
+    CraftingUITab* CraftingTab() const { return _craftingUITab.get(); }
+    BankDepositUITab* BankTab() const { return _depositUITab.get(); }
+    FoodcartUITab* FoodcartTab() const { return _foodcartUITab.get(); }
     ButtonTab* LastButtonTabOppened() const { return lastButtonTabOppened; }
 
 protected:
@@ -136,6 +152,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Closes the panel and removes, through the confirmation when there is one.
+    void Remove(std::function<void()> remove);
     void SwitchTab(ButtonTab* buttonTab, PanelObjectInfoTab* tab);
     /// Shows `button` with `action` as its only action.
     static void AttachAction(Engine::UiButton* button, Engine::Subscription& slot, Callback action);
@@ -151,6 +169,7 @@ private:
     ButtonTab* _infoPanelButtonTab = nullptr;
     Engine::UiImage* _imgIcon = nullptr;
     Engine::UiText* _titleText = nullptr;
+    ConfirmRemoval _confirmRemoval;
     Engine::UiText* _levelText = nullptr;
     Engine::UiText* _valueText = nullptr;
     Engine::UiText* _pebblesAmountText = nullptr;
@@ -170,11 +189,14 @@ private:
     ButtonTab* lastButtonTabOppened = nullptr;
     PanelObjectInfoTab* lastTabOppened = nullptr;
 
+    CraftingUITab::Authored _craftingAuthored;
+    BankDepositUITab::Authored _bankAuthored;
+    FoodcartUITab::Authored _foodcartAuthored;
+
     std::unique_ptr<IdleIncomeUITab> _idleUITab;
-    // Made by their features; none until then.
-    std::unique_ptr<PanelObjectInfoTab> _craftingUITab;
-    std::unique_ptr<PanelObjectInfoTab> _depositUITab;
-    std::unique_ptr<PanelObjectInfoTab> _foodcartUITab;
+    std::unique_ptr<CraftingUITab> _craftingUITab;
+    std::unique_ptr<BankDepositUITab> _depositUITab;
+    std::unique_ptr<FoodcartUITab> _foodcartUITab;
 
     bool _showing = false;
     Engine::Subscription _onClickObject;

@@ -3,18 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "buildings/BankTabView.h"
 #include "buildings/ButtonTab.h"
+#include "buildings/CraftingTabView.h"
+#include "buildings/FoodcartTabView.h"
 #include "core/UiKit.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiScrollList.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ListingObjUITimer.h"
 #include "shop/ListingPoolUI.h"
+#include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
 
@@ -28,44 +33,14 @@ using Engine::Vec2;
 
 constexpr Engine::Color TIMER_INK{0.25f, 0.45f, 0.3f, 1.0f};
 
-constexpr Vec2 BOARD_SIZE{960.0f, 1240.0f};
+constexpr Vec2 BOARD_SIZE{960.0f, 1400.0f};
+/// The feature tabs' room between the object's name and the action buttons.
+constexpr float FEATURE_TOP = 585.0f;
+constexpr Vec2 FEATURE_SIZE{900.0f, 570.0f};
 constexpr Vec2 TAB_SIZE{200.0f, 110.0f};
 constexpr float TAB_STEP = 210.0f;
 constexpr Vec2 ACTION_SIZE{200.0f, 180.0f};
 constexpr float ROW_SPACING = 16.0f;
-
-/// Lays its shown children side by side at their own widths, centred, so that a row keeps its
-/// balance whether the object asked for one button or four.
-class CentredRow : public Engine::UiWidget {
-public:
-    CentredRow(UiLayout layout, float spacing) : UiWidget(layout), _spacing(spacing) {
-        SetBlocksPointer(false);
-    }
-
-protected:
-    bool PlaceChild(std::size_t index, Engine::UiWidget& child, Engine::Rect own,
-                    Engine::Rect& out) override {
-        const std::vector<Engine::UiWidget*> shown = ChildWidgets();
-        float total = 0.0f;
-        float before = 0.0f;
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            const float width = shown[i]->Layout().size.x + (i > 0 ? _spacing : 0.0f);
-            total += width;
-            if (i < index) {
-                before += width;
-            }
-        }
-        if (index > 0) {
-            before += _spacing;
-        }
-        const Vec2 size = child.Layout().size;
-        out = {own.x + (own.w - total) / 2.0f + before, own.y + (own.h - size.y) / 2.0f, size.x, size.y};
-        return true;
-    }
-
-private:
-    float _spacing;
-};
 
 Engine::Sprite ButtonPicture(const std::string& colour) {
     return PanelLook::Sliced("ui/button_" + colour + ".svg", {256, 96}, 32);
@@ -92,11 +67,11 @@ Engine::UiImage& Picture(Engine::SceneObject& parent, const std::string& name, c
 }
 
 /// A tab along the board's top edge: a lit (yellow) or plain (blue) tag with an icon and a word.
-ButtonTab& Tab(Engine::SceneObject& board, const std::string& name, const std::string& icon,
-               const std::string& caption, int slot) {
-    auto& button = board.CreateChild(name).AddComponent<Engine::UiButton>(
-        ButtonPicture("blue"),
-        UiLayout::At(UiAnchor::TopLeft, {40.0f + TAB_STEP * float(slot), -96.0f}, TAB_SIZE, {0.0f, 0.0f}));
+/// The row places the shown tabs side by side from the left, so an object's tabs never leave gaps.
+ButtonTab& Tab(Engine::SceneObject& row, const std::string& name, const std::string& icon,
+               const std::string& caption) {
+    auto& button = row.CreateChild(name).AddComponent<Engine::UiButton>(ButtonPicture("blue"),
+                                                                        UiLayout::At({}, {}, TAB_SIZE));
     button.SetSliced(true);
     Picture(button.Object(), name + "_icon", Engine::Sprite("ui/" + icon + ".svg", {128, 128}),
             UiLayout::At(UiAnchor::Left, {14, -4}, {64, 64}, {0, 0.5f}));
@@ -174,10 +149,16 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     a.animationPanel = [animation] { animation->OpenPanel(); };
 
     // Tabs first, so the board's close button draws over them.
-    a.infoPanelButtonTab = &Tab(board, "_infoPanelButtonTab", "icon_info", "Info", 0);
-    a.craftingButtonTab = &Tab(board, "_craftingButtonTab", "icon_hammer", "Craft", 1);
-    a.bankDepositButtonTab = &Tab(board, "_bankDepositButtonTab", "pebble", "Bank", 2);
-    a.foodcartButtonTab = &Tab(board, "_foodcartButtonTab", "icon_shop", "Cart", 3);
+    auto& tabs = board.CreateChild("ObjectInfoTabs")
+                     .AddComponent<Engine::UiGridLayout>(UiLayout::At(
+                         UiAnchor::TopLeft, {40.0f, -96.0f}, {4 * TAB_STEP, TAB_SIZE.y}, {0.0f, 0.0f}));
+    tabs.SetCellSize(TAB_SIZE);
+    tabs.SetSpacing({TAB_STEP - TAB_SIZE.x, 0.0f});
+    tabs.SetColumns(4);
+    a.infoPanelButtonTab = &Tab(tabs.Object(), "_infoPanelButtonTab", "icon_info", "Info");
+    a.craftingButtonTab = &Tab(tabs.Object(), "_craftingButtonTab", "icon_hammer", "Craft");
+    a.bankDepositButtonTab = &Tab(tabs.Object(), "_bankDepositButtonTab", "pebble", "Bank");
+    a.foodcartButtonTab = &Tab(tabs.Object(), "_foodcartButtonTab", "icon_shop", "Cart");
     // Only objects with the feature show its tab.
     for (ButtonTab* featureTab : {a.craftingButtonTab, a.bankDepositButtonTab, a.foodcartButtonTab}) {
         featureTab->Object().SetActive(false);
@@ -187,22 +168,32 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
              .AddComponent<Engine::UiButton>(Engine::Sprite("ui/icon_close.svg", {128, 128}),
                                              UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
 
-    // The information tab.
-    auto& info = board.CreateChild("_objectInfoTabUI");
-    info.AddComponent<Engine::UiWidget>(UiLayout::Stretch()).SetBlocksPointer(false);
-    a.objectInfoTabUI = &info;
-
-    auto& iconFrame = info.CreateChild("ObjectInfoIconFrame");
+    // What every object shows, whichever tab is up: its picture, name and level, and the
+    // action buttons along the bottom.
+    auto& iconFrame = board.CreateChild("ObjectInfoIconFrame");
     iconFrame
         .AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/slot.svg", {160, 160}, 32),
                                        UiLayout::At(UiAnchor::Top, {0, 60}, {500, 300}, {0.5f, 0}))
         .SetBlocksPointer(false);
     a.imgIcon = &Picture(iconFrame, "_imgIcon", Engine::Sprite(),
                          UiLayout::At(UiAnchor::Center, {0, 0}, PanelObjectInfo::IconMaxSize));
-
-    a.titleText = &Label(info, "_titleText", "", 64.0f, UiLayout::At(UiAnchor::Top, {0, 410}, {860, 90}));
-    a.levelText = &Label(info, "_levelText", "", 48.0f, UiLayout::At(UiAnchor::Top, {0, 505}, {860, 64}),
+    a.titleText = &Label(board, "_titleText", "", 64.0f, UiLayout::At(UiAnchor::Top, {0, 410}, {860, 90}));
+    a.levelText = &Label(board, "_levelText", "", 48.0f, UiLayout::At(UiAnchor::Top, {0, 505}, {860, 64}),
                          PanelLook::SOFT_INK);
+
+    auto& actions = board.CreateChild("ObjectInfoActions");
+    actions.AddComponent<CentredRow>(
+        UiLayout::At(UiAnchor::Bottom, {0, -50}, {900, ACTION_SIZE.y}, {0.5f, 1}), ROW_SPACING);
+    a.modifyButton = &Action(actions, "_modifyButton", "blue", "icon_move", "Move");
+    a.upgradeButton = &Action(actions, "_upgradeButton", "green", "icon_upgrade", "Upgrade");
+    a.destroyButton = &Action(actions, "_destroyButton", "red", "icon_remove", "Remove");
+    a.renameTownButton = &Action(actions, "_renameTownButton", "yellow", "icon_info", "Rename");
+
+    // The information tab: the value line and the visitor timers, between the name and the
+    // buttons.
+    auto& info = board.CreateChild("_objectInfoTabUI");
+    info.AddComponent<Engine::UiWidget>(UiLayout::Stretch()).SetBlocksPointer(false);
+    a.objectInfoTabUI = &info;
     a.valueText = &Label(info, "_valueText", "", 44.0f, UiLayout::At(UiAnchor::Top, {0, 575}, {860, 60}),
                          PanelLook::SOFT_INK, false);
     a.pebblesAmountText =
@@ -221,13 +212,12 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     timers.SetActive(false);
     a.idleListUI = &info.AddComponent<ListingPoolUI>(VisitorTimerTemplate(), &timers);
 
-    auto& actions = info.CreateChild("ObjectInfoActions");
-    actions.AddComponent<CentredRow>(
-        UiLayout::At(UiAnchor::Bottom, {0, -50}, {900, ACTION_SIZE.y}, {0.5f, 1}), ROW_SPACING);
-    a.modifyButton = &Action(actions, "_modifyButton", "blue", "icon_move", "Move");
-    a.upgradeButton = &Action(actions, "_upgradeButton", "green", "icon_upgrade", "Upgrade");
-    a.destroyButton = &Action(actions, "_destroyButton", "red", "icon_remove", "Remove");
-    a.renameTownButton = &Action(actions, "_renameTownButton", "yellow", "icon_info", "Rename");
+    // The feature tabs take the same space as the information tab's lines and cover them, so
+    // right after opening an idle crafting building shows its recipes under its name.
+    const UiLayout featureArea = UiLayout::At(UiAnchor::Top, {0, FEATURE_TOP}, FEATURE_SIZE, {0.5f, 0});
+    a.crafting = CraftingTabView::Build(board, featureArea);
+    a.bank = BankTabView::Build(board, featureArea);
+    a.foodcart = FoodcartTabView::Build(board, featureArea);
 
     root.SetActive(false);
     return a;

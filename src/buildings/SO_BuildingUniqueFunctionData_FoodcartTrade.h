@@ -4,6 +4,7 @@
 
 #include "buildings/FoodcartData.h"
 #include "buildings/SO_BuildingUniqueFunctionData.h"
+#include "shop/SO_PurchaseItemData.h"
 
 namespace Mirewick {
 
@@ -15,6 +16,8 @@ public:
     static constexpr const char* MISSING_LEVEL_MESSAGE = "Error Missing Deposit Data Level: ";
 
     std::vector<FoodcartData> _foodcartDatas;
+    /// What drawing a new offer at once costs (empty: the cart offers no redraw).
+    SO_PurchaseItemData RefreshNowPrices;
 
     /// The trade whose `BuildingLevel` equals `lvl`; a miss is logged and yields null.
     const FoodcartData* GetDepositDataByLevel(int lvl) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace Engine {
@@ -47,10 +48,16 @@ public:
     /// The identity of a synthesised sound (`Engine::AudioSynth`'s clip IDs).
     const SO_ID* Sound(const std::string& clipId);
 
+    /// Every button named `buttonName` closes its panel or prompt: while one shows, the back key
+    /// presses it (`CoreAssembly::JoinBackKey`, once the scene is built).
+    void CloseOnBackKey(const std::string& buttonName) { _backKeyClosers.insert(buttonName); }
+    const std::set<std::string>& BackKeyClosers() const { return _backKeyClosers; }
+
 private:
     SoundLookup& _sounds;
     Engine::SceneObject* _managers = nullptr;
     Engine::SceneObject* _canvas = nullptr;
+    std::set<std::string> _backKeyClosers;
 };
 
 }  // namespace Mirewick

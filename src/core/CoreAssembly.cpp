@@ -1,7 +1,12 @@
 #include "core/CoreAssembly.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "core/AssemblyContext.h"
 #include "core/AssemblyRegistry.h"
+#include "core/BackKeyClosable.h"
 #include "core/ConnectionProblemPrompt.h"
 #include "core/ExitGameListener.h"
 #include "core/LoadingController.h"
@@ -12,6 +17,7 @@
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSynth.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
@@ -69,8 +75,12 @@ void CoreAssembly::BuildPrompts(AssemblyContext& ctx) {
         exitPrompt.root, ctx.Sound(Engine::AudioSynth::PANEL_OPEN),
         ctx.Sound(Engine::AudioSynth::PANEL_CLOSE));
     exitListener.SetButtons(&confirm, {&cancel});
+    if (const auto* opening = ctx.registry.Find<UiKit::OpeningAnimation>()) {
+        exitListener.SetOpeningAnimation(opening->attach(*exitPrompt.panel));
+    }
     exitListener.SetQuitApplication([quit = ctx.quitApplication] { quit(0); });
     ctx.startup.RegisterInitialize("_exitGameListener", exitListener);
+    ctx.CloseOnBackKey("_cancelExitButton");
     // The listener is no widget: it lives with the managers.
     exitObject.SetParent(&ctx.Managers(), false);
 
@@ -84,6 +94,26 @@ void CoreAssembly::BuildPrompts(AssemblyContext& ctx) {
                                      UiKit::PromptSide::Right);
     auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
     prompt.SetQuitApplication([quit = ctx.quitApplication] { quit(0); });
+}
+
+void CoreAssembly::JoinBackKey(AssemblyContext& ctx) {
+    const std::set<std::string>& closers = ctx.BackKeyClosers();
+    std::vector<Engine::SceneObject*> pending;
+    for (const auto& root : ctx.scene.Roots()) {
+        pending.push_back(root.get());
+    }
+    while (!pending.empty()) {
+        Engine::SceneObject* o = pending.back();
+        pending.pop_back();
+        if (closers.count(o->Name())) {
+            if (auto* button = o->GetComponent<Engine::UiButton>()) {
+                BackKeyClosable::OnButton(*button);
+            }
+        }
+        for (const auto& child : o->Children()) {
+            pending.push_back(child.get());
+        }
+    }
 }
 
 }  // namespace Mirewick

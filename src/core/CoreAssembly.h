@@ -17,6 +17,8 @@ public:
     /// The loading screen, the exit prompt on the back key and the connection prompt, over
     /// every other panel.
     static void BuildPrompts(AssemblyContext& ctx);
+    /// Last: every button the assemblies named with `CloseOnBackKey` answers the back key.
+    static void JoinBackKey(AssemblyContext& ctx);
 };
 
 }  // namespace Mirewick

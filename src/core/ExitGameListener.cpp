@@ -1,5 +1,6 @@
 #include "core/ExitGameListener.h"
 
+#include "core/BackKeyStack.h"
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
 #include "engine/Input.h"
@@ -63,13 +64,22 @@ void ExitGameListener::Initialize() {
 }
 
 void ExitGameListener::OnUpdate(float) {
-    if (!_initialized || isEditingMode || isPanelActive || isLandscapingMode) {
+    if (!_initialized) {
         return;
     }
     Engine::Input* input = GetInput();
-    if (input != nullptr && input->BackPressed()) {
-        SetActivePrompt(true);
+    if (input == nullptr || !input->BackPressed()) {
+        return;
     }
+    // The topmost open panel or prompt closes first (on this prompt: stay). Only the bare town
+    // offers to leave; a busy town whose panel is not on the stack keeps the old refusal.
+    if (auto* stack = GetScene().Service<BackKeyStack>(); stack && stack->CloseTopmost()) {
+        return;
+    }
+    if (isEditingMode || isPanelActive || isLandscapingMode) {
+        return;
+    }
+    SetActivePrompt(true);
 }
 
 bool ExitGameListener::IsPromptShowing() const {

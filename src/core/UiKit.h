@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ public:
     enum class PromptSide { Left, Right };
     static Engine::UiButton& PromptButton(const Prompt& prompt, const std::string& name,
                                           const std::string& caption, ButtonStyle style, PromptSide side);
+
+    /// How a panel plays its opening animation. The interface shell provides it (its tween) to
+    /// the assemblies, so that the prompts core builds open like every other panel.
+    struct OpeningAnimation {
+        /// Adds the animation to `panel` and returns what plays it.
+        std::function<std::function<void()>(Engine::SceneObject& panel)> attach;
+    };
 
     /// A bar that only shows progress (a construction or a visit), filled from the left, added to
     /// `object`.

@@ -28,13 +28,14 @@ void AppWindow::FitCameras(Scene& scene) const {
     }
 }
 
-std::unique_ptr<AppWindow> AppWindow::Create(const Settings& settings, bool headless, std::string& error) {
+std::unique_ptr<AppWindow> AppWindow::Create(const Settings& settings, bool headless, std::string& error,
+                                             bool drawsPictures) {
     const Vec2Int size{settings.windowWidth, settings.windowHeight};
     if (size.x <= 0 || size.y <= 0) {
         error = "The window size must be positive";
         return nullptr;
     }
-    if (headless && settings.screenshot.empty()) {
+    if (headless && settings.screenshot.empty() && !drawsPictures) {
         return std::make_unique<NullAppWindow>(size, settings.realtime);
     }
     const std::string assets = AppFolders::ShippedDir("assets", settings.assetsDir);

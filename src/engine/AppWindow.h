@@ -23,7 +23,8 @@
 // Kinds, chosen by `Create`:
 //   - a desktop or phone window (SDL): resizable, high-density aware, hardware renderer with
 //     vsync where there is one, software renderer otherwise (also under Xvfb);
-//   - headless with a screenshot wanted: an offscreen software renderer of the configured size,
+//   - headless with a screenshot wanted (at exit or by a script): an offscreen software renderer of the
+//   configured size,
 //     so screenshots work without any display;
 //   - headless otherwise: draws nothing (a `NullRenderer`) and reads no events; input comes
 //     only from code (scripts, tests).
@@ -52,7 +53,10 @@ public:
     virtual ~AppWindow() = default;
 
     /// Opens the kind of window the settings ask for; null with a reason in `error` otherwise.
-    static std::unique_ptr<AppWindow> Create(const Settings& settings, bool headless, std::string& error);
+    /// `drawsPictures`: a headless run will take pictures besides `settings.screenshot` (an input
+    /// script's `screenshot` lines), so it draws offscreen too.
+    static std::unique_ptr<AppWindow> Create(const Settings& settings, bool headless, std::string& error,
+                                             bool drawsPictures = false);
 
     /// Starts the input frame (`Input::BeginFrame`) and feeds it this frame's events. False once
     /// the app was asked to quit.

@@ -38,15 +38,31 @@ const char* LevelName(LogLevel level) {
 
 }  // namespace
 
-void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Debug(std::string_view message) {
+    Write(LogLevel::Debug, message);
+}
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
+    WriteTo(level, message, true);
+}
+
+void Log::WriteQuietly(LogLevel level, std::string_view message) {
+    WriteTo(level, message, false);
+}
+
+void Log::WriteTo(LogLevel level, std::string_view message, bool console) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (level >= s.consoleLevel) {
+    if (console && level >= s.consoleLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
     }
     if (s.file) {
@@ -54,7 +70,7 @@ void Log::Write(LogLevel level, std::string_view message) {
         s.file->flush();
     }
     for (LogCapture* capture : s.captures) {
-        capture->_entries.push_back({level, std::string(message)});
+        capture->_entries.push_back({level, std::string(message), console});
     }
 }
 
@@ -103,9 +119,8 @@ void LogCapture::Clear() {
 
 int LogCapture::Count(LogLevel level, std::string_view message) const {
     std::lock_guard lock(State().mutex);
-    return int(std::count_if(_entries.begin(), _entries.end(), [&](const LogEntry& e) {
-        return e.level == level && e.message == message;
-    }));
+    return int(std::count_if(_entries.begin(), _entries.end(),
+                             [&](const LogEntry& e) { return e.level == level && e.message == message; }));
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {

@@ -13,6 +13,8 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 struct LogEntry {
     LogLevel level;
     std::string message;
+    /// False for lines written quietly (`WriteQuietly`): the file had them, the console did not.
+    bool console = true;
 };
 
 /// The game's log. Messages go to standard error (from the configured level up), to the log
@@ -29,6 +31,9 @@ public:
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
+    /// To the log file and captures only: for repeats of something the console already said,
+    /// so a retry loop tells the player once and keeps its full record in the file.
+    static void WriteQuietly(LogLevel level, std::string_view message);
 
     /// Lowest level that reaches standard error (default: Info).
     static void SetConsoleLevel(LogLevel level);
@@ -37,6 +42,7 @@ public:
 
 private:
     friend class LogCapture;
+    static void WriteTo(LogLevel level, std::string_view message, bool console);
 };
 
 /// Records every message logged while it lives (captures nest; each sees all messages, from any

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <iosfwd>
 
 namespace Engine {
 
@@ -112,5 +113,10 @@ inline Vec2 RotatedHalfExtents(Vec2 size, float degrees) {
     const float s = std::abs(std::sin(r));
     return {(size.x * c + size.y * s) * 0.5f, (size.x * s + size.y * c) * 0.5f};
 }
+/// Readable forms for logs and test failures: "(1.5, -2)", "rgba(1, 0, 0, 1)".
+std::ostream& operator<<(std::ostream& os, const Vec2& v);
+std::ostream& operator<<(std::ostream& os, const Vec3& v);
+std::ostream& operator<<(std::ostream& os, const Vec2Int& v);
+std::ostream& operator<<(std::ostream& os, const Color& c);
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -212,6 +213,11 @@ void ScriptRunner::Finish(const std::string& message) {
     Log::Info(_message);
 }
 
+bool ScriptRunner::TakesScreenshots() const {
+    return std::any_of(_commands.begin(), _commands.end(),
+                       [](const Command& c) { return c.kind == Command::Kind::Screenshot; });
+}
+
 Vec2 ScriptRunner::ToScreen(UiSystem* ui, float x, float y) const {
     return ui ? ui->ReferenceToScreen({x, y}) : Vec2{x, y};
 }
@@ -372,8 +378,7 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
 
         case Kind::Screenshot:
             if (!_screenshot) {
-                Log::Warning(_source + ":" + std::to_string(c.line) + ": " + c.text +
-                             ": skipped, nothing is drawn in this run");
+                Fail(c, "Cannot take a screenshot without drawing");
                 return true;
             }
             if (!_screenshot(c.name)) {

@@ -57,8 +57,8 @@ public:
     /// The same from text; `sourceName` names it in messages.
     std::optional<std::string> LoadText(std::string_view text, const std::string& sourceName = "script");
 
-    /// Takes the pictures of `screenshot` lines; false when it could not. Without one,
-    /// screenshots are skipped with a warning (nothing draws in the run).
+    /// Takes the pictures of `screenshot` lines; false when it could not. Without one, a
+    /// `screenshot` line stops the script ("Cannot take a screenshot without drawing").
     void SetScreenshotHandler(std::function<bool(const std::string& path)> handler) {
         _screenshot = std::move(handler);
     }
@@ -75,6 +75,8 @@ public:
     const std::string& Message() const { return _message; }
 
     const std::vector<Command>& Commands() const { return _commands; }
+    /// True when some line takes a picture, so the run must draw even without a window.
+    bool TakesScreenshots() const;
     /// Line of the command being played (0 before the first and after the last).
     int CurrentLine() const;
 

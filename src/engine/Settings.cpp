@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <set>
 
 #include "engine/AppFolders.h"
 
@@ -13,13 +13,43 @@ namespace Engine {
 
 namespace {
 
-// Options that take no value on the command line.
-const std::set<std::string> kFlags = {"headless", "realtime", "check-content", "verbose", "skip-tutorial"};
+/// One option as `--help` and the README list it. `value` names its argument; empty for a flag.
+struct OptionHelp {
+    const char* key;
+    const char* value;
+    const char* help;
+};
 
-const std::vector<std::string> kKeys = {"time-url",   "cipher-password", "data-dir",      "content-dir",
-                                        "assets-dir", "window",          "seconds",       "script",
-                                        "screenshot", "headless",        "realtime",      "check-content",
-                                        "verbose",    "skip-tutorial",   "worker-threads"};
+// Every option, in the order `--help` lists them. `config` is read before the others and is
+// not a setting of its own.
+const OptionHelp kOptions[] = {
+    {"headless", "", "run without a window"},
+    {"seconds", "N", "run N seconds of game time (0 or more), then quit"},
+    {"realtime", "", "pace a headless run to the wall clock"},
+    {"script", "FILE", "play an input script (positions in 1080x1920 reference pixels)"},
+    {"screenshot", "FILE", "write a PNG of the window when quitting"},
+    {"time-url", "URL", "server-time service (default https://brindlepot.com)"},
+    {"cipher-password", "TEXT", "passphrase of the save files (default Hq3Lp)"},
+    {"data-dir", "DIR", "save folder and log file"},
+    {"content-dir", "DIR", "authored data folder"},
+    {"assets-dir", "DIR", "art folder"},
+    {"window", "WxH", "window size (default 540x960)"},
+    {"worker-threads", "N",
+     "threads for background work (default auto: one per processor but one; 0 runs it on the main thread)"},
+    {"check-content", "", "validate the content folder and exit"},
+    {"skip-tutorial", "", "start a new game with the first-time tutorial done"},
+    {"config", "FILE", "read settings from FILE"},
+    {"verbose", "", "log debug messages to the console"},
+};
+
+const OptionHelp* FindOption(const std::string& key) {
+    for (const OptionHelp& o : kOptions) {
+        if (key == o.key) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
 
 std::string Trim(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r\n");
@@ -62,6 +92,9 @@ std::optional<std::string> Settings::Set(const std::string& key, const std::stri
         return std::nullopt;
     };
     if (key == "time-url") {
+        if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+            return "Option time-url expects an http:// or https:// address, got \"" + value + "\"";
+        }
         timeUrl = value;
     } else if (key == "cipher-password") {
         cipherPassword = value;
@@ -74,10 +107,9 @@ std::optional<std::string> Settings::Set(const std::string& key, const std::stri
     } else if (key == "window") {
         int w = 0, h = 0;
         auto x = value.find('x');
-        if (x == std::string::npos ||
-            std::from_chars(value.data(), value.data() + x, w).ec != std::errc() ||
-            std::from_chars(value.data() + x + 1, value.data() + value.size(), h).ec != std::errc() || w < 64 ||
-            h < 64 || w > 16384 || h > 16384) {
+        if (x == std::string::npos || std::from_chars(value.data(), value.data() + x, w).ec != std::errc() ||
+            std::from_chars(value.data() + x + 1, value.data() + value.size(), h).ec != std::errc() ||
+            w < 64 || h < 64 || w > 16384 || h > 16384) {
             return "Option window expects WIDTHxHEIGHT (e.g. 540x960), got \"" + value + "\"";
         }
         windowWidth = w;
@@ -85,8 +117,9 @@ std::optional<std::string> Settings::Set(const std::string& key, const std::stri
     } else if (key == "seconds") {
         char* end = nullptr;
         double s = std::strtod(value.c_str(), &end);
-        if (value.empty() || end != value.c_str() + value.size()) {
-            return "Option seconds expects a number, got \"" + value + "\"";
+        // A negative count would mean "until quit", which is the default: asking for it is a slip.
+        if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(s) || s < 0.0 || s > 1e9) {
+            return "Option seconds expects a number of seconds from 0 up, got \"" + value + "\"";
         }
         seconds = s;
     } else if (key == "worker-threads") {
@@ -114,7 +147,7 @@ std::optional<std::string> Settings::Set(const std::string& key, const std::stri
     } else if (key == "skip-tutorial") {
         return flag(skipTutorial);
     } else {
-        return "Unknown option: " + key;
+        return "unknown option --" + key;
     }
     return std::nullopt;
 }
@@ -154,7 +187,11 @@ std::optional<std::string> Settings::Load(Settings& out, const std::vector<std::
         }
     }
 
-    for (const auto& key : kKeys) {
+    for (const OptionHelp& option : kOptions) {
+        const std::string key = option.key;
+        if (key == "config") {
+            continue;
+        }
         if (const char* v = std::getenv(EnvName(key).c_str())) {
             if (auto err = out.Set(key, v)) {
                 return EnvName(key) + ": " + *err;
@@ -165,7 +202,7 @@ std::optional<std::string> Settings::Load(Settings& out, const std::vector<std::
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) != 0) {
-            return "Unexpected argument: " + a;
+            return "unexpected argument " + a + " (options start with --)";
         }
         std::string key = a.substr(2);
         if (key == "config") {
@@ -179,7 +216,11 @@ std::optional<std::string> Settings::Load(Settings& out, const std::vector<std::
             }
             continue;
         }
-        if (kFlags.count(key)) {
+        const OptionHelp* option = FindOption(key);
+        if (!option) {
+            return "unknown option " + a;
+        }
+        if (!*option->value) {
             out.Set(key, "true");
             continue;
         }
@@ -193,24 +234,46 @@ std::optional<std::string> Settings::Load(Settings& out, const std::vector<std::
     return std::nullopt;
 }
 
+std::vector<std::string> Settings::OptionNames() {
+    std::vector<std::string> names;
+    for (const OptionHelp& o : kOptions) {
+        names.push_back(o.key);
+    }
+    return names;
+}
+
 std::string Settings::Usage() {
-    return "Usage: mirewick [options]\n"
-           "  --headless            run without a window\n"
-           "  --seconds N           run N seconds of game time, then quit\n"
-           "  --realtime            pace a headless run to the wall clock\n"
-           "  --script FILE         play an input script\n"
-           "  --screenshot FILE     write a PNG of the window when quitting\n"
-           "  --time-url URL        server-time service (default https://brindlepot.com)\n"
-           "  --data-dir DIR        save folder\n"
-           "  --content-dir DIR     authored data folder\n"
-           "  --assets-dir DIR      art folder\n"
-           "  --window WxH          window size (default 540x960)\n"
-           "  --worker-threads N    threads for background work (default auto: one per\n"
-           "                        processor but one; 0 runs it on the main thread)\n"
-           "  --check-content       validate the content folder and exit\n"
-           "  --skip-tutorial       start a new game with the first-time tutorial done\n"
-           "  --config FILE         read settings from FILE\n"
-           "  --verbose             log debug messages to the console\n";
+    constexpr std::size_t kColumn = 24;
+    constexpr std::size_t kWidth = 90;
+    std::string text = "Usage: mirewick [options]\n";
+    for (const OptionHelp& o : kOptions) {
+        std::string head = std::string("  --") + o.key;
+        if (*o.value) {
+            head += std::string(" ") + o.value;
+        }
+        head.resize(std::max(head.size() + 1, kColumn), ' ');
+        // Wrap the help text at word boundaries under its column.
+        std::string line = head;
+        std::string help = o.help;
+        std::size_t pos = 0;
+        while (pos < help.size()) {
+            std::size_t end = help.find(' ', pos);
+            std::string word = help.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+            pos = end == std::string::npos ? help.size() : end + 1;
+            if (line.size() + word.size() > kWidth && line.size() > kColumn) {
+                line.pop_back();
+                text += line + "\n";
+                line = std::string(kColumn, ' ');
+            }
+            line += word + " ";
+        }
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        text += line + "\n";
+    }
+    text += "Each option can also be set in mirewick.conf or as MIREWICK_<KEY> in the environment.\n";
+    return text;
 }
 
 }  // namespace Engine

@@ -49,6 +49,9 @@ struct Settings {
     /// Applies one `key`/`value` pair (keys as on the command line, without dashes).
     std::optional<std::string> Set(const std::string& key, const std::string& value);
 
+    /// Every option's key as on the command line (without dashes), in the order of `Usage`.
+    static std::vector<std::string> OptionNames();
+
     /// The command-line help text.
     static std::string Usage();
 };

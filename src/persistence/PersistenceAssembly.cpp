@@ -65,10 +65,12 @@ void PersistenceAssembly::BuildBackpack(AssemblyContext& ctx) {
     // the price was paid.
     ctx.startup.AwaitAfter("_timerControl",
                            [&backpackManager] { return backpackManager.Backpack() != nullptr; });
+    ctx.CloseOnBackKey("_closePanelButton");
 }
 
 void PersistenceAssembly::BuildSaveProblemPrompt(AssemblyContext& ctx) {
     SaveProblemPromptView::Build(ctx.Canvas(), SORT_SAVE_PROBLEM_PROMPT);
+    ctx.CloseOnBackKey("_closeSaveProblemButton");
 }
 
 }  // namespace Mirewick

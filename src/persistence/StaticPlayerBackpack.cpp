@@ -38,14 +38,26 @@ PlayerItemTransmissionData* StaticPlayerBackpack::AcceptedLine(const PlayerItemT
     return nullptr;
 }
 
-bool StaticPlayerBackpack::IsValidIncrease(const PlayerItemTransmissionData& itemIncrease) {
+bool StaticPlayerBackpack::CanIncrease(const PlayerItemTransmissionData& itemIncrease) {
+    return RoomFor(itemIncrease) != nullptr;
+}
+
+PlayerItemTransmissionData* StaticPlayerBackpack::RoomFor(const PlayerItemTransmissionData& itemIncrease) {
     PlayerItemTransmissionData* line = AcceptedLine(itemIncrease);
     if (line == nullptr) {
-        return false;
+        return nullptr;
     }
     if (line->Amount > std::numeric_limits<std::int32_t>::max() - itemIncrease.Amount) {
         Engine::Log::Error("Backpack cannot hold " + std::to_string(itemIncrease.Amount) + " more of " +
                            line->ItemData->Item_ID + " (holds " + std::to_string(line->Amount) + ")");
+        return nullptr;
+    }
+    return line;
+}
+
+bool StaticPlayerBackpack::IsValidIncrease(const PlayerItemTransmissionData& itemIncrease) {
+    PlayerItemTransmissionData* line = RoomFor(itemIncrease);
+    if (line == nullptr) {
         return false;
     }
     line->Amount += itemIncrease.Amount;

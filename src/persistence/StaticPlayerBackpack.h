@@ -37,6 +37,9 @@ public:
 
     /// Adds `itemIncrease.Amount` of the item.
     static bool IsValidIncrease(const PlayerItemTransmissionData& itemIncrease);
+    /// Whether `IsValidIncrease` would take the item, without changing anything (logging why
+    /// not); a seller asks this before taking the price.
+    static bool CanIncrease(const PlayerItemTransmissionData& itemIncrease);
     /// Takes `itemIncrease.Amount` of the item out; false without a message when the backpack holds
     /// fewer.
     static bool IsValidDecrease(const PlayerItemTransmissionData& itemIncrease);
@@ -44,6 +47,8 @@ public:
 private:
     /// The line of the requested item, or null after logging why the request is refused.
     static PlayerItemTransmissionData* AcceptedLine(const PlayerItemTransmissionData& request);
+    /// The line that can take the increase, or null after logging why it cannot.
+    static PlayerItemTransmissionData* RoomFor(const PlayerItemTransmissionData& itemIncrease);
 };
 
 }  // namespace Mirewick::World

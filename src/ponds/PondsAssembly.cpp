@@ -46,6 +46,8 @@ void PondsAssembly::BuildLandscapingPanel(AssemblyContext& ctx) {
                                    drawing.AddComponent<World::LandscapingDrawBuilder>(ponds.drawing));
     auto& landscaping = canvas.CreateChild("LandscapingManager");
     landscaping.AddComponent<World::LandscapingManager>(std::move(ponds.manager));
+    ctx.CloseOnBackKey("_closeLandscapingButton");
+    ctx.CloseOnBackKey("_closeButton");
 }
 
 }  // namespace Mirewick

@@ -21,6 +21,7 @@ void RewardsAssembly::BuildDailyReward(AssemblyContext& ctx) {
     daily.sfxOnCloseUI = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
     daily.sfxOnClaimDailyReward = ctx.Sound(Engine::AudioSynth::REWARD_CHIME);
     ctx.registry.Provide(ctx.Managers().AddComponent<DailyRewardManager>(std::move(daily)));
+    ctx.CloseOnBackKey("_closePanelButton");
 }
 
 }  // namespace Mirewick

@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "core/StaticEventsManager.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -34,7 +37,16 @@ void GridShopSlot::Initialize(const SO_GridShopItem& item, IPurchasingController
     if (_btn) {
         const SO_GridShopItem* selected = &item;
         IPurchasingController* target = &controller;
-        _buttonAction = _btn->OnClick.Subscribe([selected, target] { selected->OnSelectedInShop(*target); });
+        _buttonAction = _btn->OnClick.Subscribe([this, selected, target] {
+            if (_locked) {
+                const Engine::Input* input = GetScene().Service<Engine::Input>();
+                StaticEventsManager::ShowingFloatingText.Invoke(
+                    LOCKED_MSG, input ? input->PointerPosition() : Engine::Vec2{},
+                    FloatingTextObj::Position_State::Screen, FloatingTextObj::Text_State::Invalid);
+                return;
+            }
+            selected->OnSelectedInShop(*target);
+        });
     }
 }
 
@@ -43,6 +55,7 @@ void GridShopSlot::SetShowInList(bool state) {
         SetMaxAmount();
         return;
     }
+    _locked = false;
     if (_btn) {
         _btn->SetInteractable(true);
     }
@@ -60,6 +73,7 @@ void GridShopSlot::SetShowInList(bool state) {
 }
 
 void GridShopSlot::SetMaxAmount() {
+    _locked = false;
     if (_btn) {
         _btn->SetInteractable(false);
     }
@@ -73,8 +87,10 @@ void GridShopSlot::SetMaxAmount() {
 
 void GridShopSlot::SetLocked() {
     MoveToEndOfList();
+    // The card still takes the press, to say why nothing is bought.
+    _locked = true;
     if (_btn) {
-        _btn->SetInteractable(false);
+        _btn->SetInteractable(true);
     }
     if (_lockedGO) {
         _lockedGO->SetActive(true);
@@ -95,7 +111,7 @@ void GridShopSlot::UpdatePrice(int amount) {
 }
 
 bool GridShopSlot::IsPurchasable() const {
-    return _btn != nullptr && _btn->IsInteractableSelf();
+    return _btn != nullptr && !_locked && _btn->IsInteractableSelf();
 }
 
 void GridShopSlot::ShowPrice(int amount) {

@@ -25,11 +25,13 @@ class SO_GridShopItem;
 /// more may be built, and the locked marker.
 ///
 /// A slot is in one of three states: offered (pressable, priced), at its limit ("Max Amount",
-/// not pressable) or locked (not pressable, marker shown). Slots that cannot be bought move to
-/// the end of their list, so what the player can buy comes first.
+/// not pressable) or locked (marker shown; a press floats `LOCKED_MSG` instead of buying). Slots that cannot
+/// be bought move to the end of their list, so what the player can buy comes first.
 class GridShopSlot : public Engine::Component {
 public:
     static constexpr const char* MAX_AMOUNT_MSG = "Max Amount";
+    /// Floats up where a locked slot is tapped: the slot is not dead, only not yet earned.
+    static constexpr const char* LOCKED_MSG = "Unlocks with a later goal";
     static constexpr const char* LEFT_AMOUNT_STR = "x";
     /// The slot's object is named this followed by the variant ID.
     static constexpr const char* SLOT_NAME_PREFIX = "ShopSlot_";
@@ -66,7 +68,7 @@ public:
     /// Shows the given price, one tag per currency (the pond panel shows a pond's next tile).
     void UpdatePrice(const std::vector<PaymentCurrency>& price);
 
-    /// Whether a press would do anything now.
+    /// Whether a press would buy now (a press on a locked slot only says why it does not).
     bool IsPurchasable() const;
 
 private:
@@ -81,6 +83,7 @@ private:
     Engine::UiText* _txtBuildLeftAmount = nullptr;
     Engine::UiText* _txtBuildingName = nullptr;
     Engine::SceneObject* _priceParent = nullptr;
+    bool _locked = false;
     Engine::SceneObject* _lockedGO = nullptr;
     const SO_GridShopItem* _item = nullptr;
 

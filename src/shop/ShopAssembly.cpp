@@ -29,6 +29,8 @@ namespace {
 
 // Over the construction panel that opens it, under the exit prompt.
 constexpr int SORT_SKIP_TIME_PROMPT = 790;
+// Skipping a wait by watching a video waits for the rewarded ads; until then its button is hidden.
+constexpr bool SKIP_BY_VIDEO = false;
 
 }  // namespace
 
@@ -39,6 +41,7 @@ void ShopAssembly::BuildShop(AssemblyContext& ctx) {
     shop.objectBuilder = &ctx.registry.Require<World::IPurchaseBatchBuilder>();
     ctx.startup.RegisterInitialize("_shopController",
                                    ctx.Managers().AddComponent<ShopController>(std::move(shop)));
+    ctx.CloseOnBackKey("_closeShopButton");
 }
 
 void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
@@ -62,6 +65,10 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
     auto& ads = UiKit::PromptButton(prompt, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
                                     UiKit::PromptSide::Right);
+    if (!SKIP_BY_VIDEO) {
+        ads.Object().SetActive(false);
+        confirm.SetLayout(UiLayout::At(UiAnchor::Bottom, {0, -110}, {320, 120}));
+    }
     auto& close = UiKit::IconButton(*prompt.panel, "_closeSkipTimeButton", "icon_close",
                                     UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
 
@@ -74,7 +81,7 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     authored.timerText = &timer;
     authored.shinyPebblesPriceTag = &priceTag;
     authored.confirmSkipButton = &confirm;
-    authored.adsButton = &ads;
+    authored.adsButton = SKIP_BY_VIDEO ? &ads : nullptr;
     authored.closeButton = &close;
     authored.fullTimeSkipItemData = &skipTimePrice;
     authored.sfxOnOpenUI = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
@@ -85,6 +92,7 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
         canvas.CreateChild("SkipTimePurchaseController").AddComponent<SkipTimePurchaseController>(authored);
     auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
     controller.SetOpeningAnimation([tween] { tween->OpenPanel(); });
+    ctx.CloseOnBackKey("_closeSkipTimeButton");
 }
 
 }  // namespace Mirewick

@@ -21,6 +21,9 @@ namespace Mirewick::World {
 /// raises the slow-answer notice once (the clock then offers the connection prompt) and keeps
 /// waiting up to the request time-out, so a service that always needs 20 seconds still gets the
 /// game started. Giving up sooner would only start the same long wait again.
+///
+/// The console hears of an unreachable service once, naming the address, until an answer comes
+/// (which it is told of too); every failed attempt is still written to the log file.
 class WorldTimeGetter {
 public:
     static constexpr const char* SERVER_PATH = "/brindlepot/server-time.php";
@@ -57,7 +60,12 @@ public:
     static std::string MakeServerUrl(const std::string& serverBaseUrl);
 
 private:
+    /// Logs a failed attempt: the first of a run of failures reaches the console with the
+    /// address asked, the repeats only the log file.
+    void ReportFailure(const std::string& message);
+
     double _timeoutSeconds;
+    int _failuresInARow = 0;
     double _slowAnswerSeconds = SLOW_ANSWER_SECONDS;
     std::function<void()> _slowAnswerNotice;
 };

@@ -3,7 +3,10 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "shop/ListingObjUI.h"
+#include "shop/ListingObjUITimer.h"
 #include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
@@ -30,6 +33,73 @@ Engine::UiButton& PanelLook::IconButton(Engine::SceneObject& parent, const std::
                                         const std::string& icon, const Engine::UiLayout& layout) {
     return parent.CreateChild(name).AddComponent<Engine::UiButton>(
         Engine::Sprite("ui/" + icon + ".svg", {128, 128}), layout);
+}
+
+Engine::UiImage& PanelLook::Picture(Engine::SceneObject& parent, const std::string& name,
+                                    const Engine::Sprite& sprite, const Engine::UiLayout& layout) {
+    auto& image = parent.CreateChild(name).AddComponent<Engine::UiImage>(sprite, layout);
+    image.SetPreserveAspect(true);
+    image.SetBlocksPointer(false);
+    return image;
+}
+
+Engine::UiWidget& PanelLook::Group(Engine::SceneObject& parent, const std::string& name,
+                                   const Engine::UiLayout& layout) {
+    auto& group = parent.CreateChild(name).AddComponent<Engine::UiWidget>(layout);
+    group.SetBlocksPointer(false);
+    return group;
+}
+
+Engine::UiButton& PanelLook::WideButton(Engine::SceneObject& parent, const std::string& name,
+                                        const std::string& colour, const std::string& caption,
+                                        const Engine::UiLayout& layout, float captionSize) {
+    auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(
+        Sliced("ui/button_" + colour + ".svg", {256, 96}, 32), layout);
+    button.SetSliced(true);
+    button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
+    Label(button.Object(), name + "_label", caption, captionSize, Engine::UiLayout::Stretch(), WHITE);
+    return button;
+}
+
+ListingObjUI& PanelLook::PriceTag(Engine::SceneObject& parent, const std::string& name,
+                                  const std::string& currencyIcon, Engine::Vec2 size, float textSize,
+                                  Engine::Color color) {
+    using Engine::UiAnchor;
+    using Engine::UiLayout;
+    Engine::SceneObject& tag = Group(parent, name, UiLayout::At({}, {}, size)).Object();
+    const float iconSize = size.y;
+    auto& icon = tag.CreateChild(name + "_icon")
+                     .AddComponent<Engine::UiImage>(
+                         Engine::Sprite("ui/" + currencyIcon + ".svg", {96, 96}),
+                         UiLayout::At(UiAnchor::Left, {0, 0}, {iconSize, iconSize}, {0, 0.5f}));
+    icon.SetPreserveAspect(true);
+    icon.SetBlocksPointer(false);
+    auto& amount = Label(
+        tag, name + "_text", "0", textSize,
+        UiLayout::At(UiAnchor::Left, {iconSize + 4, 0}, {size.x - iconSize - 4, iconSize}, {0, 0.5f}), color);
+    amount.SetAlignment(Engine::UiTextAlign::Left);
+    auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
+    listing.SetActive(false);
+    return listing;
+}
+
+ListingObjUITimer& PanelLook::TimerBar(Engine::SceneObject& parent, const std::string& name,
+                                       const Engine::UiLayout& layout, float textSize) {
+    auto& sliderObject = parent.CreateChild(name);
+    auto& slider = sliderObject.AddComponent<Engine::UiSlider>(layout);
+    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
+    track.borders = {16, 16, 0, 0};
+    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
+    fill.borders = {16, 16, 0, 0};
+    slider.SetTrackSprite(track);
+    slider.SetFillSprite(fill);
+    // The pictures carry their own colours; a countdown has no handle to drag.
+    slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
+    slider.SetHandleSize({0.0f, 0.0f});
+    slider.SetInteractable(false);
+    slider.SetBlocksPointer(false);
+    auto& text = Label(sliderObject, name + "_text", "", textSize, Engine::UiLayout::Stretch(), WHITE);
+    return sliderObject.AddComponent<ListingObjUITimer>(&slider, &text);
 }
 
 PanelLook::Board PanelLook::DimmedBoard(Engine::SceneObject& parent, const std::string& rootName,

@@ -9,11 +9,15 @@
 namespace Engine {
 class SceneObject;
 class UiButton;
+class UiImage;
 class UiText;
+class UiWidget;
 }  // namespace Engine
 
 namespace Mirewick {
 
+class ListingObjUI;
+class ListingObjUITimer;
 class TweenAnimationPanel;
 
 /// The look the game's full-screen panels share (the shop, the backpack): ink-brown bold labels,
@@ -39,6 +43,27 @@ public:
     /// A round icon button (assets/ui/<icon>.svg).
     static Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name,
                                         const std::string& icon, const Engine::UiLayout& layout);
+
+    /// A picture that keeps its aspect and lets presses through.
+    static Engine::UiImage& Picture(Engine::SceneObject& parent, const std::string& name,
+                                    const Engine::Sprite& sprite, const Engine::UiLayout& layout);
+    /// An invisible widget that only places its children and lets presses through.
+    static Engine::UiWidget& Group(Engine::SceneObject& parent, const std::string& name,
+                                   const Engine::UiLayout& layout);
+    /// A wide button with a white caption on one of the button pictures ("green", "blue",
+    /// "red", "yellow"); grey while it cannot be pressed.
+    static Engine::UiButton& WideButton(Engine::SceneObject& parent, const std::string& name,
+                                        const std::string& colour, const std::string& caption,
+                                        const Engine::UiLayout& layout, float captionSize = 46.0f);
+    /// A price tag: the currency picture (assets/ui/<currencyIcon>.svg) and the amount beside
+    /// it, `size` big; hidden until something is priced.
+    static ListingObjUI& PriceTag(Engine::SceneObject& parent, const std::string& name,
+                                  const std::string& currencyIcon, Engine::Vec2 size, float textSize,
+                                  Engine::Color color = INK);
+
+    /// A countdown: a bar that fills over the wait with the time left written on it.
+    static ListingObjUITimer& TimerBar(Engine::SceneObject& parent, const std::string& name,
+                                       const Engine::UiLayout& layout, float textSize);
 
     /// A panel's root and its board.
     struct Board {

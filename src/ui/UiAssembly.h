@@ -8,7 +8,8 @@ class AssemblyContext;
 /// and the buttons that open the panels), the town-naming panel and the warning notice, and last
 /// the effects over everything (floating texts, particle bursts) and the intro video.
 ///
-/// Provides `MainInterfaceView::Widgets`, for the panels that wire their opening buttons.
+/// Provides `MainInterfaceView::Widgets`, for the panels that wire their opening buttons, and the
+/// panels' `UiKit::OpeningAnimation`.
 class UiAssembly {
 public:
     UiAssembly() = delete;

@@ -83,6 +83,7 @@ void MapBuilding::DeactiveSceneObject() {
         _idleIncome->DeactiveIdleIncome();
     }
     if (_craftingController) {
+        _craftingStart.Stop();
         _craftingController->DeactiveCraftingController();
         // A stopped controller has nothing left to say; kept, it would make the next building
         // taken from the pool look like a crafting one whatever its level.
@@ -172,6 +173,8 @@ void MapBuilding::SetIdleIncome(IdleIncomeIndicator* idleIncome, Engine::Routine
 }
 
 void MapBuilding::SetCraftingController(std::unique_ptr<CraftingController> craftingController) {
+    // The start-up of a controller being replaced must not wake up on a destroyed one.
+    _craftingStart.Stop();
     _craftingController = std::move(craftingController);
     if (!_craftingController) {
         return;
@@ -182,7 +185,7 @@ void MapBuilding::SetCraftingController(std::unique_ptr<CraftingController> craf
     const Engine::Vec3 offset =
         _buildingData ? _buildingData->CraftingIndicatorPositionOffset : Engine::Vec3{};
     const float rotation = _buildingData ? _buildingData->CraftingIndicatorRotation : 0.0f;
-    StartRoutine(_craftingController->StartInitialize(
+    _craftingStart = StartRoutine(_craftingController->StartInitialize(
         &Object(), {position.x + offset.x, position.y + offset.y}, rotation));
 }
 
@@ -204,10 +207,16 @@ void MapBuilding::SetPanelInfo(PanelObjectInfo* panel) {
         panel->SetCraftingUI(_craftingController.get());
         // Nothing is being crafted (or the batch is done): the recipes are what the player wants.
         IRuntimeTimerController* clock = StaticInterface::RuntimeTimerController;
-        if (clock && _craftingController->CurrentCraftingFinishInRuntime() < clock->CurrentRuntime_Second()) {
+        if (!_craftingController->IsProcess() ||
+            (clock &&
+             _craftingController->CurrentCraftingFinishInRuntime() < clock->CurrentRuntime_Second())) {
             panel->OpenCraftingPanel();
         }
     }
+    PlayShowInfoSound();
+}
+
+void MapBuilding::PlayShowInfoSound() const {
     if (_sfxOnShowObjectInfo) {
         StaticEventsManager::PlaySoundEffect.Invoke(_sfxOnShowObjectInfo);
     }

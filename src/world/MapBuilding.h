@@ -125,6 +125,9 @@ public:
 protected:
     MapBuilding();
 
+    /// The sound of this building's info panel opening, if it has one.
+    void PlayShowInfoSound() const;
+
     void OnFirstFrame() override;
     /// Restores the visitor figures from the income's slots when an editing mode ends.
     virtual void SetEditMode(bool state);
@@ -139,6 +142,7 @@ private:
     std::int64_t _finishConstructionDate = 0;
     IdleIncomeIndicator* _idleIncome = nullptr;
     std::unique_ptr<CraftingController> _craftingController;
+    Engine::RoutineHandle _craftingStart;
     std::vector<VisitorTemplates*> visitorsTemplates;
     bool isFasilityIncomeActive = false;
     bool isBuildingInWorld = false;

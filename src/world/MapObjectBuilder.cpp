@@ -1,6 +1,8 @@
 #include "world/MapObjectBuilder.h"
 
 #include "buildings/CraftingBuildingData.h"
+#include "buildings/CraftingController.h"
+#include "buildings/CraftingIndicator.h"
 #include "buildings/SO_BuildingDataPerLevel.h"
 #include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
@@ -448,10 +450,35 @@ MapBuilding* MapObjectBuilder::LoadObject(const PlayerBuildingData& d) {
     if (general->UniqueEffect) {
         general->UniqueEffect->SetBuilding(*building);
     }
-    // Visit income and crafting are wired by their own features; until a facility is made for
-    // it, a building earns no visit income.
+    if (!level->CraftingDatas.empty()) {
+        building->SetCraftingController(MakeCraftingController(*general, *level, d, *building));
+    }
+    // Visit income is wired by its own feature; until a facility is made for it, a building
+    // earns no visit income.
     building->SetIdleIncome(nullptr, {});
     return building;
+}
+
+std::unique_ptr<CraftingController> MapObjectBuilder::MakeCraftingController(
+    const SO_BuildingGeneralData& general, const SO_BuildingDataPerLevel& level,
+    const PlayerBuildingData& record, MapBuilding& building) {
+    const Engine::ObjectTemplate indicatorTemplate = _refs.craftingFinishIndicatorTemplate.IsValid()
+                                                         ? _refs.craftingFinishIndicatorTemplate
+                                                         : CraftingIndicator::Template();
+    Engine::SceneObject& indicatorObject = GetScene().Instantiate(indicatorTemplate, &building.Object());
+    auto* indicator = indicatorObject.GetComponentInChildren<CraftingIndicator>(true);
+    if (!indicator) {
+        Engine::Log::Error("The crafting indicator template has no crafting indicator");
+        indicatorObject.Destroy();
+    }
+    auto controller = std::make_unique<CraftingController>(record.BuildingUniqueID, level.CraftingDatas,
+                                                           LastCraftingItem(general, record),
+                                                           record.LastCraftingFinishTimeLeft, indicator);
+    const SO_ID* tutorial = _refs.craftingFinishTutorialID;
+    if (tutorial && PlayerDataEvents::IsTutorialSaved && !PlayerDataEvents::IsTutorialSaved(tutorial)) {
+        controller->SetCraftingTutorialID(tutorial);
+    }
+    return controller;
 }
 
 std::optional<PlayerItemTransmissionData> MapObjectBuilder::LastCraftingItem(

@@ -23,6 +23,7 @@ namespace Mirewick {
 class ICameraController;
 class IRuntimeTimerController;
 class SO_BuildingGeneralData;
+struct SO_BuildingDataPerLevel;
 class SO_BuildingStaticDatas;
 class SO_DecorationID;
 class SO_DecorationStaticData;
@@ -33,6 +34,7 @@ class SO_ShopData;
 
 namespace Mirewick::World {
 
+class CraftingController;
 class IBaseGround;
 class IMapBuilderConstructor;
 class MapInGridSystem;
@@ -218,6 +220,13 @@ private:
     /// Hides the first shown selector on `pos`.
     void CancelTileSelector(Engine::Vec2Int pos);
     void HideTileSelectors();
+
+    /// The crafting of a loaded building whose level has recipes, resuming the record's batch,
+    /// with its finish indicator made under the building.
+    std::unique_ptr<CraftingController> MakeCraftingController(const SO_BuildingGeneralData& general,
+                                                               const SO_BuildingDataPerLevel& level,
+                                                               const PlayerBuildingData& record,
+                                                               MapBuilding& building);
 
     void PurchasingObject(const std::shared_ptr<PlayerBuildingData>& record,
                           const std::vector<Engine::Vec2Int>& gridsPos);

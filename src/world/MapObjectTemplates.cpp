@@ -10,9 +10,12 @@
 #include "buildings/BuildingTownHall.h"
 #include "buildings/MapBuildingTemplateData.h"
 #include "buildings/MapDecorationTemplateData.h"
+#include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
+#include "buildings/SO_BuildingUniqueFunctionData_BankDeposit.h"
 #include "buildings/SO_DecorationGeneralData.h"
 #include "buildings/SO_DecorationStaticData.h"
+#include "buildings/VisitorTemplateData.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -76,6 +79,27 @@ MapObjectParts MakeParts(Engine::Scene& scene, Engine::SceneObject* parent, cons
     return {&root, &picture, &grid};
 }
 
+/// The audience figures of a theatre, one small frog per authored seat, in front of the stage.
+std::vector<BuildingOpenTheater::OpenTheaterFrogSprite> MakeAudience(
+    Engine::SceneObject& root, const std::vector<MapBuildingTemplateData::AudienceData>& audience) {
+    std::vector<BuildingOpenTheater::OpenTheaterFrogSprite> levels;
+    for (const MapBuildingTemplateData::AudienceData& level : audience) {
+        BuildingOpenTheater::OpenTheaterFrogSprite seats;
+        seats.LevelBuilding = level.LevelBuilding;
+        for (const VisitorTemplateData& seat : level.FrogSprites) {
+            Engine::SceneObject& figure = root.CreateChild("Audience");
+            figure.SetLocalPosition(seat.LocalPosition);
+            auto& frog = figure.AddComponent<Engine::SpriteRenderer>(Engine::Sprite(
+                seat.FrogSprite, {VisitorTemplates::FIGURE_PIXELS, VisitorTemplates::FIGURE_PIXELS}));
+            frog.SetSortingLayer(MapObjectTemplates::OBJECTS_SORTING_LAYER);
+            frog.SetOrderInLayer(VisitorTemplates::ORDER_IN_LAYER);
+            seats.FrogSprites.push_back(&frog);
+        }
+        levels.push_back(std::move(seats));
+    }
+    return levels;
+}
+
 }  // namespace
 
 std::string MapObjectTemplates::BuildingTemplateName(const std::string& variantID) {
@@ -113,13 +137,17 @@ std::optional<Engine::ObjectTemplate> MapObjectTemplates::Building(const MapBuil
     const SO_BuildingID* variant = data.VariantID;
     const std::string className = data.Template;
     const Engine::Vec2Int footprint = data.Footprint;
+    const std::vector<MapBuildingTemplateData::AudienceData> audience = data.Audience;
     Engine::ObjectTemplate result;
     result.name = BuildingTemplateName(variant->ID);
-    result.build = [variant, className, footprint, sfxOnShowObjectInfo](
+    result.build = [variant, className, footprint, audience, sfxOnShowObjectInfo](
                        Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
         MapObjectParts parts = MakeParts(scene, parent, variant->ID, footprint);
         if (MapBuilding* building = AddBuildingClass(*parts.root, className)) {
             building->Assemble(variant, parts.picture, parts.grid, footprint, sfxOnShowObjectInfo);
+            if (auto* theater = dynamic_cast<BuildingOpenTheater*>(building)) {
+                theater->SetAudience(MakeAudience(*parts.root, audience));
+            }
         }
         return *parts.root;
     };
@@ -177,6 +205,15 @@ int MapObjectTemplates::Register(Engine::TemplateRegistry& registry, const SO_Bu
         registry.Register(Decoration(data, decorations.GetBuildingDataByID(data.VariantID->ID),
                                      sounds.sfxOnShowDecorationInfo));
         ++added;
+    }
+    // A bank's claim indicator is named by its effect; the scene makes a fresh one per bank.
+    for (const SO_BuildingGeneralData* general : buildings.BuildingDatas) {
+        const auto* bank =
+            general ? dynamic_cast<const SO_BuildingUniqueFunctionData_BankDeposit*>(general->UniqueEffect)
+                    : nullptr;
+        if (bank && !bank->IncomeIndicator.empty() && !registry.Contains(bank->IncomeIndicator)) {
+            registry.Register(BuildingBank::ClaimIndicatorTemplate(bank->IncomeIndicator));
+        }
     }
     return added;
 }

@@ -59,8 +59,8 @@ public:
                                              const SO_ID* sfxOnShowObjectInfo = nullptr);
 
     /// Registers the template of every building and decoration variant that `registry` does not
-    /// hold yet (a scene may put its own under a variant's name first). Answers how many were
-    /// added.
+    /// hold yet (a scene may put its own under a variant's name first), and the claim indicator
+    /// each bank effect names. Answers how many building and decoration templates were added.
     static int Register(Engine::TemplateRegistry& registry, const SO_BuildingStaticDatas& buildings,
                         const SO_DecorationStaticData& decorations, const Sounds& sounds);
     static int Register(Engine::TemplateRegistry& registry, const SO_BuildingStaticDatas& buildings,

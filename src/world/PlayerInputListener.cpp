@@ -118,7 +118,12 @@ void PlayerInputListener::DragCamera(Engine::Vec2 pointer) {
     }
     ICameraController* camera = Camera();
     if (camera) {
-        const Engine::Vec2 moved = lastCameraMovement - pointer;
+        Engine::Vec2 moved = lastCameraMovement - pointer;
+        // The factor is for pixels of the 1080 x 1920 reference layout, so the town keeps pace
+        // with the finger at any window size.
+        if (const Engine::UiSystem* ui = GetScene().Service<Engine::UiSystem>(); ui && ui->Scale() > 0.0f) {
+            moved = moved / ui->Scale();
+        }
         // Screen y grows downward while world y grows upward.
         const Engine::Vec2 worldDelta =
             Engine::Vec2{moved.x, -moved.y} * (camera->CurrentCameraZoom() * CAMERA_MOVEMENT_MULTIPLY);

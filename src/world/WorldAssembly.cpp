@@ -23,11 +23,14 @@
 #include "world/ExpansionContentSection.h"
 #include "world/GridCellTemplates.h"
 #include "world/MapBuilderConstructorTemplate.h"
+#include "world/MapExpand.h"
 #include "world/MapInGridSystem.h"
 #include "world/MapObjectBuilder.h"
 #include "world/PlayerInputListener.h"
 #include "world/PointerDragController.h"
 #include "world/PointerDragPanel.h"
+#include "world/PurchaseExpandMapPrompt.h"
+#include "world/PurchaseExpandMapPromptView.h"
 #include "world/SO_ExpandMapStaticData.h"
 #include "world/UnderConstructorUI.h"
 
@@ -88,6 +91,7 @@ void WorldAssembly::BuildTown(AssemblyContext& ctx) {
     grid.SetBaseGroundTemplate(World::GridCellTemplates::BaseGroundTemplate());
     grid.SetBoundBaseGroundTemplate(World::GridCellTemplates::BoundBaseGroundTemplate());
     grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
+    grid.SetMapExpandTemplate(World::MapExpand::Template());
     grid.SetPondTilesStaticData(&ctx.content.Require<PondsContentSection>().Catalogue());
     ctx.registry.Provide(grid);
     ctx.registry.Provide(tiles);
@@ -124,6 +128,7 @@ void WorldAssembly::BuildBuilder(AssemblyContext& ctx) {
     auto dragAuthored = World::PointerDragPanel::Build(scene);
     dragAuthored.buildingCatalogue = &buildings;
     managers.CreateChild("PointerDragController").AddComponent<World::PointerDragController>(dragAuthored);
+    ctx.CloseOnBackKey("_closeButton");
 }
 
 void WorldAssembly::BuildConstructionPanel(AssemblyContext& ctx) {
@@ -159,6 +164,17 @@ void WorldAssembly::BuildConstructionPanel(AssemblyContext& ctx) {
     auto& panel = canvas.CreateChild("UnderConstructorUI").AddComponent<World::UnderConstructorUI>(authored);
     auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
     panel.SetOpeningAnimation([tween] { tween->OpenPanel(); });
+    ctx.CloseOnBackKey("_closeConstructionButton");
+}
+
+void WorldAssembly::BuildExpandMapPrompt(AssemblyContext& ctx) {
+    auto land = World::PurchaseExpandMapPromptView::Build(
+        ctx.Canvas(), ctx.content.Require<BuildingsContentSection>().Catalogue(),
+        ctx.content.Require<ExpansionContentSection>().Data());
+    land.sfxOnOpenUI = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
+    land.sfxOnCloseUI = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
+    ctx.startup.RegisterInitialize(
+        "_expandMapPrompt", ctx.Canvas().AddComponent<World::PurchaseExpandMapPrompt>(std::move(land)));
 }
 
 }  // namespace Mirewick

@@ -7,7 +7,7 @@ class AssemblyContext;
 /// The world's part of the scene: the camera and the player's pointer on the town, the grid and
 /// its tile layer; then the builder of everything that stands on the grid with its construction
 /// sites, and edit mode's drag panel; later, over the interface, the construction panel of a
-/// tapped site.
+/// tapped site and the prompt that sells land.
 class WorldAssembly {
 public:
     WorldAssembly() = delete;
@@ -18,6 +18,8 @@ public:
     /// save's rebuild) and `World::IPurchaseBatchBuilder` (the shop's purchases).
     static void BuildBuilder(AssemblyContext& ctx);
     static void BuildConstructionPanel(AssemblyContext& ctx);
+    /// The prompt that sells the next land region.
+    static void BuildExpandMapPrompt(AssemblyContext& ctx);
 };
 
 }  // namespace Mirewick

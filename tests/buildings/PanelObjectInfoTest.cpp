@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "buildings/BankDepositController.h"
+#include "buildings/BankDepositUITab.h"
 #include "buildings/ButtonTab.h"
 #include "buildings/IdleIncomeUITab.h"
 #include "buildings/PanelObjectInfoView.h"
@@ -277,6 +281,11 @@ struct ActionCase {
     const char* channel;
 };
 
+[[maybe_unused]] void PrintTo(const ActionCase& c, std::ostream* os) {
+    *os << "object " << ::testing::PrintToString(c.object) << ", button "
+        << ::testing::PrintToString(c.button) << ", channel " << ::testing::PrintToString(c.channel);
+}
+
 struct PanelActions : PanelFixture, ::testing::WithParamInterface<ActionCase> {
     void* ObjectNamed(const std::string& name) {
         if (name == "cafe") {
@@ -314,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{"cafe", "_upgradeButton", "SetBuildingToUpgrade"},
                       ActionCase{"cafe", "_destroyButton", "SetBuildingToDestroy"},
                       ActionCase{"mushroom", "_modifyButton", "SetMapDecorationToModify"},
-                      ActionCase{"mushroom", "_destroyButton", "SetDecorationToDestroy"}));
+                      ActionCase{"mushroom", "_destroyButton", "SetDecorationToDestroy"}),
+    CaseNames::ByPrintedForm());
 
 TEST_F(PanelFixture, TheMoveButtonWorksWithARealTap) {
     cafe->OnPlayerClick();
@@ -585,19 +595,34 @@ TEST_F(PanelFixture, ButtonTabLooksChangeOnlyWhereTheirTransitionIsOn) {
     EXPECT_EQ(tab.TabButton(), &border);
 }
 
-TEST_F(PanelFixture, FeatureTabsThatAreNotBuiltYetSaySoAndStayHidden) {
-    LogCapture log;
+TEST_F(PanelFixture, AFeatureWithoutAControllerKeepsItsTabHidden) {
     cafe->OnPlayerClick();
     panel->SetCraftingUI(nullptr);
     panel->SetBankDepositUI(nullptr);
     panel->SetFoodcartUI(nullptr);
     panel->CollectCraftingItem();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Crafting is not available yet"), 2);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Bank deposits are not available yet"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "The food cart is not available yet"), 1);
     for (const char* tab : {"_craftingButtonTab", "_bankDepositButtonTab", "_foodcartButtonTab"}) {
         EXPECT_FALSE(Shown(tab)) << tab;
     }
+    EXPECT_TRUE(panel->IsPanelShowing());
+}
+
+TEST_F(PanelFixture, APlainBuildingOpenedAfterABankShowsNoBankTab) {
+    Mirewick::World::BankDepositController deposit("Bank-1", 0, 0);
+    cafe->OnPlayerClick();
+    panel->SetBankDepositUI(&deposit);
+    EXPECT_TRUE(Shown("_bankDepositButtonTab"));
+    ASSERT_TRUE(ButtonOf("_bankDepositButtonTab").Click());
+    EXPECT_TRUE(Shown("_bankTabUI"));
+    EXPECT_FALSE(Shown("_objectInfoTabUI"));
+    panel->ClosePanel();
+    EXPECT_EQ(panel->BankTab()->Controller(), nullptr);
+
+    stone->OnPlayerClick();
+    EXPECT_FALSE(Shown("_bankDepositButtonTab"));
+    EXPECT_FALSE(Shown("_bankTabUI"));
+    EXPECT_TRUE(Shown("_objectInfoTabUI"));
+    EXPECT_TRUE(TabOf("_infoPanelButtonTab").IsOn());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -18,6 +18,10 @@ struct SplitCase {
     std::vector<std::string> fields;
 };
 
+[[maybe_unused]] void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CSVReaderSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(CSVReaderSplit, SplitsAtCommasOutsideQuotes) {
@@ -48,6 +52,10 @@ struct TypeCase {
     std::string field;
     Value value;
 };
+
+[[maybe_unused]] void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CSVReaderTyping : public ::testing::TestWithParam<TypeCase> {};
 

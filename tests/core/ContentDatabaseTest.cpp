@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -598,7 +600,8 @@ TEST_P(BrokenContent, StopsLoadingAndNamesFileAndField) {
     EXPECT_TRUE(errors.Contains(expected)) << "expected: " << expected << "\n" << errors.Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(OneProblemEach, BrokenContent, ::testing::ValuesIn(BROKEN_CASES));
+INSTANTIATE_TEST_SUITE_P(OneProblemEach, BrokenContent, ::testing::ValuesIn(BROKEN_CASES),
+                         CaseNames::ByName());
 
 TEST(BrokenContentFiles, BadJsonIsReportedOnceWithoutKnockOnProblems) {
     ContentCopy copy;

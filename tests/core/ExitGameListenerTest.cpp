@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/BackKeyClosable.h"
+#include "core/BackKeyStack.h"
 #include "core/ExitGameListener.h"
 #include "core/PlayerDataEvents.h"
 #include "core/SO_ID.h"
@@ -74,6 +76,10 @@ struct BusyChannel {
     std::string name;
     Engine::EventList<bool>* channel;
 };
+
+[[maybe_unused]] void PrintTo(const BusyChannel& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct ExitBusyTest : ExitGameFixture, ::testing::WithParamInterface<BusyChannel> {};
 
@@ -211,4 +217,49 @@ TEST_F(ExitGameFixture, LeavesTheAppNotificationsWhenDestroyed) {
     driver.Advance(1);
     EXPECT_FALSE(input.OnPause.HasListeners());
     EXPECT_FALSE(input.OnResume.HasListeners());
+}
+
+// The back key with panels on the stack, as the game wires it: each panel's close button joins
+// while the panel shows.
+TEST_F(ExitGameFixture, BackKeyClosesTheTopmostPanelFirstThenAsksAndThenStays) {
+    BackKeyStack stack;
+    scene.SetService<BackKeyStack>(&stack);
+    std::vector<std::string> closed;
+    std::vector<Engine::Subscription> closing;
+    auto panel = [&](const std::string& name) {
+        Engine::SceneObject& root = scene.CreateObject(name);
+        auto& close = root.CreateChild("_close").AddComponent<Engine::UiButton>();
+        BackKeyClosable::OnButton(close);
+        closing.push_back(close.OnClick.Subscribe([&closed, &root, name] {
+            closed.push_back(name);
+            root.SetActive(false);
+        }));
+        root.SetActive(false);
+        return &root;
+    };
+    Engine::SceneObject* shop = panel("shop");
+    Engine::SceneObject* skip = panel("skip");
+    BackKeyClosable::OnButton(*cancelNo);
+    listener->Initialize();
+    Frame();
+    EXPECT_EQ(stack.Size(), 0u) << "nothing open, nothing on the stack";
+
+    shop->SetActive(true);
+    skip->SetActive(true);
+    EXPECT_EQ(stack.Size(), 2u);
+    StaticEventsManager::OnPanelActiveStateChange.Invoke(true);  // as every panel does
+    Frame(true);
+    EXPECT_EQ(closed, (std::vector<std::string>{"skip"})) << "the topmost first";
+    EXPECT_FALSE(promptUi->IsActiveSelf());
+    Frame(true);
+    EXPECT_EQ(closed, (std::vector<std::string>{"skip", "shop"}));
+    EXPECT_EQ(stack.Size(), 0u);
+    StaticEventsManager::OnPanelActiveStateChange.Invoke(false);
+
+    Frame(true);
+    EXPECT_TRUE(promptUi->IsActiveSelf()) << "the bare town offers to leave";
+    EXPECT_EQ(stack.Size(), 1u) << "the prompt's Stay button joined";
+    Frame(true);
+    EXPECT_FALSE(promptUi->IsActiveSelf()) << "back on the exit prompt means stay";
+    EXPECT_TRUE(calls.empty()) << "nothing saved, nothing quit";
 }

@@ -95,6 +95,10 @@ struct ArrivalCase {
     std::vector<std::string> expectedOrder;
 };
 
+[[maybe_unused]] void PrintTo(const ArrivalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 struct InteruptOrderTest : InteruptQueueFixture, ::testing::WithParamInterface<ArrivalCase> {};
 
 }  // namespace

@@ -24,6 +24,10 @@ struct BusyChannelCase {
     bool* flag;
 };
 
+[[maybe_unused]] void PrintTo(const BusyChannelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 struct BusyChannelTest : BusyStateFixture, ::testing::WithParamInterface<BusyChannelCase> {};
 
 }  // namespace

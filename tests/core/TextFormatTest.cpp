@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <string>
 
 #include "core/TextFormat.h"
@@ -14,12 +16,22 @@ struct DurationCase {
     std::string withoutLetters;
 };
 
+[[maybe_unused]] void PrintTo(const DurationCase& c, std::ostream* os) {
+    *os << "seconds " << ::testing::PrintToString(c.seconds) << ", withLetters "
+        << ::testing::PrintToString(c.withLetters) << ", withoutLetters "
+        << ::testing::PrintToString(c.withoutLetters);
+}
+
 struct TwoUnitDurationTest : ::testing::TestWithParam<DurationCase> {};
 
 struct CompactCase {
     double seconds;
     std::string text;
 };
+
+[[maybe_unused]] void PrintTo(const CompactCase& c, std::ostream* os) {
+    *os << "seconds " << ::testing::PrintToString(c.seconds) << ", text " << ::testing::PrintToString(c.text);
+}
 
 struct CompactDurationTest : ::testing::TestWithParam<CompactCase> {};
 
@@ -52,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         DurationCase{90061, "01 d : 01 h", "01 : 01"}, DurationCase{104400, "01 d : 05 h", "01 : 05"},
         DurationCase{12 * 86400, "12 d : 00 h", "12 : 00"},
         // A wait that is already over reads as zero.
-        DurationCase{-30, "00 m : 00 s", "00 : 00"}));
+        DurationCase{-30, "00 m : 00 s", "00 : 00"}),
+    CaseNames::ByPrintedForm());
 
 TEST_P(CompactDurationTest, HoursFromAnHourUpOtherwiseMinutesAndSeconds) {
     EXPECT_EQ(TextFormat::CompactDuration(GetParam().seconds), GetParam().text) << GetParam().seconds << " s";
@@ -64,4 +77,5 @@ INSTANTIATE_TEST_SUITE_P(EdgeValues, CompactDurationTest,
                                            CompactCase{3599, "59m:59s"}, CompactCase{3600, "1h:0m"},
                                            CompactCase{7627, "2h:7m"}, CompactCase{86399, "23h:59m"},
                                            CompactCase{86400, "24h:0m"}, CompactCase{93780, "26h:3m"},
-                                           CompactCase{90061, "25h:1m"}, CompactCase{-90, "0m:0s"}));
+                                           CompactCase{90061, "25h:1m"}, CompactCase{-90, "0m:0s"}),
+                         CaseNames::ByPrintedForm());

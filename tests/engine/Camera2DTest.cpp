@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include "engine/Camera2D.h"
 #include "engine/Scene.h"
 
@@ -23,6 +25,10 @@ struct ScreenCase {
     Vec2 world;
 };
 
+[[maybe_unused]] void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << "screen " << ::testing::PrintToString(c.screen) << ", world " << ::testing::PrintToString(c.world);
+}
+
 class CameraScreenMapping : public CameraFixture, public ::testing::WithParamInterface<ScreenCase> {};
 
 }  // namespace
@@ -43,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Points, CameraScreenMapping,
                                            ScreenCase{{0, 0}, {0.1875f, 3}},       // top-left
                                            ScreenCase{{540, 960}, {5.8125f, -7}},  // bottom-right
                                            ScreenCase{{366, 384}, {4, -1}},        // one unit up-right
-                                           ScreenCase{{270, 960}, {3, -7}}));
+                                           ScreenCase{{270, 960}, {3, -7}}),
+                         CaseNames::ByPrintedForm());
 
 TEST_F(CameraFixture, ViewportCoordinatesRunFromLowerLeft) {
     const Vec2 ll = camera.ViewportToWorld({0, 0});

@@ -227,12 +227,19 @@ TEST_F(ScriptRunnerTest, ScreenshotsGoToTheHandlerAndAFailedOneStopsTheScript) {
     EXPECT_EQ(runner.Message(),
               "test.script:2: screenshot /nowhere/b.png: the screenshot could not be written");
 
+    // Nothing to draw with: the picture is not silently left out.
     ScriptRunner headless;
-    LogCapture log;
-    ASSERT_FALSE(headless.LoadText("screenshot a.png\n").has_value());
-    headless.Step(t.scene, 0.016f);
-    EXPECT_EQ(headless.ExitCode(), ScriptRunner::EXIT_OK);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "skipped"));
+    ASSERT_FALSE(headless.LoadText("wait 0\nscreenshot a.png\n").has_value());
+    EXPECT_TRUE(headless.TakesScreenshots());
+    for (int i = 0; i < 4 && !headless.Finished(); ++i) {
+        headless.Step(t.scene, 0.016f);
+    }
+    EXPECT_EQ(headless.ExitCode(), ScriptRunner::EXIT_FAILED);
+    EXPECT_EQ(headless.Message(), "script:2: screenshot a.png: Cannot take a screenshot without drawing");
+
+    ScriptRunner noPictures;
+    ASSERT_FALSE(noPictures.LoadText("wait 1\ntap 10 10\n").has_value());
+    EXPECT_FALSE(noPictures.TakesScreenshots());
 }
 
 TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {

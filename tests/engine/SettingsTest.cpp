@@ -37,3 +37,82 @@ TEST(Settings, WorkerThreadsFromTheCommandLine) {
     ASSERT_FALSE(Settings::Load(s, {"--config", "/dev/null", "--worker-threads", "0"}).has_value());
     EXPECT_EQ(s.workerThreads, 0);
 }
+
+TEST(Settings, OutOfRangeValuesAreRefusedAndChangeNothing) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"seconds", "-5", "Option seconds expects a number of seconds from 0 up, got \"-5\""},
+        {"seconds", "-0.5", "from 0 up"},
+        {"seconds", "nan", "from 0 up"},
+        {"seconds", "inf", "from 0 up"},
+        {"seconds", "1e300", "from 0 up"},
+        {"seconds", "", "from 0 up"},
+        {"seconds", "3s", "from 0 up"},
+        {"window", "10x10", "Option window expects WIDTHxHEIGHT"},
+        {"window", "540", "Option window expects WIDTHxHEIGHT"},
+        {"time-url", "brindlepot.com", "Option time-url expects an http:// or https:// address"},
+        {"time-url", "ftp://127.0.0.1", "Option time-url expects an http:// or https:// address"},
+        {"headless", "maybe", "Option headless expects true or false"},
+        {"bogus", "1", "unknown option --bogus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        Settings s;
+        const auto error = s.Set(c.key, c.value);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(c.error), std::string::npos) << *error;
+        EXPECT_EQ(s.seconds, Settings().seconds);
+        EXPECT_EQ(s.windowWidth, Settings().windowWidth);
+        EXPECT_EQ(s.timeUrl, Settings().timeUrl);
+    }
+    Settings s;
+    EXPECT_FALSE(s.Set("seconds", "0").has_value()) << "zero seconds quits as soon as the town is ready";
+    EXPECT_FALSE(s.Set("seconds", "2.5").has_value());
+    EXPECT_DOUBLE_EQ(s.seconds, 2.5);
+}
+
+TEST(Settings, TheCommandLineNamesWhatItRefuses) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--headless", "--bogus", "1"}, "unknown option --bogus"},
+        {{"--bogus=1"}, "unknown option --bogus"},
+        {{"--seconds", "-5"}, "Option seconds expects a number of seconds from 0 up, got \"-5\""},
+        {{"--seconds"}, "Option --seconds needs a value"},
+        {{"headless"}, "unexpected argument headless"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<std::string> args = {"--config", "/dev/null"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Settings s;
+        const auto error = Settings::Load(s, args);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(c.error), std::string::npos) << *error;
+    }
+}
+
+TEST(Settings, HelpListsEveryOptionTheLoaderTakes) {
+    const std::string usage = Settings::Usage();
+    for (const std::string& key : Settings::OptionNames()) {
+        EXPECT_NE(usage.find("  --" + key + " "), std::string::npos) << key;
+        if (key == "config") {
+            continue;
+        }
+        Settings s;
+        const auto error = s.Set(key, key == "window"     ? "300x400"
+                                      : key == "time-url" ? "http://127.0.0.1:1"
+                                                          : "1");
+        EXPECT_TRUE(!error || error->find("unknown option") == std::string::npos) << key << ": " << *error;
+    }
+    for (const char* key : {"cipher-password", "skip-tutorial", "worker-threads"}) {
+        EXPECT_NE(usage.find(std::string("--") + key), std::string::npos) << key;
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,13 @@ struct ConversionCase {
     Vec3 centre;
 };
 
+[[maybe_unused]] void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << "cellSize " << ::testing::PrintToString(c.cellSize) << ", origin "
+        << ::testing::PrintToString(c.origin) << ", parentPosition "
+        << ::testing::PrintToString(c.parentPosition) << ", cell " << ::testing::PrintToString(c.cell)
+        << ", centre " << ::testing::PrintToString(c.centre);
+}
+
 class TileLayerConversion : public TileLayerFixture, public ::testing::WithParamInterface<ConversionCase> {};
 
 }  // namespace
@@ -65,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{{1, 1}, {0, 0}, {0, 0, 0}, {-11, -6}, {-10.5f, -5.5f, 0}},
                       ConversionCase{{2, 0.5f}, {0, 0}, {0, 0, 0}, {3, -4}, {7.0f, -1.75f, 0}},
                       ConversionCase{{1, 1}, {-0.5f, -0.5f}, {0, 0, 0}, {0, 0}, {0.0f, 0.0f, 0}},
-                      ConversionCase{{1, 1}, {0, 0}, {10.5f, -3.0f, 0}, {2, 5}, {13.0f, 2.5f, 0}}));
+                      ConversionCase{{1, 1}, {0, 0}, {10.5f, -3.0f, 0}, {2, 5}, {13.0f, 2.5f, 0}}),
+    CaseNames::ByPrintedForm());
 
 TEST_F(TileLayerFixture, ConversionsFollowAScaledParent) {
     root.SetLocalScale({2, 2, 1});
@@ -98,6 +108,10 @@ struct ShapeCase {
     std::uint8_t edges;
     std::uint8_t inner;
 };
+
+[[maybe_unused]] void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RuleTileShapes : public TileLayerFixture, public ::testing::WithParamInterface<ShapeCase> {};
 }  // namespace

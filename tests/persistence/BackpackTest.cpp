@@ -125,6 +125,10 @@ struct Refusal {
     const char* message;
 };
 
+[[maybe_unused]] void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BackpackRefusal : public BackpackTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(BackpackRefusal, ChangesNothingAndLogsWhy) {

@@ -55,6 +55,10 @@ const Vector VECTORS[] = {
      "56fa6aa75548099dcc37d7f03425e0c3"},
 };
 
+void PrintTo(const Vector& v, std::ostream* os) {
+    *os << v.name;
+}
+
 class Pbkdf2Sha1VectorTest : public ::testing::TestWithParam<std::tuple<Vector, Compression>> {};
 
 TEST_P(Pbkdf2Sha1VectorTest, DerivesThePublishedKey) {

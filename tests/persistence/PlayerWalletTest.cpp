@@ -71,6 +71,10 @@ struct PaymentCase {
     std::vector<std::string> events;
 };
 
+[[maybe_unused]] void PrintTo(const PaymentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlayerWalletPayment : public PlayerWalletTest, public ::testing::WithParamInterface<PaymentCase> {};
 
 TEST_P(PlayerWalletPayment, FollowsThePaymentRules) {
@@ -104,6 +108,10 @@ struct IncomeCase {
     std::int32_t pebblesAfter, shinyAfter;
     std::vector<std::string> events;
 };
+
+[[maybe_unused]] void PrintTo(const IncomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerWalletIncome : public PlayerWalletTest, public ::testing::WithParamInterface<IncomeCase> {};
 
@@ -190,6 +198,10 @@ struct StoredBalance {
     std::int32_t loadedShiny;
     const char* warnedKey;  // null: no warning
 };
+
+[[maybe_unused]] void PrintTo(const StoredBalance& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerCurrencyDataLoad : public SaveTestSupport::StoreFixture,
                                public ::testing::WithParamInterface<StoredBalance> {};

@@ -227,6 +227,10 @@ struct TileRemoval {
     std::int32_t frogsLeft;
 };
 
+[[maybe_unused]] void PrintTo(const TileRemoval& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PondTileRemoval : public ::testing::TestWithParam<TileRemoval> {};
 
 TEST_P(PondTileRemoval, KeepsTheOtherTilesInOrder) {
@@ -314,6 +318,10 @@ struct BadDate {
     const char* key;
     const char* text;
 };
+
+[[maybe_unused]] void PrintTo(const BadDate& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerWorldDataBadDate : public PlayerWorldDataTest, public ::testing::WithParamInterface<BadDate> {};
 
@@ -435,6 +443,10 @@ struct DamagedCount {
     std::int32_t count;
     std::size_t buildings, decorations, ponds;
 };
+
+[[maybe_unused]] void PrintTo(const DamagedCount& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerWorldDataDamagedCount : public PlayerWorldDataCounts,
                                     public ::testing::WithParamInterface<DamagedCount> {};

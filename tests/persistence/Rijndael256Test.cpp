@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <random>
 #include <stdexcept>
 
@@ -23,6 +25,10 @@ struct BlockVector {
     std::string_view plain;
     std::string_view cipher;
 };
+
+[[maybe_unused]] void PrintTo(const BlockVector& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const BlockVector BLOCK_VECTORS[] = {
     {"ZeroKeyZeroBlock", ZEROS, ZEROS, "c6227e7740b7e53b5cb77865278eab0726f62366d9aabad908936123a1fc8af3"},
@@ -63,6 +69,10 @@ struct CbcVector {
     std::string_view message;  // padded with PKCS#7 before encryption
     std::string_view cipher;
 };
+
+[[maybe_unused]] void PrintTo(const CbcVector& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const CbcVector CBC_VECTORS[] = {
     {"OneBlock", "Mirewick frogs need ponds.",
@@ -127,7 +137,8 @@ TEST_P(Rijndael256PartialBlockTest, RefusesAndLeavesTheBufferUntouched) {
     EXPECT_EQ(data, original);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Rijndael256PartialBlockTest, ::testing::Values(1, 16, 31, 33, 63, 95));
+INSTANTIATE_TEST_SUITE_P(Sizes, Rijndael256PartialBlockTest, ::testing::Values(1, 16, 31, 33, 63, 95),
+                         CaseNames::ByPrintedForm());
 
 TEST(Rijndael256CbcTest, PartialBlockErrorNamesTheSize) {
     const Rijndael256 cipher(Array32(FromHex(SEQUENCE_00)));
@@ -252,6 +263,10 @@ struct KeyCase {
     std::uint8_t keyFill;  // used when not random
     bool random;
 };
+
+[[maybe_unused]] void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Rijndael256McryptTest : public ::testing::TestWithParam<KeyCase> {
 protected:

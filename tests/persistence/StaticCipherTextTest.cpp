@@ -1,7 +1,9 @@
 #include "persistence/StaticCipherText.h"
 
 #include <gtest/gtest.h>
+
 #include <openssl/evp.h>
+#include "CaseNames.h"
 
 #include <random>
 #include <stdexcept>
@@ -448,7 +450,8 @@ INSTANTIATE_TEST_SUITE_P(Sequences, StaticCipherTextInvalidUtf8Test,
                          ::testing::Values("\xff", "\x80", "abc\xc3", "abc\xe2\x82", "\xc0\xaf", "\xc1\xbf",
                                            "\xe0\x80\xaf", "\xed\xa0\x80", "\xed\xbf\xbf", "\xf0\x80\x80\xaf",
                                            "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xe2\x28\xa1",
-                                           "ok\xf0\x9f\x90"));
+                                           "ok\xf0\x9f\x90"),
+                         CaseNames::ByPrintedForm());
 
 // The scan skips ASCII sixteen bytes at a time; a bad byte anywhere in or after such a run is found
 // at its own offset.

@@ -62,6 +62,10 @@ struct Unreadable {
     bool namesThePassphrase;
 };
 
+[[maybe_unused]] void PrintTo(const Unreadable& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void WriteWithOtherPassphrase(const TempFolder& folder, const char* file) {
     WriteBytes(folder.File(file), EncryptText(R"({"DataKeys":["a"],"DataValues":[1]})", "Other"));
 }

@@ -322,6 +322,10 @@ struct Damage {
     std::string (*bytes)();
 };
 
+[[maybe_unused]] void PrintTo(const Damage& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Damage DAMAGES[] = {
     {"Garbage", "INT.json", [] { return std::string("this is not an encrypted text at all"); }},
     {"EmptyFile", "STR.json", [] { return std::string(); }},

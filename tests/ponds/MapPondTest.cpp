@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <ostream>
 
 #include "PondTestSupport.h"
@@ -183,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"all four with three pending: the one frog in town goes too", 4, 1, 3, 0, 0, 0, {1}, false},
         TrimCase{
             "three tiles of a full four-frog pond: three frogs leave the town", 4, 4, 0, 1, 0, 1, {3}, true},
-        TrimCase{"no tile removed: nothing changes", 4, 2, 2, 4, 2, 2, {}, true}));
+        TrimCase{"no tile removed: nothing changes", 4, 2, 2, 4, 2, 2, {}, true}),
+    CaseNames::ByName());
 
 TEST_F(PondFixture, APondRegrownFromNothingCallsSwimmersAgain) {
     auto pond = MakePond(2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <ostream>
 #include <string>
 
@@ -76,4 +78,5 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleCase{"an unknown interval brings every frog at once", 3, 0, 0.0, 0.0, 0, 3, 0, 0, 3, 0.0},
         ScheduleCase{"more produced than tiles (a damaged save) counts as full", 2, 5, 600.0, 0.0, 0, 2, 0, 0,
                      2, 0.0},
-        ScheduleCase{"a pond with no tiles summons nothing", 0, 0, 600.0, 0.0, 0, 0, 0, 0, 0, 0.0}));
+        ScheduleCase{"a pond with no tiles summons nothing", 0, 0, 600.0, 0.0, 0, 0, 0, 0, 0, 0.0}),
+    CaseNames::ByName());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <limits>
 #include <vector>
 
@@ -71,7 +73,8 @@ TEST_P(GridShopItemPrice, IsThePriceOfThatManyCopiesOrTiles) {
     EXPECT_EQ(item.GetPurchasingPrice(c.count), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GridShopItemPrice, ::testing::ValuesIn(PRICE_CASES));
+INSTANTIATE_TEST_SUITE_P(Table, GridShopItemPrice, ::testing::ValuesIn(PRICE_CASES),
+                         CaseNames::ByPrintedForm());
 
 TEST(GridShopItem, NameIconAndIDComeFromTheVariantOfItsKind) {
     Building building("Cafe", "Lily Cafe", {P(1500)});

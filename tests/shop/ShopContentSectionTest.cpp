@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -239,7 +241,8 @@ TEST_P(BrokenShop, StopsLoadingAndNamesTheEntry) {
     EXPECT_EQ(errors.Count(), 1u) << errors.Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(OneProblemEach, BrokenShop, ::testing::ValuesIn(BROKEN_SHOP_CASES));
+INSTANTIATE_TEST_SUITE_P(OneProblemEach, BrokenShop, ::testing::ValuesIn(BROKEN_SHOP_CASES),
+                         CaseNames::ByName());
 
 TEST(BrokenShopReferences, AProblemInTheCatalogueIsNotReportedAgainByTheShop) {
     ShopContentCopy copy;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -355,6 +357,10 @@ struct LimitCase {
     bool pressable;
 };
 
+[[maybe_unused]] void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 struct ShopLimits : ShopFixture, ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(ShopLimits, OpeningShowsWhatIsLeftOfEachLimit) {
@@ -375,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ShopLimits,
                                            LimitCase{2, 0, "Lily Cafe", "x2", true},
                                            LimitCase{2, 2, "Max Amount", "", false},
                                            // Owning more than allowed (a limit lowered by content).
-                                           LimitCase{1, 3, "Max Amount", "", false}));
+                                           LimitCase{1, 3, "Max Amount", "", false}),
+                         CaseNames::ByPrintedForm());
 
 TEST_F(ShopFixture, LockedBuildingsShowTheMarkerAndGoToTheEnd) {
     Shop().SetActiveUI(true, true);
@@ -384,6 +391,30 @@ TEST_F(ShopFixture, LockedBuildingsShowTheMarkerAndGoToTheEnd) {
     EXPECT_EQ(BankSlot().pebbles, "");
     const auto& siblings = Slot(Shop().BuildingSlots(), "Bank").Object().Parent()->Children();
     EXPECT_EQ(siblings.back().get(), &Slot(Shop().BuildingSlots(), "Bank").Object());
+}
+
+TEST_F(ShopFixture, APressOnALockedSlotSaysWhyAndBuysNothing) {
+    Shop().SetActiveUI(true, true);
+    ASSERT_TRUE(BankSlot().locked);
+    texts.clear();
+    Slot(Shop().BuildingSlots(), "Bank")
+        .Object()
+        .FindChild("Button")
+        ->GetComponent<Engine::UiButton>()
+        ->OnClick.Invoke();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, GridShopSlot::LOCKED_MSG);
+    EXPECT_EQ(texts[0].where, Position::Screen);
+    EXPECT_TRUE(Shop().IsShopOpen()) << "nothing was picked to place";
+    EXPECT_TRUE(editStates.empty());
+
+    // Once unlocked the same press picks the building again.
+    Slot(Shop().BuildingSlots(), "Cafe")
+        .Object()
+        .FindChild("Button")
+        ->GetComponent<Engine::UiButton>()
+        ->OnClick.Invoke();
+    EXPECT_EQ(texts.size(), 1u);
 }
 
 TEST_F(ShopFixture, TheShopAlwaysOpensOnTheBuildingTab) {

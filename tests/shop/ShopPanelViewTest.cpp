@@ -155,8 +155,10 @@ TEST_F(ShopViewFixture, TappingTheShopButtonOpensTheBuildingCards) {
     }
     // Offered buildings first, locked ones after them.
     EXPECT_TRUE(Widget("ShopSlot_Cafe").IsInteractableSelf());
-    EXPECT_FALSE(Widget("ShopSlot_Bank").IsInteractableSelf());
-    EXPECT_LT(At("ShopSlot_ResidentHouse").y, At("ShopSlot_Bank").y);
+    // A locked card still takes the press, but only to say why it cannot be bought.
+    EXPECT_FALSE(Widget("ShopSlot_GuestCenter").Object().GetComponent<GridShopSlot>()->IsPurchasable());
+    EXPECT_TRUE(Widget("ShopSlot_GuestCenter").Object().FindChild("Locked")->IsActiveSelf());
+    EXPECT_LT(At("ShopSlot_ResidentHouse").y, At("ShopSlot_GuestCenter").y);
 }
 
 TEST_F(ShopViewFixture, BuyingAPebblePackThroughThePanels) {

@@ -154,7 +154,8 @@ struct SlotView {
         left = text("Left");
         pebbles = text("PebblesText");
         shiny = text("ShinyText");
-        pressable = o.FindChild("Button")->GetComponent<Engine::UiButton>()->IsInteractableSelf();
+        // A locked card takes the press only to say why: it is not pressable for buying.
+        pressable = slot.IsPurchasable();
         locked = o.FindChild("Locked")->IsActiveSelf();
     }
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +114,11 @@ struct MinutesCase {
     std::int32_t minutes;
 };
 
+[[maybe_unused]] void PrintTo(const MinutesCase& c, std::ostream* os) {
+    *os << "secondsLeft " << ::testing::PrintToString(c.secondsLeft) << ", minutes "
+        << ::testing::PrintToString(c.minutes);
+}
+
 struct MinutesToPayTest : ::testing::TestWithParam<MinutesCase> {};
 
 }  // namespace
@@ -127,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(SpansLeft, MinutesToPayTest,
                                            // One day, two hours and three minutes.
                                            MinutesCase{93780, 1564}, MinutesCase{0, 1},
                                            // Already over: nothing to pay, never a negative price.
-                                           MinutesCase{-30, 0}, MinutesCase{-600, 0}));
+                                           MinutesCase{-30, 0}, MinutesCase{-600, 0}),
+                         CaseNames::ByPrintedForm());
 
 TEST_F(SkipTimeFixture, RegistersWhileItLives) {
     EXPECT_EQ(StaticInterface::SkipTimePurchaseController, controller);

@@ -201,6 +201,33 @@ TEST_F(RuntimeTimerTest, FailingServerShowsThePromptEveryFiveSecondsUntilItAnswe
     EXPECT_TRUE(probe->managersInitialized);
 }
 
+TEST_F(RuntimeTimerTest, AnUnreachableServiceIsToldOnTheConsoleOnceWithItsAddress) {
+    server.SetFault(TimeServer::Fault::Status500, 3);
+    clock->Initialize();
+    ASSERT_TRUE(RunFramesUntil([this] { return clock->IsSetupReady(); }, 60 * 60));
+    EXPECT_EQ(server.RequestCount(), 4) << "it kept asking";
+
+    std::vector<Engine::LogEntry> onConsole, quiet;
+    for (const auto& entry : logs.Entries()) {
+        if (entry.message.find("Server time") == 0) {
+            (entry.console ? onConsole : quiet).push_back(entry);
+        }
+    }
+    ASSERT_EQ(onConsole.size(), 2u) << "one line for the failures, one for the answer";
+    EXPECT_EQ(onConsole[0].level, LogLevel::Warning);
+    EXPECT_NE(onConsole[0].message.find("\"" + BaseUrl() + "/brindlepot/server-time.php\""),
+              std::string::npos)
+        << onConsole[0].message;
+    EXPECT_NE(onConsole[0].message.find("trying again until it answers"), std::string::npos);
+    EXPECT_EQ(onConsole[1].level, LogLevel::Info);
+    EXPECT_NE(onConsole[1].message.find("after 3 failed attempts"), std::string::npos) << onConsole[1].message;
+    ASSERT_EQ(quiet.size(), 2u) << "the repeats still reach the log file";
+    for (const auto& entry : quiet) {
+        EXPECT_EQ(entry.level, LogLevel::Warning);
+        EXPECT_NE(entry.message.find("HTTP status 500"), std::string::npos);
+    }
+}
+
 TEST_F(RuntimeTimerTest, NoStartUpWhileTheServerKeepsFailing) {
     server.SetFault(TimeServer::Fault::Status500, -1);
     clock->Initialize();

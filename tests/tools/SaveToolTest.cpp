@@ -96,6 +96,10 @@ struct SetCase {
     const char* value;
 };
 
+[[maybe_unused]] void PrintTo(const SetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SaveToolSet : public SaveToolTest, public ::testing::WithParamInterface<SetCase> {};
 
 TEST_P(SaveToolSet, ChangesOneValueAndKeepsTheRest) {
@@ -171,6 +175,10 @@ struct Unreadable {
     const char* message;
 };
 
+[[maybe_unused]] void PrintTo(const Unreadable& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SaveToolUnreadable : public SaveToolTest, public ::testing::WithParamInterface<Unreadable> {};
 
 TEST_P(SaveToolUnreadable, RefusesEveryCommandAndTouchesNoFile) {
@@ -215,14 +223,40 @@ INSTANTIATE_TEST_SUITE_P(
                        std::filesystem::create_symlink(f.File("card/STR.json"), f.File("STR.json"));
                    },
                    "symbolic link"},
-        Unreadable{"NoSave",
+        Unreadable{"OnlyOneFileLeft",
                    [](const TempFolder& f) {
-                       for (const char* name : {"STR.json", "INT.json", "FLOAT.json"}) {
-                           std::filesystem::remove(f.File(name));
-                       }
+                       std::filesystem::remove(f.File("STR.json"));
+                       std::filesystem::remove(f.File("FLOAT.json"));
                    },
-                   "no save in"}),
+                   "STR.json is missing"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveToolTest, SetOnAFolderWithoutASaveStartsANewOneThatTheGameReads) {
+    for (const char* name : {"STR.json", "INT.json", "FLOAT.json"}) {
+        std::filesystem::remove(folder.File(name));
+    }
+    Snapshot();
+    for (const std::vector<std::string>& refused :
+         {std::vector<std::string>{"dump", folder.Path()},
+          std::vector<std::string>{"delete", folder.Path(), "Key"}}) {
+        const ToolRun run = Run(refused);
+        EXPECT_EQ(run.exitCode, 1) << refused[0];
+        EXPECT_NE(run.err.find("no save in"), std::string::npos) << run.err;
+    }
+    ExpectUntouched();
+
+    const ToolRun set = Run({"set", folder.Path(), "--int", "Player_Pebbles_Data_Key", "1234"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_NE(set.err.find("starting a new one"), std::string::npos) << set.err;
+    for (const char* name : {"STR.json", "INT.json", "FLOAT.json"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder.File(name))) << name;
+    }
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("Player_Pebbles_Data_Key"), 1234);
+    const ToolRun dump = Run({"dump", folder.Path()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(nlohmann::json::parse(dump.out)["ints"], nlohmann::json({{"Player_Pebbles_Data_Key", 1234}}));
+}
 
 TEST_F(SaveToolTest, ANumberThatDoesNotFitIsReportedAndKeptAsideBeforeAWrite) {
     const std::string original = EncryptText(R"({"DataKeys":["Player_Pebbles_Data_Key","Too_Big"],)"
@@ -271,6 +305,10 @@ struct UsageCase {
     const char* name;
     std::vector<std::string> args;
 };
+
+[[maybe_unused]] void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveToolUsage : public SaveToolTest, public ::testing::WithParamInterface<UsageCase> {};
 

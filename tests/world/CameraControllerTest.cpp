@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include "core/StaticInterface.h"
 #include "engine/Camera2D.h"
 #include "engine/Scene.h"
@@ -31,6 +33,11 @@ struct BoundsCase {
     Vec2 max;
 };
 
+[[maybe_unused]] void PrintTo(const BoundsCase& c, std::ostream* os) {
+    *os << "size " << ::testing::PrintToString(c.size) << ", min " << ::testing::PrintToString(c.min)
+        << ", max " << ::testing::PrintToString(c.max);
+}
+
 class CameraBoundsAtZoom : public CameraControllerFixture,
                            public ::testing::WithParamInterface<BoundsCase> {};
 
@@ -60,7 +67,8 @@ TEST_P(CameraBoundsAtZoom, ViewStaysInsideTheTown) {
 INSTANTIATE_TEST_SUITE_P(Zooms, CameraBoundsAtZoom,
                          ::testing::Values(BoundsCase{2.0f, {-8.875f, -8.0f}, {8.875f, 8.0f}},
                                            BoundsCase{5.0f, {-7.1875f, -5.0f}, {7.1875f, 5.0f}},
-                                           BoundsCase{8.0f, {-5.5f, -2.0f}, {5.5f, 2.0f}}));
+                                           BoundsCase{8.0f, {-5.5f, -2.0f}, {5.5f, 2.0f}}),
+                         CaseNames::ByPrintedForm());
 
 TEST_F(CameraControllerFixture, MoveCameraClampsEachAxisOnItsOwn) {
     controller.MoveCamera({3, 50});

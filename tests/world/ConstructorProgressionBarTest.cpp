@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <string>
 
 #include "ConstructionTestSupport.h"
@@ -28,6 +30,11 @@ struct DigitsCase {
     const char* countdown;
 };
 
+[[maybe_unused]] void PrintTo(const DigitsCase& c, std::ostream* os) {
+    *os << "timeLeft " << ::testing::PrintToString(c.timeLeft) << ", countdown "
+        << ::testing::PrintToString(c.countdown);
+}
+
 struct ConstructorProgressionBarDigits : ConstructorProgressionBarTest,
                                          ::testing::WithParamInterface<DigitsCase> {};
 
@@ -36,6 +43,11 @@ struct FillCase {
     float timeLeft;
     float width;
 };
+
+[[maybe_unused]] void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << "fullTime " << ::testing::PrintToString(c.fullTime) << ", timeLeft "
+        << ::testing::PrintToString(c.timeLeft) << ", width " << ::testing::PrintToString(c.width);
+}
 
 struct ConstructorProgressionBarFill : ConstructorProgressionBarTest,
                                        ::testing::WithParamInterface<FillCase> {};
@@ -60,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Units, ConstructorProgressionBarDigits,
                                            DigitsCase{-5.0f, "00m00s"},     // over: zero, not negative digits
                                            DigitsCase{9000000.0f, "99d04h"}
                                            // 104 days: two digit places hold 99
-                                           ));
+                                           ),
+                         CaseNames::ByPrintedForm());
 
 TEST_P(ConstructorProgressionBarFill, GrowsWithTheTimeBuilt) {
     bar.InitializeBarValue({0.0f, 0.0f}, GetParam().fullTime);
@@ -76,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Progress, ConstructorProgressionBarFill,
                                            FillCase{100.0, 25.0f, 1.965f},  // three quarters built
                                            FillCase{100.0, 0.0f, 2.62f},    // done: the full bar
                                            FillCase{100.0, 130.0f, 0.0f},   // more left than the level takes
-                                           FillCase{0.0, 0.0f, 2.62f}));    // built in no time: complete
+                                           FillCase{0.0, 0.0f, 2.62f}),
+                         CaseNames::ByPrintedForm());  // built in no time: complete
 
 TEST_F(ConstructorProgressionBarTest, HangsHalfACellUnderTheAnchor) {
     bar.InitializeBarValue({3.0f, 4.0f}, 60.0);

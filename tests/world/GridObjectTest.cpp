@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <vector>
 
 #include "GridTestSupport.h"
@@ -177,7 +179,6 @@ TEST_F(GridObjectFixture, AnEmptyFootprintPassesOnlyWhenSnapped) {
     EXPECT_EQ(bare.MatrixPos(), Vec2Int(1, 1));
 }
 
-
 class GridObjectEditTint : public GridObjectFixture, public ::testing::WithParamInterface<Engine::Color> {};
 
 TEST_P(GridObjectEditTint, LeavingEditRestoresWhiteAndTheGridLayer) {
@@ -203,7 +204,8 @@ TEST_P(GridObjectEditTint, LeavingEditRestoresWhiteAndTheGridLayer) {
 
 INSTANTIATE_TEST_SUITE_P(Tints, GridObjectEditTint,
                          ::testing::Values(Engine::Color{0.2f, 0.4f, 1.0f, 0.5f}, Engine::Color{1, 1, 1, 1},
-                                           Engine::Color{0, 0, 0, 0}));
+                                           Engine::Color{0, 0, 0, 0}),
+                         CaseNames::ByPrintedForm());
 
 TEST_F(GridObjectFixture, MarkersAreShownExactlyWhileEditing) {
     Engine::FixedStepDriver driver(scene);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -124,6 +126,10 @@ struct AnchorCase {
     Vec2Int anchor;
 };
 
+[[maybe_unused]] void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << "cells " << ::testing::PrintToString(c.cells) << ", anchor " << ::testing::PrintToString(c.anchor);
+}
+
 struct MapBuilderConstructorAnchor : MapBuilderConstructorTest, ::testing::WithParamInterface<AnchorCase> {};
 
 struct JumpCase {
@@ -131,6 +137,11 @@ struct JumpCase {
     bool finishes;
     const char* countdown;
 };
+
+[[maybe_unused]] void PrintTo(const JumpCase& c, std::ostream* os) {
+    *os << "jumpTo " << ::testing::PrintToString(c.jumpTo) << ", finishes "
+        << ::testing::PrintToString(c.finishes) << ", countdown " << ::testing::PrintToString(c.countdown);
+}
 
 struct MapBuilderConstructorJump : MapBuilderConstructorTest, ::testing::WithParamInterface<JumpCase> {};
 
@@ -150,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AnchorCase{{{2, 2}, {1, 2}, {2, 1}, {1, 1}}, {1, 1}},  // listed last
                       AnchorCase{{{5, 5}, {4, 4}, {3, 3}}, {3, 3}},          // replaced twice
                       AnchorCase{{{2, 1}, {1, 2}}, {2, 1}},                  // only one coordinate smaller
-                      AnchorCase{{{7, 3}}, {7, 3}}));                        // a single cell
+                      AnchorCase{{{7, 3}}, {7, 3}}),
+    CaseNames::ByPrintedForm());  // a single cell
 
 TEST_F(MapBuilderConstructorTest, PutsAMarkerOnEveryCoveredCell) {
     MapBuilderConstructor& site = Build(SQUARE, 600.0);
@@ -206,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Jumps, MapBuilderConstructorJump,
                                            JumpCase{START_SECOND + 3600, true,
                                                     ""},  // lands on the finish second
                                            JumpCase{START_SECOND + 4 * 3600, true, ""},  // long past the end
-                                           JumpCase{START_SECOND + 30 * 86400, true, ""}));  // a month away
+                                           JumpCase{START_SECOND + 30 * 86400, true, ""}),
+                         CaseNames::ByPrintedForm());  // a month away
 
 TEST_F(MapBuilderConstructorTest, FinishingWithThePanelOpenClosesThePanelBeforeTheBuildingIsShown) {
     MapBuilderConstructor& site = Build(SQUARE, 30.0);
@@ -338,6 +351,11 @@ struct PictureCase {
     const char* picture;  // empty: none drawn, the markers show instead
 };
 
+[[maybe_unused]] void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << "cells " << ::testing::PrintToString(c.cells) << ", picture "
+        << ::testing::PrintToString(c.picture);
+}
+
 struct ConstructionSitePictureTest : MapBuilderConstructorTest, ::testing::WithParamInterface<PictureCase> {};
 
 }  // namespace
@@ -367,5 +385,5 @@ INSTANTIATE_TEST_SUITE_P(Footprints, ConstructionSitePictureTest,
                                            PictureCase{{{4, 4}}, "markers/construction_site_1x1.svg"},
                                            PictureCase{{{3, 1}, {4, 1}, {5, 1}, {3, 2}, {4, 2}, {5, 2}},
                                                        "markers/construction_site_3x2.svg"},
-                                           PictureCase{{{6, 6}, {6, 7}},
-                                                       ""}));  // one across, two up: no art of that size
+                                           PictureCase{{{6, 6}, {6, 7}}, ""}),
+                         CaseNames::ByPrintedForm());  // one across, two up: no art of that size

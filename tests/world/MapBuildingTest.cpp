@@ -407,18 +407,23 @@ TEST_F(MapBuildingFixture, ThePanelOpensOnRecipesUnlessABatchIsStillRunning) {
     cafe->SetCraftingController(std::move(controller));
 
     struct Case {
+        bool processing;
         double finishRuntime;
         bool opensRecipes;
     };
-    for (const Case& c : {Case{99.0, true}, Case{100.0, false}, Case{160.0, false}}) {
+    // The clock stands at runtime second 100. A building crafting nothing opens on its recipes
+    // whatever its (stale) finish second says, even in the game's first second.
+    for (const Case& c : {Case{true, 99.0, true}, Case{true, 100.0, false}, Case{true, 160.0, false},
+                          Case{false, 100.0, true}, Case{false, 0.0, true}}) {
         SCOPED_TRACE(c.finishRuntime);
+        crafting.processing = c.processing;
         crafting.finishRuntime = c.finishRuntime;
         FakePanel& panel = scene.CreateObject("Panel").AddComponent<FakePanel>();
         cafe->SetPanelInfo(&panel);
         EXPECT_EQ(panel.crafting, &crafting);
         EXPECT_EQ(panel.craftingTabOpened, c.opensRecipes);
     }
-    EXPECT_EQ(income.panelsFilled, 3);
+    EXPECT_EQ(income.panelsFilled, 5);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -604,6 +604,10 @@ struct MoveEnd {
     Vec2Int end;
 };
 
+[[maybe_unused]] void PrintTo(const MoveEnd& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BuilderMoveWhileASiteFinishes : public BuilderEditingTest,
                                       public ::testing::WithParamInterface<MoveEnd> {};
 
@@ -842,4 +846,48 @@ TEST_F(BuilderUpgradeTest, ABuildingAtItsLastLevelIsNotUpgraded) {
     EXPECT_TRUE(upgrades.empty());
     EXPECT_TRUE(b->IsActiveAndOperation());
     EXPECT_EQ(b->LevelBuilding(), 3);
+}
+
+TEST_F(BuilderUpgradeTest, ABatchRunningAcrossAnUpgradeGoesOnAtTheNewLevel) {
+    Events::SetBuildingToDestroy.Invoke(b);
+    PlayerBuildingData saved = Saved("Cafe-brewing", {5, 5}, 2, NOW.AddSeconds(-60));
+    saved.LastCraftingItem = "Tea";
+    saved.LastCraftingItemAmount = 1;
+    saved.LastCraftingFinishTimeLeft = NOW.AddSeconds(45).Ticks();
+    b = builder->LoadObject(saved);
+    scene.Step(1.0f / 60.0f);
+    ASSERT_NE(b->Crafting(), nullptr);
+    ASSERT_TRUE(b->Crafting()->IsProcess());
+    EXPECT_EQ(b->Crafting()->CurrentCraftingFinishInRuntime(), clock.runtime + 45.0);
+
+    Events::SetBuildingToUpgrade.Invoke(b);
+    confirm();
+    ASSERT_EQ(upgrades.size(), 1u);
+    PlayerBuildingData upgraded = *upgrades[0];
+    EXPECT_EQ(upgraded.LastCraftingItem, "Tea");
+    EXPECT_EQ(upgraded.LastCraftingFinishTimeLeft, NOW.AddSeconds(45).Ticks());
+    EXPECT_EQ(b->Crafting(), nullptr);
+
+    // The upgrade is built fifteen minutes later; the tea was ready long before.
+    clock.now = NOW.AddSeconds(Content::CAFE_LEVEL_2_TIME + 901);
+    clock.runtime += int(Content::CAFE_LEVEL_2_TIME) + 901;
+    MapBuilding* rebuilt = builder->LoadObject(upgraded);
+    ASSERT_NE(rebuilt, nullptr);
+    scene.Step(1.0f / 60.0f);
+    auto* crafting = dynamic_cast<Mirewick::World::CraftingController*>(rebuilt->Crafting());
+    ASSERT_NE(crafting, nullptr);
+    EXPECT_EQ(rebuilt->LevelBuilding(), 3);
+    EXPECT_EQ(crafting->CraftingItemList().size(), 2u);
+    ASSERT_TRUE(crafting->IsProcess());
+    EXPECT_EQ(crafting->CurrentItemOnCraft()->ItemData, &content.tea);
+    Events::OnOneSecondRuntime.Invoke(clock.runtime + 1);
+    EXPECT_TRUE(crafting->IsFinished());
+}
+
+TEST_F(BuilderUpgradeTest, ALevelWithoutRecipesCraftsNothing) {
+    EXPECT_EQ(b->Crafting(), nullptr);
+    Events::SetBuildingToDestroy.Invoke(b);
+    b = OperatingCafe({5, 5}, 2);
+    ASSERT_NE(b->Crafting(), nullptr);
+    EXPECT_TRUE(b->IsCraftingBuilding());
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+#include "engine/ui/UiSystem.h"
+
 #include <functional>
 #include <vector>
 
@@ -127,6 +130,10 @@ struct TapCase {
     int heldFrames;
     bool isTap;
 };
+
+[[maybe_unused]] void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class TapOrDrag : public ListenerFixture, public ::testing::WithParamInterface<TapCase> {};
 }  // namespace
 
@@ -144,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Releases, TapOrDrag,
                                            TapCase{"20 px", {12, 16}, 0, false},
                                            TapCase{"25 px", {25, 0}, 0, false},
                                            TapCase{"25 px after a long hold", {0, -25}, 30, false}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         CaseNames::ByName());
 
 TEST_F(ListenerFixture, APressBecomesADragAfterTheDelay) {
     Frame([&] { input.PointerDown(0, {270, 480}); });
@@ -163,6 +170,29 @@ TEST_F(ListenerFixture, APressBecomesADragAfterTheDelay) {
     const float k = 5.0f * PlayerInputListener::CAMERA_MOVEMENT_MULTIPLY;
     EXPECT_NEAR(CameraXY().x, -100.0f * k, 1e-5f);
     EXPECT_NEAR(CameraXY().y, -50.0f * k, 1e-5f);
+}
+
+TEST_F(ListenerFixture, TheDragFactorAppliesToReferencePixelsAtAnyWindowSize) {
+    // The same finger movement as a share of the screen moves the town as far in a 540 x 960
+    // window as in a 1080 x 1920 one.
+    std::vector<float> moved;
+    for (const Vec2 screen : {Vec2{540, 960}, Vec2{1080, 1920}}) {
+        Engine::UiSystem ui(scene);
+        ui.SetScreenSize(screen);
+        scene.SetService<Engine::UiSystem>(&ui);
+        controller.MoveCamera({0, 0});
+        const float s = screen.x / 540.0f;
+        Frame([&] { input.PointerDown(0, Vec2{270, 480} * s); });
+        Frames(6);
+        Frame([&] { input.PointerMove(0, Vec2{170, 480} * s); });
+        moved.push_back(CameraXY().x);
+        Frame([&] { input.PointerUp(0, Vec2{170, 480} * s); });
+        Frames(2);
+        scene.SetService<Engine::UiSystem>(nullptr);
+    }
+    EXPECT_NEAR(moved[0], 200.0f * 5.0f * PlayerInputListener::CAMERA_MOVEMENT_MULTIPLY, 1e-4f)
+        << "100 window pixels of a half-size window are 200 reference pixels";
+    EXPECT_NEAR(moved[0], moved[1], 1e-4f);
 }
 
 TEST_F(ListenerFixture, DragIsFasterWhenZoomedOutAndStaysInTheTown) {

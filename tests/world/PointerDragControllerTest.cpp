@@ -275,6 +275,11 @@ struct HoldCase {
     int heldFrames;
     bool drags;
 };
+
+[[maybe_unused]] void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << "heldFrames " << ::testing::PrintToString(c.heldFrames) << ", drags "
+        << ::testing::PrintToString(c.drags);
+}
 class HoldDelay : public DragFixture, public ::testing::WithParamInterface<HoldCase> {};
 }  // namespace
 
@@ -356,6 +361,11 @@ struct OffGridCase {
     float distance;
     bool staysSnapped;
 };
+
+[[maybe_unused]] void PrintTo(const OffGridCase& c, std::ostream* os) {
+    *os << "distance " << ::testing::PrintToString(c.distance) << ", staysSnapped "
+        << ::testing::PrintToString(c.staysSnapped);
+}
 class OffTheGrid : public DragFixture, public ::testing::WithParamInterface<OffGridCase> {};
 }  // namespace
 
@@ -422,6 +432,10 @@ struct PanCase {
     Vec2 pointer;
     Vec2 direction;
 };
+
+[[maybe_unused]] void PrintTo(const PanCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class EdgePanning : public DragFixture, public ::testing::WithParamInterface<PanCase> {};
 }  // namespace
 
@@ -526,6 +540,10 @@ struct ButtonCase {
     const char* button;
     Which which;
 };
+
+[[maybe_unused]] void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.button;
+}
 class ClosingButtons : public DragFixture, public ::testing::WithParamInterface<ButtonCase> {};
 }  // namespace
 
@@ -664,6 +682,10 @@ struct PriceCase {
     bool shinyShown;
     std::string shiny;
 };
+
+[[maybe_unused]] void PrintTo(const PriceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class PriceTags : public DragFixture, public ::testing::WithParamInterface<PriceCase> {};
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <string>
 #include <vector>
 
@@ -54,6 +56,11 @@ struct IconCase {
     Engine::Vec2Int pixels;
     Engine::Vec2 fitted;
 };
+
+[[maybe_unused]] void PrintTo(const IconCase& c, std::ostream* os) {
+    *os << "pixels " << ::testing::PrintToString(c.pixels) << ", fitted "
+        << ::testing::PrintToString(c.fitted);
+}
 
 struct UnderConstructorUIIcon : UnderConstructorUITest, ::testing::WithParamInterface<IconCase> {};
 
@@ -122,4 +129,5 @@ INSTANTIATE_TEST_SUITE_P(BuildingArt, UnderConstructorUIIcon,
                                            IconCase{{256, 352}, {186.624f, 256.608f}},  // three shrinks
                                            IconCase{{384, 480}, {204.073f, 255.092f}},  // six shrinks
                                            IconCase{{128, 224}, {133.899f, 234.324f}},  // grows, then shrinks
-                                           IconCase{{0, 0}, {0.0f, 0.0f}}));  // no picture: left alone
+                                           IconCase{{0, 0}, {0.0f, 0.0f}}),
+                         CaseNames::ByPrintedForm());  // no picture: left alone

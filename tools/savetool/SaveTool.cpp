@@ -118,8 +118,9 @@ std::optional<std::string> DefaultPassword() {
 
 /// Reads the three files without touching them; false (with the reasons printed) unless all
 /// three were read. Entries the game would drop (numbers that do not fit) are printed as warnings
-/// and listed in `dropped`.
-bool LoadSave(const std::string& folder, const std::string& password, std::ostream& err,
+/// and listed in `dropped`. `mayStartNew`: a folder without any of the three files is an empty
+/// save (the game would start a new one there too); one holding only some of them is refused.
+bool LoadSave(const std::string& folder, const std::string& password, bool mayStartNew, std::ostream& err,
               std::vector<Prefs::FileLoadResult>& dropped) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -130,6 +131,10 @@ bool LoadSave(const std::string& folder, const std::string& password, std::ostre
     const auto results = Prefs::InitializeData(Prefs::DamagedFiles::Refuse);
     if (std::all_of(results.begin(), results.end(),
                     [](const auto& r) { return r.state == Prefs::FileLoadResult::State::Missing; })) {
+        if (mayStartNew) {
+            err << "mirewick-save: no save in " << folder << " yet: starting a new one\n";
+            return true;
+        }
         err << "mirewick-save: no save in " << folder << " (STR.json, INT.json and FLOAT.json are missing)\n";
         return false;
     }
@@ -190,7 +195,8 @@ std::string Usage() {
            "  mirewick-save dump DIR [--password P]\n"
            "  mirewick-save set DIR --string|--int|--float KEY VALUE [--password P]\n"
            "  mirewick-save delete DIR KEY [--password P]\n"
-           "DIR is the game's data folder holding STR.json, INT.json and FLOAT.json. The password\n"
+           "DIR is the game's data folder holding STR.json, INT.json and FLOAT.json; set on a folder\n"
+           "with none of them starts a new save there. The password\n"
            "defaults to the game's setting (config file, then MIREWICK_CIPHER_PASSWORD). Put -- before\n"
            "a KEY or VALUE that starts with a dash.\n";
 }
@@ -250,7 +256,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
 
     std::vector<Prefs::FileLoadResult> dropped;
-    if (!LoadSave(p[1], *password, err, dropped)) {
+    if (!LoadSave(p[1], *password, command == "set", err, dropped)) {
         return EXIT_SAVE_ERROR;
     }
 

@@ -231,7 +231,8 @@ public:
         }
     }
 
-    AudioClip Finish(std::string id, float peak) {
+    /// Mixes to the common loudness (`trimDb` below it), within the peak ceiling.
+    AudioClip Finish(std::string id, float trimDb = 0.0f) {
         // Stray DC from the noise filter would thump at the start and end.
         double mean = 0.0;
         for (float v : _s) {
@@ -239,11 +240,17 @@ public:
         }
         mean = _s.empty() ? 0.0 : mean / double(_s.size());
         float top = 0.0f;
+        double energy = 0.0;
         for (float& v : _s) {
             v = float(v - mean);
             top = std::max(top, std::abs(v));
+            energy += double(v) * double(v);
         }
-        const float k = top > 0.0f ? peak / top : 0.0f;
+        const double rms = _s.empty() ? 0.0 : std::sqrt(energy / double(_s.size()));
+        const double target = double(AudioSynth::TARGET_RMS) * std::pow(10.0, double(trimDb) / 20.0);
+        const float k = top > 0.0f && rms > 0.0
+                            ? float(std::min(target / rms, double(AudioSynth::PEAK_CEILING) / top))
+                            : 0.0f;
         for (float& v : _s) {
             v *= k;
         }
@@ -280,7 +287,7 @@ AudioClip ButtonClick(int rate) {
     Track t(rate);
     t.Tone(0.0, 0.01, 1900.0, 0.8, Wave::Sine, {0.001, 0.02, 0.2, 0.03}, 1200.0);
     t.Tone(0.0, 0.004, 6000.0, 0.25, Wave::Noise, {0.0005, 0.004, 0.0, 0.01});
-    return t.Finish(AudioSynth::BUTTON_CLICK, AudioSynth::EFFECT_PEAK);
+    return t.Finish(AudioSynth::BUTTON_CLICK);
 }
 
 AudioClip PebbleCollect(int rate) {
@@ -289,7 +296,7 @@ AudioClip PebbleCollect(int rate) {
     t.Tone(0.0, 0.06, Midi(83), 0.6, Wave::Square, env);
     t.Tone(0.07, 0.12, Midi(88), 0.6, Wave::Square, env);
     t.Bell(0.07, Midi(100), 0.15, 0.3);
-    return t.Finish(AudioSynth::PEBBLE_COLLECT, AudioSynth::EFFECT_PEAK);
+    return t.Finish(AudioSynth::PEBBLE_COLLECT);
 }
 
 AudioClip BuildHammer(int rate) {
@@ -299,7 +306,7 @@ AudioClip BuildHammer(int rate) {
         t.Tone(at, 0.01, 2500.0, 0.7, Wave::Noise, {0.001, 0.03, 0.1, 0.05}, 600.0, 0.0, 11u + unsigned(i));
         t.Tone(at, 0.02, 190.0, 0.9, Wave::Sine, {0.001, 0.05, 0.2, 0.06}, 90.0);
     }
-    return t.Finish(AudioSynth::BUILD_HAMMER, AudioSynth::EFFECT_PEAK);
+    return t.Finish(AudioSynth::BUILD_HAMMER);
 }
 
 AudioClip ConstructionDone(int rate) {
@@ -310,7 +317,7 @@ AudioClip ConstructionDone(int rate) {
     }
     t.Bell(0.36, Midi(84), 0.35, 0.7);
     t.Bell(0.36, Midi(91), 0.15, 0.6);
-    return t.Finish(AudioSynth::CONSTRUCTION_DONE, AudioSynth::EFFECT_PEAK);
+    return t.Finish(AudioSynth::CONSTRUCTION_DONE);
 }
 
 AudioClip FrogCroak(int rate) {
@@ -334,7 +341,7 @@ AudioClip FrogCroak(int rate) {
             t.Add(first + k, buzz * beat * env * 0.5);
         }
     }
-    return t.Finish(AudioSynth::FROG_CROAK, AudioSynth::EFFECT_PEAK);
+    return t.Finish(AudioSynth::FROG_CROAK);
 }
 
 AudioClip Splash(int rate) {
@@ -346,7 +353,7 @@ AudioClip Splash(int rate) {
         const double f = 500.0 + rng.Uniform() * 700.0;
         t.Tone(at, 0.02, f, 0.25, Wave::Sine, {0.002, 0.03, 0.3, 0.04}, f * 1.8);
     }
-    return t.Finish(AudioSynth::SPLASH, AudioSynth::EFFECT_PEAK);
+    return t.Finish(AudioSynth::SPLASH);
 }
 
 AudioClip UpgradeFanfare(int rate) {
@@ -360,7 +367,7 @@ AudioClip UpgradeFanfare(int rate) {
         t.Tone(0.44, 0.6, Midi(note), 0.3, Wave::Saw, {0.04, 0.2, 0.6, 0.3}, 0.0, 0.006);
     }
     t.Bell(0.44, Midi(96), 0.12, 0.8);
-    return t.Finish(AudioSynth::UPGRADE_FANFARE, AudioSynth::EFFECT_PEAK);
+    return t.Finish(AudioSynth::UPGRADE_FANFARE);
 }
 
 AudioClip ErrorBuzz(int rate) {
@@ -368,21 +375,21 @@ AudioClip ErrorBuzz(int rate) {
     const Envelope env{0.005, 0.02, 0.8, 0.03};
     t.Tone(0.0, 0.11, 150.0, 0.7, Wave::Square, env, 140.0);
     t.Tone(0.17, 0.14, 120.0, 0.7, Wave::Square, env, 110.0);
-    return t.Finish(AudioSynth::ERROR_BUZZ, AudioSynth::EFFECT_PEAK);
+    return t.Finish(AudioSynth::ERROR_BUZZ);
 }
 
 AudioClip PanelOpen(int rate) {
     Track t(rate);
     t.Tone(0.0, 0.1, 420.0, 0.6, Wave::Sine, {0.02, 0.05, 0.7, 0.08}, 900.0);
     t.Tone(0.0, 0.1, 1500.0, 0.25, Wave::Noise, {0.03, 0.05, 0.5, 0.08}, 4000.0, 0.0, 31u);
-    return t.Finish(AudioSynth::PANEL_OPEN, AudioSynth::EFFECT_PEAK * 0.8f);
+    return t.Finish(AudioSynth::PANEL_OPEN, -2.0f);
 }
 
 AudioClip PanelClose(int rate) {
     Track t(rate);
     t.Tone(0.0, 0.08, 900.0, 0.6, Wave::Sine, {0.01, 0.05, 0.7, 0.08}, 380.0);
     t.Tone(0.0, 0.08, 4000.0, 0.25, Wave::Noise, {0.01, 0.05, 0.5, 0.08}, 1200.0, 0.0, 37u);
-    return t.Finish(AudioSynth::PANEL_CLOSE, AudioSynth::EFFECT_PEAK * 0.8f);
+    return t.Finish(AudioSynth::PANEL_CLOSE, -2.0f);
 }
 
 AudioClip RewardChime(int rate) {
@@ -391,13 +398,13 @@ AudioClip RewardChime(int rate) {
     for (int i = 0; i < 4; ++i) {
         t.Bell(i * 0.11, Midi(notes[i]), 0.4, 1.0);
     }
-    return t.Finish(AudioSynth::REWARD_CHIME, AudioSynth::EFFECT_PEAK);
+    return t.Finish(AudioSynth::REWARD_CHIME);
 }
 
 AudioClip SliderTick(int rate) {
     Track t(rate);
     t.Tone(0.0, 0.005, 2400.0, 0.5, Wave::Sine, {0.001, 0.01, 0.2, 0.015});
-    return t.Finish(AudioSynth::SLIDER_TICK, AudioSynth::EFFECT_PEAK * 0.6f);
+    return t.Finish(AudioSynth::SLIDER_TICK, -4.0f);
 }
 
 // --- Music ---
@@ -500,7 +507,7 @@ AudioClip RenderTune(const Tune& tune, int rate) {
             pos += rhythm[n];
         }
     }
-    return t.Finish(tune.id, AudioSynth::MUSIC_PEAK);
+    return t.Finish(tune.id);
 }
 
 const Tune& TuneOf(std::string_view id) {

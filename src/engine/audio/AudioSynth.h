@@ -13,8 +13,11 @@ class AudioClipLibrary;
 /// The game's sounds, synthesised in code: short interface and world effects and a few gentle
 /// looping tunes, so the game ships no recorded audio. Every sound is the same on every run.
 ///
-/// Effects peak below full scale and the tunes are quieter still, so that effects stand out over
-/// the music. A tune's last notes ring over into its first bar, so it loops without a click.
+/// Every sound is mixed to one loudness: its RMS level is brought to `TARGET_RMS` (softer by a
+/// small trim for the quiet interface ticks), unless that would lift its peak above
+/// `PEAK_CEILING` (-3 dBFS), in which case the peak decides. Effects and tunes so sound about
+/// equally loud at equal volume, and nothing clips when a few play together with the music. A
+/// tune's last notes ring over into its first bar, so it loops without a click.
 class AudioSynth {
 public:
     // Effects.
@@ -37,8 +40,12 @@ public:
 
     /// The tunes are soft and low; half the usual rate keeps them light to make and to hold.
     static constexpr int MUSIC_SAMPLE_RATE = 22050;
-    static constexpr float EFFECT_PEAK = 0.85f;
-    static constexpr float MUSIC_PEAK = 0.6f;
+    /// -18 dBFS RMS: the level every sound is mixed to.
+    static constexpr float TARGET_RMS = 0.12589f;
+    /// -3 dBFS: no sample of any sound goes beyond it.
+    static constexpr float PEAK_CEILING = 0.70795f;
+    static constexpr float EFFECT_PEAK = PEAK_CEILING;
+    static constexpr float MUSIC_PEAK = PEAK_CEILING;
 
     static std::vector<std::string> EffectIds();
     static std::vector<std::string> MusicIds();

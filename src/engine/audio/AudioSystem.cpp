@@ -24,7 +24,7 @@ std::unique_ptr<AudioDevice> AudioSystem::OpenDevice(bool wantSound) {
             Log::Info("Audio: " + device->Describe());
             return device;
         }
-        Log::Warning(error + "; the game runs without sound");
+        Log::Warning("Audio: no sound device (" + error + "); the game runs silent");
     }
     return std::make_unique<NullAudioDevice>();
 }

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace Engine {
 
 namespace {
@@ -13,7 +17,41 @@ constexpr std::uint64_t CHANNEL_BITS = 8;
 constexpr std::uint64_t CHANNEL_MASK = (1u << CHANNEL_BITS) - 1;
 }  // namespace
 
+namespace {
+
+#if defined(__linux__)
+// libasound prints every step of a failed device search to standard error itself ("ALSA lib
+// confmisc.c:855: cannot find card '0'" and seven more lines on a machine without a sound card),
+// bypassing the game's log. SDL loads libasound at run time, so it is not linked here either:
+// the same library is opened once more just to hand it a quiet error handler. What went wrong
+// still reaches the log once, as SDL's own error.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) {
+        return;  // no ALSA: nothing to quieten
+    }
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&IgnoreAlsaMessage);
+    }
+    // Kept open: the handler must stay while SDL uses the library.
+}
+#else
+void QuietenAlsa() {}
+#endif
+
+}  // namespace
+
 std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open(std::string& error) {
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("Cannot start audio: ") + SDL_GetError();
         return nullptr;

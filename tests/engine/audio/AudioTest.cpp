@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "engine/Log.h"
@@ -226,8 +230,9 @@ TEST(AudioSynthTest, EverySoundIsAudibleBoundedAndTheSameEachTime) {
             }
             EXPECT_TRUE(finite);
             EXPECT_LE(clip.Peak(), 1.0f);
-            EXPECT_GT(clip.Peak(), 0.3f);
-            EXPECT_GT(clip.Rms(), 0.02f);
+            // Audible by loudness (RMS), which the mix aims at; a dense buzz peaks low at it.
+            EXPECT_GT(clip.Peak(), 0.2f);
+            EXPECT_GT(clip.Rms(), 0.05f);
             EXPECT_EQ(AudioSynth::Render(id, rate).samples, clip.samples);
         }
     }
@@ -324,4 +329,67 @@ TEST(SdlMixerAudioDeviceTest, PlaysSilentlyOnTheDummyDriver) {
     EXPECT_FALSE(device->IsPlaying(w));
     AudioClip empty;
     EXPECT_EQ(device->Play(empty, 1.0f, false), 0u);
+}
+
+// On a machine without a sound card, the ALSA driver fails in one logged line: libasound's own
+// search messages do not reach standard error. With a card, it opens; either way nothing of
+// libasound is printed.
+TEST(SdlMixerAudioDeviceTest, AlsaPrintsNothingOfItsOwn) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::fflush(stderr);
+    char path[] = "/tmp/mirewick-alsa-XXXXXX";
+    const int capture = mkstemp(path);
+    ASSERT_GE(capture, 0);
+    const int original = dup(STDERR_FILENO);
+    dup2(capture, STDERR_FILENO);
+    std::string error;
+    { auto device = SdlMixerAudioDevice::Open(error); }
+    std::fflush(stderr);
+    dup2(original, STDERR_FILENO);
+    close(original);
+    close(capture);
+    std::ifstream in(path);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path);
+    if (before) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+}
+
+// Every clip, measured as a player hears it: effects and tunes at about the same loudness (RMS)
+// and no sample above -3 dBFS, so one tap is not three times louder than the music and a few
+// sounds together with a tune do not clip.
+TEST(AudioSynthTest, EveryClipIsMixedToTheCommonLoudnessUnderTheCeiling) {
+    auto decibels = [](double v) { return 20.0 * std::log10(v); };
+    const double target = decibels(AudioSynth::TARGET_RMS);
+    // Mean RMS level in dBFS of a group of clips, checking each on the way.
+    auto measure = [&](const std::vector<std::string>& ids) {
+        double sum = 0.0;
+        for (const std::string& id : ids) {
+            const AudioClip clip = AudioSynth::Render(id);
+            EXPECT_FALSE(clip.IsEmpty()) << id;
+            double energy = 0.0;
+            float peak = 0.0f;
+            for (const float v : clip.samples) {
+                energy += double(v) * double(v);
+                peak = std::max(peak, std::abs(v));
+            }
+            const double rms =
+                decibels(std::sqrt(energy / double(std::max<std::size_t>(clip.samples.size(), 1))));
+            EXPECT_LE(decibels(peak), -3.0 + 1e-3) << id << " peaks at " << decibels(peak) << " dBFS";
+            // The quiet interface ticks sit a few dB under the rest; none is louder than the target.
+            EXPECT_LE(rms, target + 0.1) << id;
+            EXPECT_GE(rms, target - 6.0) << id << " is " << rms << " dBFS RMS";
+            sum += rms;
+        }
+        return ids.empty() ? 0.0 : sum / double(ids.size());
+    };
+    const double effects = measure(AudioSynth::EffectIds());
+    const double music = measure(AudioSynth::MusicIds());
+    EXPECT_NEAR(effects, music, 3.0) << "effects " << effects << " dBFS RMS against music " << music;
 }

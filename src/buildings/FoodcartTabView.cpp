@@ -1,0 +1,123 @@
+#include "buildings/FoodcartTabView.h"
+
+#include "buildings/SO_BuildingGeneralData.h"
+#include "buildings/SO_BuildingStaticDatas.h"
+#include "buildings/SO_BuildingUniqueFunctionData_FoodcartTrade.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiScrollList.h"
+#include "engine/ui/UiText.h"
+#include "shop/ListingObjUI.h"
+#include "shop/ListingObjUITimer.h"
+#include "shop/ListingPoolUI.h"
+#include "ui/PanelLook.h"
+
+namespace Mirewick::World {
+
+namespace {
+
+using Engine::UiAnchor;
+using Engine::UiLayout;
+using Look = PanelLook;
+
+constexpr Engine::Vec2 OFFER_SIZE{120.0f, 140.0f};
+
+/// A wide button whose caption is a price: the currency picture and the amount.
+ListingObjUI& PriceButton(Engine::SceneObject& parent, const std::string& name, const std::string& colour,
+                          const std::string& caption, const UiLayout& layout) {
+    Engine::UiButton& button = Look::WideButton(parent, name, colour, "", layout);
+    Engine::SceneObject& face = button.Object();
+    auto& title =
+        Look::Label(face, name + "_caption", caption, 38.0f,
+                    UiLayout::At(UiAnchor::Top, {0, 10}, {layout.size.x - 20, 44}, {0.5f, 0}), Look::WHITE);
+    (void)title;
+    auto& icon = Look::Picture(face, name + "_icon", Engine::Sprite("ui/pebble.svg", {96, 96}),
+                               UiLayout::At(UiAnchor::Bottom, {-50, -10}, {52, 52}, {0.5f, 1}));
+    auto& amount = Look::Label(face, name + "_text", "", 44.0f,
+                               UiLayout::At(UiAnchor::Bottom, {30, -8}, {140, 56}, {0.5f, 1}), Look::WHITE);
+    return face.AddComponent<ListingObjUI>(&amount, &icon, &button);
+}
+
+}  // namespace
+
+Engine::ObjectTemplate FoodcartTabView::OfferTemplate() {
+    return {"FoodcartOffer", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+                Engine::SceneObject& root = scene.CreateObject("FoodcartOffer", parent);
+                root.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
+                                                   UiLayout::At({}, {}, OFFER_SIZE))
+                    .SetBlocksPointer(false);
+                auto& icon = Look::Picture(root, "Icon", Engine::Sprite(),
+                                           UiLayout::At(UiAnchor::Top, {0, 12}, {84, 84}, {0.5f, 0}));
+                auto& amount = Look::Label(root, "Amount", "", 34.0f,
+                                           UiLayout::At(UiAnchor::Bottom, {0, -8}, {110, 40}, {0.5f, 1}));
+                root.AddComponent<ListingObjUI>(&amount, &icon);
+                return root;
+            }};
+}
+
+FoodcartUITab::Authored FoodcartTabView::Build(Engine::SceneObject& board, const UiLayout& area) {
+    FoodcartUITab::Authored a;
+    auto& tab = board.CreateChild("_foodcartTabUI");
+    tab.AddComponent<Engine::UiPanel>(Look::Sliced("ui/panel.svg", {256, 256}, 48), area)
+        .SetBlocksPointer(false);
+    a.ui = &tab;
+
+    // The offer on sale, on the left.
+    Look::Label(tab, "_foodcartOnSaleTitle", "On sale now", 40.0f,
+                UiLayout::At(UiAnchor::TopLeft, {40, 30}, {300, 52}, {0, 0}));
+    auto& card = tab.CreateChild("_foodcartItemOnSale");
+    card.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
+                                       UiLayout::At(UiAnchor::TopLeft, {70, 90}, {240, 220}, {0, 0}))
+        .SetBlocksPointer(false);
+    auto& icon = Look::Picture(card, "_foodcartItemIcon", Engine::Sprite(),
+                               UiLayout::At(UiAnchor::Center, {0, -10}, {150, 150}));
+    auto& amount =
+        Look::Label(card, "_foodcartItemAmount", "", 44.0f,
+                    UiLayout::At(UiAnchor::BottomRight, {-16, -8}, {120, 56}, {1, 1}), Look::WHITE);
+    amount.SetAlignment(Engine::UiTextAlign::Right);
+    a.currentItemSale = &card.AddComponent<ListingObjUI>(&amount, &icon);
+    auto& sold = card.CreateChild("_foodcartSoldGO");
+    sold.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(8, 8, 8, 8))
+        .SetColor({0.2f, 0.15f, 0.1f, 0.55f});
+    Look::Label(sold, "_foodcartSoldText", "Sold", 60.0f, UiLayout::Stretch(), Look::WHITE);
+    sold.SetActive(false);
+    a.soldGO = &sold;
+
+    a.purchaseButton = &PriceButton(tab, "_foodcartPurchaseButton", "green", "Buy",
+                                    UiLayout::At(UiAnchor::TopLeft, {70, 330}, {240, 120}, {0, 0}));
+    a.timer = &Look::TimerBar(tab, "_foodcartTimer",
+                              UiLayout::At(UiAnchor::TopLeft, {40, 480}, {300, 52}, {0, 0}), 32.0f);
+
+    // Every offer of the level, on the right, and the redraw.
+    Look::Label(tab, "_foodcartListTitle", "The cart may offer", 36.0f,
+                UiLayout::At(UiAnchor::TopRight, {-30, 30}, {460, 52}, {1, 0}), Look::SOFT_INK);
+    auto& list = tab.CreateChild("_foodcartListItem")
+                     .AddComponent<Engine::UiGridLayout>(
+                         UiLayout::At(UiAnchor::TopRight, {-30, 90}, {460, 300}, {1, 0}));
+    list.SetCellSize(OFFER_SIZE);
+    list.SetSpacing({12, 12});
+    list.SetColumns(3);
+    list.SetPadding(14, 0, 0, 0);
+    a.listItem = &tab.AddComponent<ListingPoolUI>(OfferTemplate(), &list.Object());
+    a.refreshNowButton = &PriceButton(tab, "_foodcartRefreshNowButton", "yellow", "New offer",
+                                      UiLayout::At(UiAnchor::TopRight, {-110, 410}, {300, 120}, {1, 0}));
+
+    tab.SetActive(false);
+    return a;
+}
+
+const SO_PurchaseItemData* FoodcartTabView::RefreshNowPrice(const SO_BuildingStaticDatas& buildings) {
+    for (const SO_BuildingGeneralData* general : buildings.BuildingDatas) {
+        const auto* cart =
+            general ? dynamic_cast<const SO_BuildingUniqueFunctionData_FoodcartTrade*>(general->UniqueEffect)
+                    : nullptr;
+        if (cart && !cart->RefreshNowPrices.Prices.empty()) {
+            return &cart->RefreshNowPrices;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace Mirewick::World
