@@ -11,9 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ContentCheck.h"
+#include "app/GameContent.h"
+#include "buildings/BuildingsContentSection.h"
 #include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
-#include "core/ContentCheck.h"
 #include "core/ContentDatabase.h"
 #include "core/ContentErrors.h"
 #include "core/StaticInterface.h"
@@ -26,6 +28,7 @@
 #include "time/IRuntimeTimerController.h"
 #include "tutorial/PlayerTutorialData.h"
 #include "tutorial/TutorialsContentSection.h"
+#include "world/ExpansionContentSection.h"
 #include "world/SO_ExpandMapStaticData.h"
 
 namespace MirewickBench {
@@ -147,7 +150,7 @@ bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFol
     settings.contentDir = contentFolder;
     ContentErrors errors;
     auto content =
-        ContentDatabase::Load(ContentCheck::ContentDir(settings), ContentCheck::AssetsDir(settings), errors);
+        GameContent::Load(ContentCheck::ContentDir(settings), ContentCheck::AssetsDir(settings), errors);
     if (!content) {
         error = errors.Report();
         return false;
@@ -157,7 +160,8 @@ bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFol
         error = "the content has no tutorials";
         return false;
     }
-    const std::vector<Placement> plan = PlanTown(content->Buildings(), REGIONS_PER_SIDE * REGION_SIDE);
+    const std::vector<Placement> plan = PlanTown(
+        content->Require<Mirewick::BuildingsContentSection>().Catalogue(), REGIONS_PER_SIDE * REGION_SIDE);
     if (int(plan.size()) != LARGE_TOWN_BUILDINGS) {
         error = "the map has no room for the town";
         return false;
@@ -171,7 +175,7 @@ bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFol
 
     WritingClock clock(now);
     StaticInterface::RuntimeTimerController = &clock;
-    PlayerWorldData town(content->Expansion().ExpandMapDefaultDatas);
+    PlayerWorldData town(content->Require<Mirewick::ExpansionContentSection>().Data().ExpandMapDefaultDatas);
     for (auto& region : town.MapDatas) {
         region->IsUnlocked = true;
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/TextFormat.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Sprite.h"
@@ -24,11 +25,11 @@ namespace Mirewick::World {
 /// is in use, and its object is named `CraftingSlot_<item ID>` while it shows a recipe.
 class CraftingSlotUI : public Engine::Component {
 public:
-    static constexpr int DAY_TO_SECOND = 86400;
-    static constexpr int HOURS_TO_SECOND = 3600;
-    static constexpr int MINUTES_TO_SECOND = 60;
-    static constexpr int MAX_ZERO_HELPER = 10;
-    static constexpr const char* ZERO_STR = "0";
+    static constexpr int DAY_TO_SECOND = int(TextFormat::DAY_TO_SECOND);
+    static constexpr int HOURS_TO_SECOND = int(TextFormat::HOURS_TO_SECOND);
+    static constexpr int MINUTES_TO_SECOND = int(TextFormat::MINUTES_TO_SECOND);
+    static constexpr int MAX_ZERO_HELPER = int(TextFormat::MAX_ZERO_HELPER);
+    static constexpr const char* ZERO_STR = TextFormat::ZERO_STR;
     static constexpr const char* SLOT_NAME_PREFIX = "CraftingSlot_";
     static constexpr const char* FREE_SLOT_NAME = "CraftingSlot";
 

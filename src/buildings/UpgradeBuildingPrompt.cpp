@@ -263,18 +263,22 @@ void UpgradeBuildingPrompt::PlaySound(const SO_ID* sound) const {
     }
 }
 
+void UpgradeBuildingPrompt::ClearLook() {
+    for (UpgradeBuildingInfoSlotUI* slot : poolSlots) {
+        slot->SetActive(false);
+    }
+    for (ListingObjUI* tag : {_a.pebblesPriceTag, _a.shinyPebblesPriceTag}) {
+        if (tag) {
+            tag->SetActive(false);
+        }
+    }
+    _confirmAction.Leave();
+}
+
 void UpgradeBuildingPrompt::SetActivePrompt(bool state) {
     if (!state && !_showing) {
         // Clearing a prompt that is not up (before filling it) makes no sound and no busy change.
-        for (UpgradeBuildingInfoSlotUI* slot : poolSlots) {
-            slot->SetActive(false);
-        }
-        for (ListingObjUI* tag : {_a.pebblesPriceTag, _a.shinyPebblesPriceTag}) {
-            if (tag) {
-                tag->SetActive(false);
-            }
-        }
-        _confirmAction.Leave();
+        ClearLook();
         return;
     }
     PlaySound(state ? _a.sfxOnOpenUI : _a.sfxOnCloseUI);
@@ -289,15 +293,7 @@ void UpgradeBuildingPrompt::SetActivePrompt(bool state) {
         _showing = true;
         return;
     }
-    for (UpgradeBuildingInfoSlotUI* slot : poolSlots) {
-        slot->SetActive(false);
-    }
-    for (ListingObjUI* tag : {_a.pebblesPriceTag, _a.shinyPebblesPriceTag}) {
-        if (tag) {
-            tag->SetActive(false);
-        }
-    }
-    _confirmAction.Leave();
+    ClearLook();
     if (_a.ui) {
         _a.ui->SetActive(false);
     }

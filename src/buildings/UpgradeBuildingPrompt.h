@@ -7,6 +7,7 @@
 
 #include "buildings/UpgradeBuildingMilestoneData.h"
 #include "core/ChannelTypes.h"
+#include "core/TextFormat.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/ObjectTemplate.h"
@@ -43,11 +44,11 @@ class MapBuilding;
 /// construction) and closes the prompt, whatever the builder decided.
 class UpgradeBuildingPrompt : public Engine::Component {
 public:
-    static constexpr float DAY_TO_SECOND = 86400.0f;
-    static constexpr float HOURS_TO_SECOND = 3600.0f;
-    static constexpr float MINUTES_TO_SECOND = 60.0f;
-    static constexpr int MAX_ZERO_HELPER = 10;
-    static constexpr const char* ZERO_STR = "0";
+    static constexpr float DAY_TO_SECOND = float(TextFormat::DAY_TO_SECOND);
+    static constexpr float HOURS_TO_SECOND = float(TextFormat::HOURS_TO_SECOND);
+    static constexpr float MINUTES_TO_SECOND = float(TextFormat::MINUTES_TO_SECOND);
+    static constexpr int MAX_ZERO_HELPER = int(TextFormat::MAX_ZERO_HELPER);
+    static constexpr const char* ZERO_STR = TextFormat::ZERO_STR;
     static constexpr const char* UPGRADE_BUILDING_LEVEL_TITLE = "Upgrade level building";
     static constexpr const char* UPGRADE_LOCKED_STRING = "Unlock At Milestone Level ";
     static constexpr const char* MAX_LEVEL_MESSAGE = "Max Level";
@@ -111,6 +112,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Hides every line and price tag and unbinds the confirm button.
+    void ClearLook();
     void ShowMaxLevel(const SO_BuildingDataPerLevel* current, const std::string& name);
     void AddComparison(const std::string& title, double current, double next);
     UpgradeBuildingInfoSlotUI* GetSlot();

@@ -1,5 +1,8 @@
 #include "guests/GuestsAssembly.h"
 
+#include "core/AssemblyContext.h"
+#include "core/AssemblyRegistry.h"
+#include "core/ContentDatabase.h"
 #include "engine/SceneObject.h"
 #include "guests/AnimalGuestManager.h"
 #include "guests/GuestPanelView.h"
@@ -20,4 +23,15 @@ GuestsAssembly::Parts GuestsAssembly::Build(Engine::SceneObject& canvas, Engine:
 
 std::vector<Mirewick::ObjPoolingTemplate> GuestsAssembly::PoolTemplates() {
     return Mirewick::GuestPanelView::PoolTemplates();
+}
+
+void GuestsAssembly::BuildGuests(Mirewick::AssemblyContext& ctx) {
+    auto& pool = ctx.registry.Require<Mirewick::ObjPoolingManager>();
+    for (Mirewick::ObjPoolingTemplate& entry : PoolTemplates()) {
+        pool.AddTemplate(std::move(entry));
+    }
+    const Parts parts =
+        Build(ctx.Canvas(), ctx.Managers(), ctx.content.Require<Mirewick::GuestsContentSection>());
+    ctx.registry.Provide(*parts.manager);
+    ctx.CloseOnBackKey("_btnClose");
 }

@@ -1,10 +1,15 @@
 #include "milestones/MilestonesAssembly.h"
 
+#include "core/AssemblyContext.h"
+#include "core/AssemblyRegistry.h"
+#include "core/ContentDatabase.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/UiButton.h"
 #include "milestones/BuildingCountProgressReporter.h"
 #include "milestones/MilestoneManager.h"
 #include "milestones/MilestonePanelView.h"
 #include "milestones/MilestonesContentSection.h"
+#include "ui/MainInterfaceView.h"
 
 MilestonesAssembly::Parts MilestonesAssembly::Build(Engine::SceneObject& canvas,
                                                     Engine::SceneObject& managers,
@@ -24,4 +29,22 @@ MilestonesAssembly::Parts MilestonesAssembly::Build(Engine::SceneObject& canvas,
 
 std::vector<Mirewick::ObjPoolingTemplate> MilestonesAssembly::PoolTemplates() {
     return Mirewick::MilestonePanelView::PoolTemplates();
+}
+
+void MilestonesAssembly::BuildMilestones(Mirewick::AssemblyContext& ctx) {
+    const auto& mainWidgets = ctx.registry.Require<Mirewick::MainInterfaceView::Widgets>();
+    auto& pool = ctx.registry.Require<Mirewick::ObjPoolingManager>();
+    for (Mirewick::ObjPoolingTemplate& entry : PoolTemplates()) {
+        pool.AddTemplate(std::move(entry));
+    }
+    // The Goals button opens the panel and carries the current milestone's plaque: it shows now
+    // that the milestones are here.
+    Engine::UiButton* goals = mainWidgets.openMilestoneButton;
+    if (goals) {
+        goals->Object().SetActive(true);
+    }
+    const Parts parts =
+        Build(ctx.Canvas(), ctx.Managers(), ctx.content.Require<Mirewick::MilestonesContentSection>(), goals);
+    ctx.registry.Provide(*parts.manager);
+    ctx.CloseOnBackKey("_btnCloseMilestone");
 }

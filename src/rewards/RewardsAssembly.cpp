@@ -1,11 +1,42 @@
 #include "rewards/RewardsAssembly.h"
 
+#include "core/AssemblyContext.h"
+#include "core/AssemblyRegistry.h"
+#include "core/ContentDatabase.h"
+#include "engine/AppFolders.h"
+#include "engine/Log.h"
+#include "engine/PreferencesFile.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Settings.h"
+#include "engine/WorkerPool.h"
+#include "engine/audio/AudioSynth.h"
+#include "persistence/StaticJsonPrefs.h"
 #include "rewards/BeaconFileService.h"
 #include "rewards/BeaconHttpService.h"
+#include "rewards/DailyRewardManager.h"
+#include "rewards/DailyRewardPanelView.h"
+#include "rewards/DailyRewardsContentSection.h"
 #include "rewards/EventManager.h"
 #include "rewards/ExternalCaller.h"
+#include "ui/MainInterfaceView.h"
+
+namespace Mirewick {
+
+std::unique_ptr<Engine::PreferencesFile> RewardsAssembly::OpenPreferences(const Engine::Settings& settings) {
+    const std::string path = settings.prefsFile.empty()
+                                 ? Engine::AppFolders::ConfigDir() + "/preferences.json"
+                                 : settings.prefsFile;
+    auto preferences = std::make_unique<Engine::PreferencesFile>(path);
+    const Engine::PreferencesFile::LoadResult loaded = preferences->Load();
+    using State = Engine::PreferencesFile::LoadResult::State;
+    if (loaded.state == State::MovedAside) {
+        Engine::Log::Warning(loaded.error + "; kept as " + loaded.movedTo + ", starting with no preferences");
+    } else if (loaded.state == State::Damaged) {
+        Engine::Log::Warning(loaded.error + "; preferences are kept in memory only this time");
+    }
+    return preferences;
+}
 
 std::shared_ptr<IBeaconService> RewardsAssembly::MakeService(const Engine::Settings& settings,
                                                              const std::string& dataDir,
@@ -21,13 +52,27 @@ std::shared_ptr<IBeaconService> RewardsAssembly::MakeService(const Engine::Setti
     return nullptr;
 }
 
-RewardsAssembly::Parts RewardsAssembly::Build(Engine::SceneObject& managers, const Engine::Settings& settings,
-                                              const std::string& dataDir,
-                                              Engine::PreferencesFile* preferences,
-                                              Engine::WorkerPool* pool) {
-    Parts parts;
-    parts.events = &managers.CreateChild("EventManager").AddComponent<EventManager>(preferences);
-    parts.analytics = &managers.CreateChild("ExternalCaller")
-                           .AddComponent<ExternalCaller>(MakeService(settings, dataDir, pool));
-    return parts;
+void RewardsAssembly::BuildLifetimeEvents(AssemblyContext& ctx) {
+    // Kept by the registry, which outlives the scene: the counters save into it until the end.
+    Engine::PreferencesFile& preferences = ctx.registry.Keep(OpenPreferences(ctx.settings));
+    Engine::SceneObject& managers = ctx.Managers();
+    ctx.registry.Provide(managers.CreateChild("EventManager").AddComponent<EventManager>(&preferences));
+    ctx.registry.Provide(
+        managers.CreateChild("ExternalCaller")
+            .AddComponent<ExternalCaller>(MakeService(ctx.settings, StaticJsonPrefs::DataFolder(),
+                                                      ctx.scene.Service<Engine::WorkerPool>())));
 }
+
+void RewardsAssembly::BuildDailyReward(AssemblyContext& ctx) {
+    const auto& mainWidgets = ctx.registry.Require<MainInterfaceView::Widgets>();
+    auto daily = DailyRewardPanelView::Build(ctx.Canvas(), mainWidgets.openDailyRewardButton,
+                                             mainWidgets.dailyRewardRedDot);
+    daily.dailyRewardsDatas = ctx.content.Require<DailyRewardsContentSection>().DayPointers();
+    daily.sfxOnOpenUI = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
+    daily.sfxOnCloseUI = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
+    daily.sfxOnClaimDailyReward = ctx.Sound(Engine::AudioSynth::REWARD_CHIME);
+    ctx.registry.Provide(ctx.Managers().AddComponent<DailyRewardManager>(std::move(daily)));
+    ctx.CloseOnBackKey("_closePanelButton");
+}
+
+}  // namespace Mirewick

@@ -53,42 +53,6 @@ protected:
     }
 };
 
-Engine::UiWidget& Group(Engine::SceneObject& parent, const std::string& name, const UiLayout& layout) {
-    auto& group = parent.CreateChild(name).AddComponent<Engine::UiWidget>(layout);
-    group.SetBlocksPointer(false);
-    return group;
-}
-
-/// A price tag: the currency picture and the amount beside it; hidden until something is priced.
-ListingObjUI& PriceTag(Engine::SceneObject& parent, const std::string& name, const std::string& currencyIcon,
-                       Vec2 size, float textSize) {
-    Engine::SceneObject& tag = Group(parent, name, UiLayout::At({}, {}, size)).Object();
-    const float iconSize = size.y;
-    auto& icon = tag.CreateChild(name + "_icon")
-                     .AddComponent<Engine::UiImage>(
-                         Engine::Sprite("ui/" + currencyIcon + ".svg", {96, 96}),
-                         UiLayout::At(UiAnchor::Left, {0, 0}, {iconSize, iconSize}, {0, 0.5f}));
-    icon.SetPreserveAspect(true);
-    icon.SetBlocksPointer(false);
-    auto& amount = Look::Label(
-        tag, name + "_text", "0", textSize,
-        UiLayout::At(UiAnchor::Left, {iconSize + 4, 0}, {size.x - iconSize - 4, iconSize}, {0, 0.5f}));
-    amount.SetAlignment(Engine::UiTextAlign::Left);
-    auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
-    listing.SetActive(false);
-    return listing;
-}
-
-Engine::UiButton& WideButton(Engine::SceneObject& parent, const std::string& name, const std::string& picture,
-                             const std::string& caption, const UiLayout& layout, float captionSize = 46.0f) {
-    auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(
-        Look::Sliced("ui/" + picture + ".svg", {256, 96}, 32), layout);
-    button.SetSliced(true);
-    button.SetDisabledSprite(Look::Sliced("ui/button_grey.svg", {256, 96}, 32));
-    Look::Label(button.Object(), name + "_label", caption, captionSize, UiLayout::Stretch(), Look::WHITE);
-    return button;
-}
-
 /// A card's frame: the whole card is the button.
 Engine::UiButton& Card(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name) {
     Engine::SceneObject& root = scene.CreateObject(name, parent);
@@ -110,7 +74,7 @@ Engine::UiImage& CardIcon(Engine::SceneObject& card) {
 ShopController::ShopTab Tab(Engine::SceneObject& board, const std::string& name, const std::string& caption,
                             float x) {
     ShopController::ShopTab tab;
-    Engine::UiButton& button = WideButton(board, name, "button_blue", caption,
+    Engine::UiButton& button = Look::WideButton(board, name, "blue", caption,
                                           UiLayout::At(UiAnchor::Top, {x, 200}, {300, 100}), 40.0f);
     Engine::UiImage* face = &button;
     tab.TabButton = &button;
@@ -155,9 +119,9 @@ Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
                                      .AddComponent<CentredRow>(
                                          UiLayout::At(UiAnchor::Bottom, {0, -18}, {280, 60}, {0.5f, 1}))
                                      .Object();
-                a.pebblesPriceTag = &PriceTag(*a.priceParent, "PebblesPrice", "pebble", {140, 56}, 38.0f);
+                a.pebblesPriceTag = &Look::PriceTag(*a.priceParent, "PebblesPrice", "pebble", {140, 56}, 38.0f);
                 a.shinnyPebblesPriceTag =
-                    &PriceTag(*a.priceParent, "ShinyPebblesPrice", "shiny_pebble", {140, 56}, 38.0f);
+                    &Look::PriceTag(*a.priceParent, "ShinyPebblesPrice", "shiny_pebble", {140, 56}, 38.0f);
 
                 // A shade over the card with a word on it: milestones unlock the building.
                 auto& locked = root.CreateChild("Locked");
@@ -185,9 +149,9 @@ Engine::ObjectTemplate ShopPanelView::ItemSlotTemplate() {
                     &Look::Label(root, "Title", "", 33.0f, UiLayout::At(UiAnchor::Top, {0, 248}, {276, 56}));
                 auto& price = root.CreateChild("Price").AddComponent<CentredRow>(
                     UiLayout::At(UiAnchor::Bottom, {0, -18}, {280, 60}, {0.5f, 1}));
-                a.pebblesPriceTag = &PriceTag(price.Object(), "PebblesPrice", "pebble", {140, 56}, 38.0f);
+                a.pebblesPriceTag = &Look::PriceTag(price.Object(), "PebblesPrice", "pebble", {140, 56}, 38.0f);
                 a.shinnyPebblesPriceTag =
-                    &PriceTag(price.Object(), "ShinyPebblesPrice", "shiny_pebble", {140, 56}, 38.0f);
+                    &Look::PriceTag(price.Object(), "ShinyPebblesPrice", "shiny_pebble", {140, 56}, 38.0f);
                 root.AddComponent<ItemShopSlot>(a);
                 return root;
             }};
@@ -248,11 +212,11 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
         infoBoard.CreateChild("ShopInfoPrice")
             .AddComponent<CentredRow>(UiLayout::At(UiAnchor::Top, {0, 700}, {700, 80}, {0.5f, 0}));
     a.shopInfoPanelPebblesPriceTag =
-        &PriceTag(infoPrice.Object(), "_shopInfoPanelPebblesPriceTag", "pebble", {240, 72}, 54.0f);
+        &Look::PriceTag(infoPrice.Object(), "_shopInfoPanelPebblesPriceTag", "pebble", {240, 72}, 54.0f);
     a.shopInfoPanelShinyPebblesPriceTag =
-        &PriceTag(infoPrice.Object(), "_shopInfoPanelShinyPebblesPriceTag", "shiny_pebble", {240, 72}, 54.0f);
+        &Look::PriceTag(infoPrice.Object(), "_shopInfoPanelShinyPebblesPriceTag", "shiny_pebble", {240, 72}, 54.0f);
     a.shopInfoPanelPurchaseButton =
-        &WideButton(infoBoard, "_shopInfoPanelPurchaseButton", "button_green", "Buy",
+        &Look::WideButton(infoBoard, "_shopInfoPanelPurchaseButton", "green", "Buy",
                     UiLayout::At(UiAnchor::Bottom, {0, -60}, {420, 120}, {0.5f, 1}));
     a.shopInfoPanelCloseButton =
         &Look::IconButton(infoBoard, "_shopInfoPanelCloseButton", "icon_close",

@@ -1,5 +1,6 @@
 #include "ui/PanelLook.h"
 
+#include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -85,18 +86,8 @@ ListingObjUI& PanelLook::PriceTag(Engine::SceneObject& parent, const std::string
 
 Engine::UiSlider& PanelLook::ProgressBar(Engine::SceneObject& parent, const std::string& name,
                                          const Engine::UiLayout& layout) {
-    auto& slider = parent.CreateChild(name).AddComponent<Engine::UiSlider>(layout);
-    // The bars stretch between their rounded ends.
-    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
-    track.borders = {16, 16, 0, 0};
-    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
-    fill.borders = {16, 16, 0, 0};
-    slider.SetTrackSprite(track);
-    slider.SetFillSprite(fill);
-    // The pictures carry their own colours; a bar has no handle to drag.
-    slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
-    slider.SetHandleSize({0.0f, 0.0f});
-    slider.SetInteractable(false);
+    auto& slider = UiKit::ProgressBar(parent.CreateChild(name), layout);
+    // A bar only shows progress: taps go to what lies under it.
     slider.SetBlocksPointer(false);
     return slider;
 }

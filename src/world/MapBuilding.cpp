@@ -80,7 +80,10 @@ void MapBuilding::SetEditMode(bool state) {
 
 void MapBuilding::DeactiveSceneObject() {
     if (isFasilityIncomeActive && _idleIncome) {
+        // The indicator goes with its income; the building standing again gets new ones.
         _idleIncome->DeactiveIdleIncome();
+        _idleIncome = nullptr;
+        isFasilityIncomeActive = false;
     }
     if (_craftingController) {
         _craftingStart.Stop();

@@ -3,6 +3,9 @@
 #include "buildings/CraftingBuildingData.h"
 #include "buildings/CraftingController.h"
 #include "buildings/CraftingIndicator.h"
+#include "buildings/FasilityIncome.h"
+#include "buildings/IdleIncomeData.h"
+#include "buildings/IdleIncomeIndicator.h"
 #include "buildings/SO_BuildingDataPerLevel.h"
 #include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
@@ -16,6 +19,7 @@
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
 #include "engine/Camera2D.h"
+#include "engine/ComponentRef.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -453,10 +457,59 @@ MapBuilding* MapObjectBuilder::LoadObject(const PlayerBuildingData& d) {
     if (!level->CraftingDatas.empty()) {
         building->SetCraftingController(MakeCraftingController(*general, *level, d, *building));
     }
-    // Visit income is wired by its own feature; until a facility is made for it, a building
-    // earns no visit income.
-    building->SetIdleIncome(nullptr, {});
+    if (level->IdleIncomeData.IsIdleIncomeActive) {
+        const IdleIncomeData& data = level->IdleIncomeData;
+        auto income = std::make_shared<FasilityIncome>(
+            general->VariantID, data.TimePerIncome, data.IncomeAmount, data.MinIncomeCollect,
+            data.MaxCapacity, d.IncomeNotClaimedYet, d.FinishConstructionDate);
+        std::vector<Engine::Sprite> frogs;
+        for (const std::string& sprite : level->FrogSprites) {
+            frogs.emplace_back(sprite, Engine::Vec2Int{96, 96});
+        }
+        income->SetFrogSprites(std::move(frogs));
+        Engine::ComponentRef<MapBuilding> owner(building);
+        income->SetObjectPositionSource([owner] {
+            MapBuilding* b = owner.Get();
+            const Engine::Vec2 at = b && b->GetGridObject() ? b->GetGridObject()->WorldPos() : Engine::Vec2{};
+            return Engine::Vec3{at.x, at.y, 0.0f};
+        });
+        income->SetFrogVisitAction([owner](int slot, bool entering) {
+            if (MapBuilding* b = owner.Get()) {
+                b->OnFrogVisit(slot, entering);
+            }
+        });
+        // Every change of the store is saved, as is the store after the time away.
+        auto saveIncome = [owner] {
+            if (MapBuilding* b = owner.Get(); b && b->IsActiveAndOperation()) {
+                Events::OnBuildingIncome.Invoke(b);
+            }
+        };
+        income->SetOnIncomeChanged(saveIncome);
+        IdleIncomeIndicator* indicator = MakeIncomeIndicator(building->Object());
+        Engine::Routine start = income->Initialize(saveIncome);
+        if (indicator) {
+            indicator->Initialize(income);
+            building->SetIdleIncome(indicator, std::move(start));
+        }
+    } else {
+        building->SetIdleIncome(nullptr, {});
+    }
     return building;
+}
+
+IdleIncomeIndicator* MapObjectBuilder::MakeIncomeIndicator(Engine::SceneObject& owner) {
+    const Engine::ObjectTemplate indicatorTemplate = _refs.incomeIndicatorTemplate.IsValid()
+                                                         ? _refs.incomeIndicatorTemplate
+                                                         : IdleIncomeIndicator::Template();
+    Engine::SceneObject& object = GetScene().Instantiate(indicatorTemplate, &owner);
+    auto* indicator = object.GetComponentInChildren<IdleIncomeIndicator>(true);
+    if (!indicator) {
+        Engine::Log::Error("The income indicator template has no income indicator");
+        object.Destroy();
+        return nullptr;
+    }
+    indicator->SetClaimSound(_refs.sfxClaimIncome);
+    return indicator;
 }
 
 std::unique_ptr<CraftingController> MapObjectBuilder::MakeCraftingController(
@@ -522,7 +575,35 @@ MapDecoration* MapObjectBuilder::LoadObject(const PlayerDecorationData& d) {
                                       ? _refs.decorationStaticData->GetBuildingDataByID(d.DecorationVariantID)
                                       : nullptr);
     decoration->SetLoadedIdentity(d.DecorationUniqueID);
-    // Visit income of decorations is wired by the income feature.
+    const SO_DecorationGeneralData* decorationData =
+        _refs.decorationStaticData ? _refs.decorationStaticData->GetBuildingDataByID(d.DecorationVariantID)
+                                   : nullptr;
+    if (decorationData && decorationData->IncomeData.IsIdleIncomeActive) {
+        const IdleIncomeData& data = decorationData->IncomeData;
+        // Decorations earn no time away (their store is not saved): their income starts now.
+        auto income = std::make_shared<FasilityIncome>(
+            _refs.decorationStaticData->Get_SO_Destination(), data.TimePerIncome, data.IncomeAmount,
+            data.MinIncomeCollect, data.MaxCapacity, 0.0f, Now().Ticks());
+        Engine::ComponentRef<MapDecoration> owner(decoration);
+        income->SetObjectPositionSource([owner] {
+            MapDecoration* o = owner.Get();
+            const Engine::Vec2 at = o && o->GetGridObject() ? o->GetGridObject()->WorldPos() : Engine::Vec2{};
+            return Engine::Vec3{at.x, at.y, 0.0f};
+        });
+        income->SetFrogVisitAction([owner](int slot, bool entering) {
+            if (MapDecoration* o = owner.Get()) {
+                o->OnFrogVisit(slot, entering);
+            }
+        });
+        if (IdleIncomeIndicator* indicator = MakeIncomeIndicator(decoration->Object())) {
+            // A decoration cannot be tapped to collect: what its visitors pay goes straight into
+            // the wallet, with the same floating amount over it.
+            IdleIncomeIndicator* collector = indicator;
+            indicator->Initialize(income);
+            income->SetOnIncomeTime([collector] { collector->CollectIdleIncome(); });
+            decoration->SetFasilityIncome(indicator, income->Initialize(nullptr));
+        }
+    }
     return decoration;
 }
 

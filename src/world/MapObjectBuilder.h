@@ -35,6 +35,7 @@ class SO_ShopData;
 namespace Mirewick::World {
 
 class CraftingController;
+class IdleIncomeIndicator;
 class IBaseGround;
 class IMapBuilderConstructor;
 class MapInGridSystem;
@@ -83,7 +84,10 @@ public:
         /// A construction site; when invalid, the scene's template named
         /// `IMapBuilderConstructor::TEMPLATE_NAME` is used.
         Engine::ObjectTemplate mapConstructorTemplate;
+        /// The bubble over a facility with income to collect; the game's own when invalid.
         Engine::ObjectTemplate incomeIndicatorTemplate;
+        /// Played when income is collected.
+        const SO_ID* sfxClaimIncome = nullptr;
         Engine::ObjectTemplate craftingFinishIndicatorTemplate;
         /// Played by the buildings and decorations when their info panel opens.
         MapObjectTemplates::Sounds objectSounds;
@@ -221,6 +225,8 @@ private:
     void CancelTileSelector(Engine::Vec2Int pos);
     void HideTileSelectors();
 
+    /// A fresh income bubble under `owner`, or null (logged) when the template makes none.
+    IdleIncomeIndicator* MakeIncomeIndicator(Engine::SceneObject& owner);
     /// The crafting of a loaded building whose level has recipes, resuming the record's batch,
     /// with its finish indicator made under the building.
     std::unique_ptr<CraftingController> MakeCraftingController(const SO_BuildingGeneralData& general,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EconomyTestSupport.h"
+#include "PanelTestSupport.h"
 #include "buildings/BankDepositData.h"
 #include "buildings/BankDepositUITab.h"
 #include "buildings/BankTabView.h"
@@ -205,7 +206,7 @@ TEST_F(BankTest, ADeactivatedBankStopsShowingButKeepsItsSavedDeposit) {
 
 namespace {
 
-struct BankTabTest : BankTest {
+struct BankTabTest : BankTest, PanelTest::PanelQueries<BankTabTest> {
     Engine::UiSystem ui{scene};
     std::unique_ptr<BankDepositUITab> tab;
 
@@ -218,15 +219,12 @@ struct BankTabTest : BankTest {
         tab->SetBankDepositData(bank.get());
     }
 
-    void Press(const std::string& name) { ASSERT_TRUE(ui.Find<Engine::UiButton>(name)->Click()) << name; }
     void Type(const std::string& digits) {
         for (char c : digits) {
             Press(std::string("_bankNumbButton_") + c);
         }
     }
-    std::string TextOf(const std::string& name) { return ui.Find<Engine::UiText>(name)->Text(); }
     std::string Field() { return ui.Find<Engine::UiTextInput>("_bankInputFieldPebblesAmount")->Text(); }
-    bool Shown(const std::string& name) { return ui.Find(name)->IsVisible(); }
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EconomyTestSupport.h"
+#include "PanelTestSupport.h"
 #include "buildings/ButtonTab.h"
 #include "buildings/CraftingController.h"
 #include "buildings/CraftingIndicator.h"
@@ -50,7 +51,10 @@ public:
 
 /// The info panel as the game builds it over an open town with a café that brews tea (a
 /// minute, 40 Pebbles) and bakes bread (three minutes, 2 ShinyPebbles).
-struct CraftingTabTest : ::testing::Test, MapObjectTest::TownScene, EconomyTest::EconomyState {
+struct CraftingTabTest : ::testing::Test,
+                         MapObjectTest::TownScene,
+                         EconomyTest::EconomyState,
+                         PanelTest::PanelQueries<CraftingTabTest> {
     MapObjectTest::Content content;
     Engine::Input input;
     Engine::UiSystem ui{scene};
@@ -105,16 +109,6 @@ struct CraftingTabTest : ::testing::Test, MapObjectTest::TownScene, EconomyTest:
         scene.Step(1.0f / 60.0f);
     }
 
-    Engine::UiWidget& Widget(const std::string& name) {
-        Engine::UiWidget* w = ui.Find(name);
-        if (w == nullptr) {
-            throw std::runtime_error("no widget " + name);
-        }
-        return *w;
-    }
-    bool Shown(const std::string& name) { return Widget(name).IsVisible(); }
-    Engine::UiButton& Button(const std::string& name) { return *ui.Find<Engine::UiButton>(name); }
-    std::string TextOf(const std::string& name) { return ui.Find<Engine::UiText>(name)->Text(); }
     CraftingSlotUI& Row(const std::string& itemID) {
         return *Widget("CraftingSlot_" + itemID).Object().GetComponent<CraftingSlotUI>();
     }

@@ -36,6 +36,9 @@ public:
     DateTime now = START;
     std::int32_t runtime = 0;
     bool ready = true;
+    /// When the previous visit to the game saved.
+    DateTime last = START;
+    std::int32_t idleCapSeconds = 8 * 3600;
 
     Clock() { Mirewick::StaticInterface::RuntimeTimerController = this; }
     ~Clock() override {
@@ -47,8 +50,8 @@ public:
     bool IsTimeSyncron() const override { return true; }
     DateTime CurrentTime_DateTime() const override { return now; }
     std::int32_t CurrentRuntime_Second() const override { return runtime; }
-    std::int32_t MaxIdleTimeInSecond() const override { return 8 * 3600; }
-    DateTime LastPlayerLoginBefore() const override { return now; }
+    std::int32_t MaxIdleTimeInSecond() const override { return idleCapSeconds; }
+    DateTime LastPlayerLoginBefore() const override { return last; }
 
     /// `seconds` of play, with one runtime tick per second as the real clock raises them.
     void Pass(int seconds) {
@@ -60,6 +63,7 @@ public:
     }
     /// The game starts again `away` seconds after this moment (negative: the clock went back).
     void Restart(double away) {
+        last = now;
         now = now.AddSeconds(away);
         runtime = 0;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EconomyTestSupport.h"
+#include "PanelTestSupport.h"
 #include "buildings/FoodcartData.h"
 #include "buildings/FoodcartTabView.h"
 #include "buildings/FoodcartUITab.h"
@@ -254,7 +255,7 @@ TEST_F(FoodcartTest, AnUnreadableRefreshDateDrawsANewOffer) {
 
 namespace {
 
-struct FoodcartTabTest : FoodcartTest {
+struct FoodcartTabTest : FoodcartTest, PanelTest::PanelQueries<FoodcartTabTest> {
     Engine::UiSystem ui{scene};
     std::unique_ptr<Mirewick::World::FoodcartUITab> tab;
 
@@ -266,9 +267,6 @@ struct FoodcartTabTest : FoodcartTest {
         tab = std::make_unique<Mirewick::World::FoodcartUITab>(authored);
         tab->SetActiveTab(true);
     }
-    bool Shown(const std::string& name) { return ui.Find(name)->IsVisible(); }
-    std::string TextOf(const std::string& name) { return ui.Find<Engine::UiText>(name)->Text(); }
-    void Press(const std::string& name) { ASSERT_TRUE(ui.Find<Engine::UiButton>(name)->Click()) << name; }
 };
 
 }  // namespace

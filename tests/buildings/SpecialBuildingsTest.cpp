@@ -17,7 +17,14 @@
 #include "buildings/SO_BuildingStaticDatas.h"
 #include "buildings/SO_BuildingUniqueFunctionData_BankDeposit.h"
 #include "buildings/SO_BuildingUniqueFunctionData_FoodcartTrade.h"
+#include "buildings/SO_DecorationGeneralData.h"
 #include "buildings/SO_DecorationStaticData.h"
+#include "buildings/FasilityIncome.h"
+#include "frogs/Frog.h"
+#include "buildings/IdleIncomeIndicator.h"
+#include "persistence/PlayerDecorationData.h"
+#include "world/MapDecoration.h"
+#include "world/SO_DecorationID.h"
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
 #include "engine/SpriteRenderer.h"
@@ -57,6 +64,8 @@ struct SpecialBuildingsTest : ::testing::Test, MapObjectTest::TownScene, Economy
     Mirewick::SO_BuildingStaticDatas buildings;
     Mirewick::SO_DecorationStaticData decorations;
     Mirewick::SO_BuildingID decorationDestination{"Decoration_Visit", "Decorations"};
+    Mirewick::SO_DecorationID statueID{"FrogStatue", "Frog Statue"};
+    Mirewick::SO_DecorationGeneralData statueData;
     MapObjectBuilder* builder = nullptr;
     std::vector<std::shared_ptr<PlayerBuildingData>> upgrades;
     std::vector<Engine::Subscription> subs;
@@ -93,6 +102,13 @@ struct SpecialBuildingsTest : ::testing::Test, MapObjectTest::TownScene, Economy
                                                {&hallID, "BuildingTownHall", {3, 3}}};
         buildings.BuildingDatas = {&bankData, &cartData, &hallData};
         decorations.SO_Destination = &decorationDestination;
+        statueData.VariantID = &statueID;
+        statueData.Icon = "decorations/FrogStatue.svg";
+        statueData.IncomeData = {true, 10.0f, 6.0f, 2, 5};
+        Mirewick::MapDecorationTemplateData statue;
+        statue.VariantID = &statueID;
+        decorations.MapDecorationTemplates = {statue};
+        decorations.DecorationDataCollections = {&statueData};
 
         Mirewick::World::MapBuilderConstructorTemplate::Register(scene);
         builder = &scene.CreateObject("MapObjectBuilder").AddComponent<MapObjectBuilder>();
@@ -392,4 +408,53 @@ TEST_F(OpenTheaterTest, TakenOffTheMapTheAudienceLeaves) {
     Visit(0, true);
     theater->DeactiveSceneObject();
     EXPECT_EQ(Seated(), std::vector<bool>(3, false));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Facilities
+
+TEST_F(SpecialBuildingsTest, AnEarningLevelMakesAFacilityThatResumesTheSavedStore) {
+    bankData.DataPerLevels[0].IdleIncomeData = {true, 30.0f, 12.0f, 2, 10};
+    PlayerBuildingData record("Bank", 1, {2, 2}, clock.now.AddSeconds(-600).Ticks(), clock.now.AddSeconds(-60).Ticks(),
+                              25.0f, "", 0, 0, false);
+    record.BuildingUniqueID = "Bank-1";
+    MapBuilding* bank = builder->LoadObject(record);
+    scene.Step(1.0f / 60.0f);
+    ASSERT_NE(bank->IdleIncome(), nullptr);
+    EXPECT_TRUE(bank->IsFasilityBuilding());
+    EXPECT_EQ(bank->GetIncomeNotClaimedYet(), 25.0f);
+    EXPECT_EQ(bank->IdleIncome()->GetVisitorCapacity(), 2);
+    std::vector<MapBuilding*> saved;
+    subs.push_back(StaticEventsManager::OnBuildingIncome.Subscribe([&](MapBuilding* b) { saved.push_back(b); }));
+    bank->OnPlayerClick();
+    EXPECT_EQ(wallet.PlayerPebbles, 1020);
+    EXPECT_EQ(bank->GetIncomeNotClaimedYet(), 5.0f);
+    EXPECT_EQ(saved, (std::vector<MapBuilding*>{bank, bank}));
+
+    // Off the map, the building forgets its facility; its next standing makes a new one.
+    StaticEventsManager::SetBuildingToDestroy.Invoke(bank);
+    EXPECT_EQ(bank->IdleIncome(), nullptr);
+    EXPECT_FALSE(bank->IsFasilityBuilding());
+}
+
+TEST_F(SpecialBuildingsTest, ADecorationsVisitsPayIntoTheWalletAsTheyCome) {
+    Mirewick::World::PlayerDecorationData record("FrogStatue", {6, 6}, false);
+    record.DecorationUniqueID = "FrogStatue-1";
+    Mirewick::World::MapDecoration* statue = builder->LoadObject(record);
+    scene.Step(1.0f / 60.0f);
+    ASSERT_NE(statue, nullptr);
+    ASSERT_NE(statue->IdleIncome(), nullptr);
+    auto* income = dynamic_cast<Mirewick::World::FasilityIncome*>(statue->IdleIncome()->Income());
+    ASSERT_NE(income, nullptr);
+    EXPECT_EQ(income->BuildingID(), &decorationDestination);
+    EXPECT_EQ(income->GetIncomePebblesNotClaimedYet(), 0.0f);
+    // A visit pays 6, more than one unit of 5: the unit goes straight into the wallet.
+    Frog& frog = scene.CreateObject("Frog").AddComponent<Frog>();
+    income->OnFrogReachDestiny(&frog);
+    clock.Pass(9);
+    EXPECT_EQ(wallet.PlayerPebbles, 1000);
+    clock.Pass(1);
+    EXPECT_EQ(wallet.PlayerPebbles, 1005);
+    EXPECT_EQ(income->GetIncomePebblesNotClaimedYet(), 1.0f);
+    EXPECT_FALSE(statue->IdleIncome()->IsShown());
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "PanelTestSupport.h"
 #include "buildings/UpgradeBuildingInfoSlotUI.h"
 #include "buildings/UpgradeBuildingMilestoneData.h"
 #include "buildings/UpgradeBuildingPromptView.h"
@@ -38,7 +39,7 @@ namespace {
 
 /// The prompt as the game builds it, over an 8 × 8 town with a café whose levels pay more,
 /// visit faster and take more frogs as they rise; the save store lives in a fresh folder.
-struct UpgradePromptTest : ::testing::Test, TownScene {
+struct UpgradePromptTest : ::testing::Test, TownScene, PanelTest::PanelQueries<UpgradePromptTest> {
     Mirewick::SaveTestSupport::TempFolder folder;
     FakeClock clock;
     Content content;
@@ -115,16 +116,6 @@ struct UpgradePromptTest : ::testing::Test, TownScene {
     void RaiseCap(int by, bool isNew = true) {
         StaticMilestoneManager::OnIncreaseBuildingUpgradeMaxLevel.Invoke("Cafe", by, isNew);
     }
-
-    Engine::UiWidget& Widget(const std::string& name) {
-        Engine::UiWidget* w = ui.Find(name);
-        if (w == nullptr) {
-            throw std::runtime_error("no widget " + name);
-        }
-        return *w;
-    }
-    bool Shown(const std::string& name) { return Widget(name).IsVisible(); }
-    std::string TextOf(const std::string& name) { return ui.Find<Engine::UiText>(name)->Text(); }
 
     /// The lines in use, as "title|amount".
     std::vector<std::string> Lines() const {

@@ -25,13 +25,16 @@ Routine Ticks(int& count) {
 }
 
 /// Starts a routine from its destroy callback, which must be refused.
+/// The count lives outside the component, which is freed once the frame ends.
 class LateStarter : public Component {
 public:
-    int ran = 0;
-    RoutineHandle handle;
+    explicit LateStarter(int& ran) : _ran(ran) {}
 
 protected:
-    void OnDestroy() override { handle = StartRoutine(Ticks(ran)); }
+    void OnDestroy() override { StartRoutine(Ticks(_ran)); }
+
+private:
+    int& _ran;
 };
 
 }  // namespace
@@ -62,11 +65,13 @@ TEST(RoutineOwnership, InactiveOwnersRefuseNewRoutines) {
 TEST(RoutineOwnership, DestroyedOwnersRefuseNewRoutines) {
     Scene scene;
     SceneObject& o = scene.CreateObject("starter");
-    LateStarter& starter = o.AddComponent<LateStarter>();
+    int ran = 0;
+    o.AddComponent<LateStarter>(ran);
     LogCapture log;
     o.Destroy();
     scene.Step(DT);
-    EXPECT_EQ(starter.ran, 0);
+    scene.Step(DT);
+    EXPECT_EQ(ran, 0);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Routine not started: starter is destroyed"));
     EXPECT_EQ(scene.Routines().RunningCount(), 0u);
 }

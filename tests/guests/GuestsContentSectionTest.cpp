@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ContentCopySupport.h"
+#include "app/GameContent.h"
 #include "core/ContentDatabase.h"
 #include "world/SO_BuildingID.h"
 
@@ -18,7 +19,7 @@ using nlohmann::json;
 
 TEST(ShippedGuests, EveryGuestCanComeAndLeavesSomething) {
     ContentErrors errors;
-    auto database = ContentDatabase::Load(CONTENT_DIR, ASSETS_DIR, errors);
+    auto database = GameContent::Load(CONTENT_DIR, ASSETS_DIR, errors);
     ASSERT_NE(database, nullptr) << errors.Report();
     const auto& section = *database->Section<GuestsContentSection>();
     ASSERT_GE(section.Guests().size(), 4u);
@@ -79,7 +80,7 @@ TEST_P(BrokenGuests, AreRefusedWithOneProblemAtItsPlace) {
     ContentCopySupport::ContentCopy copy;
     copy.Edit("guests.json", GetParam().breakIt);
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_TRUE(errors.Contains(GetParam().expected)) << errors.Report();
     EXPECT_EQ(errors.Count(), 1u) << errors.Report();
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ContentCopySupport.h"
+#include "app/GameContent.h"
 #include "core/ContentDatabase.h"
 #include "milestones/SO_MilestoneRequirementBuildingCount.h"
 #include "milestones/SO_MilestoneRequirement_FrogCount.h"
@@ -22,7 +23,7 @@ using nlohmann::json;
 
 TEST(ShippedMilestones, LoadAndPaceTheFirstGoalsWithBuildingsAndFrogs) {
     ContentErrors errors;
-    auto database = ContentDatabase::Load(CONTENT_DIR, ASSETS_DIR, errors);
+    auto database = GameContent::Load(CONTENT_DIR, ASSETS_DIR, errors);
     ASSERT_NE(database, nullptr) << errors.Report();
     const auto& section = *database->Section<MilestonesContentSection>();
     const auto milestones = section.Milestones();
@@ -146,7 +147,7 @@ TEST_P(BrokenMilestones, AreRefusedWithOneProblemAtItsPlace) {
     ContentCopySupport::ContentCopy copy;
     copy.Edit("milestones.json", GetParam().breakIt);
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_TRUE(errors.Contains(GetParam().expected)) << errors.Report();
     EXPECT_EQ(errors.Count(), 1u) << errors.Report();
 }
@@ -157,7 +158,7 @@ TEST(BrokenMilestoneReferences, TheFrogCountTypeMustBeTheOneTheFrogManagerReport
     ContentCopySupport::ContentCopy copy;
     copy.Edit("frogs.json", [](json& d) { d["FrogCountRequirement"]["ID"] = "Requirement_Frogs"; });
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_EQ(errors.Count(), 1u) << errors.Report();
     EXPECT_TRUE(errors.Contains("milestones.json: /FrogCountRequirementType: the frog manager reports frogs as "
                                 "\"Requirement_Frogs\" counted in \"Frog_Came_To_Town\" (frogs.json)"))
@@ -168,7 +169,7 @@ TEST(BrokenMilestoneReferences, ABrokenShopIsNotReportedAgainByTheMilestones) {
     ContentCopySupport::ContentCopy copy;
     copy.Edit("shop.json", [](json& d) { d["ShopMilestoneData"]["MilestoneDatas"][4]["Amount"] = -1; });
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_EQ(errors.Count(), 1u) << errors.Report();
     EXPECT_TRUE(errors.Contains("shop.json")) << errors.Report();
 }

@@ -7,6 +7,7 @@
 
 #include "GridTestSupport.h"
 #include "buildings/BuildingTownHall.h"
+#include "buildings/PanelTestSupport.h"
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
 #include "engine/SceneObject.h"
@@ -33,7 +34,7 @@ namespace {
 
 /// A town of one open 4 × 4 region with three locked ones beside it, covered by the game's
 /// cover template, and the land prompt at a base price of 500 Pebbles.
-struct ExpansionTest : ::testing::Test, GridTest::GridScene {
+struct ExpansionTest : ::testing::Test, GridTest::GridScene, PanelTest::PanelQueries<ExpansionTest> {
     Engine::UiSystem ui{scene};
     Mirewick::PlayerCurrencyData wallet;
     Mirewick::SO_BuildingID townHall{"TownHall", "Town Hall"};
@@ -77,7 +78,6 @@ struct ExpansionTest : ::testing::Test, GridTest::GridScene {
         hallStanding = &scene.CreateObject("TownHall").AddComponent<Mirewick::World::BuildingTownHall>();
     }
     MapExpand* CoverOn(Engine::Vec2Int cell) { return dynamic_cast<MapExpand*>(Cell(cell)->GetMapObject()); }
-    bool Shown(const std::string& name) { return ui.Find(name)->IsVisible(); }
     void Buy() { ASSERT_TRUE(ui.Find<Engine::UiButton>("_confirmExpandButton")->Click()); }
 };
 
