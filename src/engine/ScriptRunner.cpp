@@ -76,8 +76,14 @@ constexpr Syntax SYNTAX[] = {
     {"screenshot", ScriptRunner::Command::Kind::Screenshot, 0, "screenshot FILE"},
     {"expect-widget", ScriptRunner::Command::Kind::ExpectWidget, 0, "expect-widget NAME visible|hidden"},
     {"expect-text", ScriptRunner::Command::Kind::ExpectText, 0, "expect-text NAME TEXT"},
+    {"wait-widget", ScriptRunner::Command::Kind::WaitWidget, 0, "wait-widget NAME visible|hidden SECONDS"},
+    {"tap-until", ScriptRunner::Command::Kind::TapUntil, 0, "tap-until NAME X Y"},
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
 };
+
+/// How long `tap-until` gives each tap, and how many taps it makes.
+constexpr double TAP_UNTIL_SECONDS = 1.0;
+constexpr int TAP_UNTIL_TAPS = 3;
 
 /// The widget a script names: "NAME", or "NAME/CHILD/…" for a widget inside a named one (an
 /// entry's label, say), found by the names of the objects on the way down.
@@ -178,6 +184,32 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.expectedText = Trim(std::string_view(line).substr(nameAt + tokens[1].size()));
                 break;
             }
+            case Command::Kind::WaitWidget: {
+                if (tokens.size() != 4 || (tokens[2] != "visible" && tokens[2] != "hidden")) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                c.expectVisible = tokens[2] == "visible";
+                const std::optional<float> seconds = Number(tokens[3]);
+                if (!seconds) {
+                    return where + "'" + tokens[3] + "' is not a number (" + syntax->usage + ")";
+                }
+                c.numbers.push_back(*seconds);
+                break;
+            }
+            case Command::Kind::TapUntil:
+                if (tokens.size() != 4) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                for (std::size_t i = 2; i < tokens.size(); ++i) {
+                    const std::optional<float> v = Number(tokens[i]);
+                    if (!v) {
+                        return where + "'" + tokens[i] + "' is not a number (" + syntax->usage + ")";
+                    }
+                    c.numbers.push_back(*v);
+                }
+                break;
             case Command::Kind::KeyBack:
                 if (tokens.size() != 2 ||
                     (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
@@ -208,7 +240,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
         }
         if (c.kind != Command::Kind::TapWidget && c.kind != Command::Kind::Screenshot &&
             c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::ExpectText &&
-            c.kind != Command::Kind::KeyBack && c.kind != Command::Kind::Type) {
+            c.kind != Command::Kind::KeyBack && c.kind != Command::Kind::Type &&
+            c.kind != Command::Kind::WaitWidget && c.kind != Command::Kind::TapUntil) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
                 const std::optional<float> v = Number(tokens[i]);
                 if (!v) {
@@ -217,8 +250,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.numbers.push_back(*v);
             }
         }
-        const bool timed =
-            c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag || c.kind == Command::Kind::Hold;
+        const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag ||
+                           c.kind == Command::Kind::Hold || c.kind == Command::Kind::WaitWidget;
         if (timed && c.numbers.back() < 0.0f) {
             return where + "a duration cannot be negative";
         }
@@ -284,6 +317,7 @@ void ScriptRunner::Step(Scene& scene, float dt) {
         ++_next;
         _phase = 0;
         _elapsed = 0.0;
+        _taps = 0;
     }
 }
 
@@ -443,6 +477,49 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
             }
             return true;
         }
+
+        case Kind::WaitWidget: {
+            UiWidget* w = FindWidget(ui, c.name);
+            if (w && w->IsVisible() == c.expectVisible) {
+                return true;
+            }
+            if (_elapsed >= c.numbers[0]) {
+                Fail(c, !w               ? "no widget of that name"
+                        : w->IsVisible() ? "the widget is still visible"
+                                         : "the widget is still hidden");
+                return true;
+            }
+            _elapsed += dt;
+            return false;
+        }
+
+        case Kind::TapUntil:
+            if (_phase == 0) {
+                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                input.PointerDown(pointer, _from);
+                ++_taps;
+                _elapsed = 0.0;
+                _phase = 1;
+                return false;
+            }
+            if (_phase == 1) {
+                input.PointerUp(pointer, _from);
+                _phase = 2;
+                return false;
+            }
+            if (UiWidget* w = FindWidget(ui, c.name); w && w->IsVisible()) {
+                return true;
+            }
+            if (_elapsed < TAP_UNTIL_SECONDS) {
+                _elapsed += dt;
+                return false;
+            }
+            if (_taps >= TAP_UNTIL_TAPS) {
+                Fail(c, "the widget is still hidden after " + std::to_string(_taps) + " taps");
+                return true;
+            }
+            _phase = 0;
+            return false;
 
         case Kind::Quit:
             Finish(_source + ":" + std::to_string(c.line) + ": quit");

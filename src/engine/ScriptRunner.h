@@ -32,6 +32,11 @@ class UiSystem;
 ///     screenshot FILE               a picture of the current frame
 ///     expect-widget NAME visible|hidden
 ///     expect-text NAME TEXT         the label NAME reads TEXT (the rest of the line)
+///     wait-widget NAME visible|hidden SECONDS
+///                                   let game time pass until the widget is so, at most SECONDS
+///     tap-until NAME X Y            tap X Y until NAME shows: up to three taps, each given
+///                                   a second (a building's first tap may collect its income
+///                                   instead of opening its panel)
 ///     quit                          end the script (and the run) here
 ///
 /// A `tap-widget` on a hidden or missing widget, a failed `expect-widget` or `expect-text`, or
@@ -57,6 +62,8 @@ public:
             Screenshot,
             ExpectWidget,
             ExpectText,
+            WaitWidget,
+            TapUntil,
             Quit
         };
         Kind kind = Kind::Wait;
@@ -112,6 +119,7 @@ private:
     // State of the command in progress.
     int _phase = 0;
     double _elapsed = 0.0;
+    int _taps = 0;
     Vec2 _from{};
     Vec2 _to{};
     bool _finished = false;

@@ -181,6 +181,70 @@ TEST_F(ScriptRunnerTest, ExpectTextComparesALabelWithTheRestOfTheLine) {
     EXPECT_EQ(runner.Message(), "test.script:1: expect-text _shopPanel/Nothing x3: no widget of that name");
 }
 
+TEST_F(ScriptRunnerTest, WaitWidgetGoesOnOnceTheWidgetIsSoAndFailsAfterItsTime) {
+    // The panel opens by itself half a second into the run, as a prompt of the game would.
+    float clock = 0.0f;
+    struct Opener : Component {
+        std::function<void(float)> step;
+        void OnUpdate(float dt) override { step(dt); }
+    };
+    t.scene.CreateObject("Opener").AddComponent<Opener>().step = [&](float dt) {
+        clock += dt;
+        if (clock >= 0.5f && clock - dt < 0.5f) {
+            shop->SetVisible(true);
+        }
+    };
+    const int frames = Play("wait-widget _shopPanel visible 5\ntap-widget _closeShopButton\nquit\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_LT(frames, 40);  // it went on as the panel showed, long before its five seconds
+    EXPECT_FALSE(shop->IsVisible());
+
+    LogCapture log;
+    Play("wait-widget _shopPanel visible 0.5\n");
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: wait-widget _shopPanel visible 0.5: the widget is still hidden");
+    Play("wait-widget _openShopButton hidden 0.1\n");
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: wait-widget _openShopButton hidden 0.1: the widget is still visible");
+    Play("wait-widget _nothing visible 0.1\n");
+    EXPECT_EQ(runner.Message(), "test.script:1: wait-widget _nothing visible 0.1: no widget of that name");
+}
+
+TEST_F(ScriptRunnerTest, TapUntilTapsAgainWhileTheFirstTapsAreTakenForSomethingElse) {
+    // Like a building with income waiting: the first tap only collects, the next opens its panel.
+    int collected = 0;
+    int taps = 0;
+    auto& building = t.Add<UiButton>("_building", nullptr, Sprite{},
+                                     UiLayout::At(UiAnchor::TopLeft, {100, 100}, {200, 200}));
+    building.OnClick += [&] {
+        ++taps;
+        if (collected < 1) {
+            ++collected;
+        } else {
+            shop->SetVisible(true);
+        }
+    };
+    Play("tap-until _shopPanel 200 200\nexpect-widget _shopPanel visible\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_EQ(taps, 2);
+
+    // A panel that opens at the first tap is not tapped again.
+    shop->SetVisible(false);
+    taps = 0;
+    Play("tap-until _shopPanel 200 200\n");
+    EXPECT_EQ(taps, 1);
+
+    // Three taps and no panel: it says so.
+    shop->SetVisible(false);
+    collected = -5;
+    taps = 0;
+    LogCapture log;
+    Play("tap-until _shopPanel 200 200\n");
+    EXPECT_EQ(taps, 3);
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: tap-until _shopPanel 200 200: the widget is still hidden after 3 taps");
+}
+
 TEST_F(ScriptRunnerTest, ARunToTheEndSucceeds) {
     Play("wait 0.05\n");
     EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK);
@@ -300,6 +364,13 @@ TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
         {"wheel 1 2\n", "s:1: expected 'wheel DY [X Y]'"},
         {"screenshot\n", "s:1: expected 'screenshot FILE'"},
         {"expect-text\n", "s:1: expected 'expect-text NAME TEXT'"},
+        {"wait-widget _shopPanel visible\n", "s:1: expected 'wait-widget NAME visible|hidden SECONDS'"},
+        {"wait-widget _shopPanel open 2\n", "s:1: expected 'wait-widget NAME visible|hidden SECONDS'"},
+        {"wait-widget _shopPanel hidden soon\n",
+         "s:1: 'soon' is not a number (wait-widget NAME visible|hidden SECONDS)"},
+        {"wait-widget _shopPanel hidden -2\n", "s:1: a duration cannot be negative"},
+        {"tap-until _shopPanel 10\n", "s:1: expected 'tap-until NAME X Y'"},
+        {"tap-until _shopPanel ten 10\n", "s:1: 'ten' is not a number (tap-until NAME X Y)"},
     };
     for (const Case& c : cases) {
         ScriptRunner runner;
