@@ -83,6 +83,12 @@ void MilestoneManager::OnCreate() {
             return reward.CompareReward<SO_MilestoneRewardMaxBuilding>(id);
         });
     };
+    S::GetMilestoneName = [this](int index) {
+        const auto& list = _refs.milestoneDataList;
+        return index >= 0 && std::size_t(index) < list.size() && list[std::size_t(index)]
+                   ? list[std::size_t(index)]->MilestoneName
+                   : std::string();
+    };
     S::GetMilestoneLevelIncreaseBuildingLevel = [this](const std::string& id) {
         return FirstMilestoneWith([&id](const MilestoneRewardBase& reward) {
             return reward.CompareReward<SO_MilestoneRewardIncreaseBuildingUpgradeMaxLevel>(id);
@@ -115,6 +121,7 @@ void MilestoneManager::OnDestroy() {
     StaticMilestoneManager::GetMilestoneLevelUnlockedBuilding = nullptr;
     StaticMilestoneManager::GetMilestoneLevelIncreaseBuildingAmount = nullptr;
     StaticMilestoneManager::GetMilestoneLevelIncreaseBuildingLevel = nullptr;
+    StaticMilestoneManager::GetMilestoneName = nullptr;
 }
 
 std::string MilestoneManager::ProgressionText(int index) {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/StaticEventsManager.h"
+#include "core/StaticMilestoneManager.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -41,7 +42,7 @@ void GridShopSlot::Initialize(const SO_GridShopItem& item, IPurchasingController
             if (_locked) {
                 const Engine::Input* input = GetScene().Service<Engine::Input>();
                 StaticEventsManager::ShowingFloatingText.Invoke(
-                    LOCKED_MSG, input ? input->PointerPosition() : Engine::Vec2{},
+                    LockedMessage(selected->GetItemID()), input ? input->PointerPosition() : Engine::Vec2{},
                     FloatingTextObj::Position_State::Screen, FloatingTextObj::Text_State::Invalid);
                 return;
             }
@@ -95,6 +96,11 @@ void GridShopSlot::SetLocked() {
     if (_lockedGO) {
         _lockedGO->SetActive(true);
     }
+    // The card names what the goal will bring, not the "Max Amount" it starts with.
+    if (_txtBuildingName) {
+        _txtBuildingName->SetText(_item ? _item->GetItemName() : std::string());
+        _txtBuildingName->SetVisible(true);
+    }
     HidePrice();
 }
 
@@ -108,6 +114,19 @@ void GridShopSlot::SetBuildingLeftAmount(int left) {
 
 void GridShopSlot::UpdatePrice(int amount) {
     ShowPrice(amount);
+}
+
+std::string GridShopSlot::LockedMessage(const std::string& itemID) {
+    using Milestones = StaticMilestoneManager;
+    const int index = Milestones::GetMilestoneLevelUnlockedBuilding
+                          ? Milestones::GetMilestoneLevelUnlockedBuilding(itemID)
+                          : -1;
+    const std::string name =
+        index >= 0 && Milestones::GetMilestoneName ? Milestones::GetMilestoneName(index) : "";
+    if (name.empty()) {
+        return LOCKED_MSG;
+    }
+    return LOCKED_BY_GOAL_MSG + std::to_string(index + 1) + ": " + name;
 }
 
 bool GridShopSlot::IsPurchasable() const {

@@ -471,6 +471,10 @@ TEST_F(MilestoneManagerTest, LookupsAnswerTheNextMilestoneWithSuchARewardOrMinus
     EXPECT_EQ(S::GetMilestoneLevelUnlockedBuilding("Library"), -1);
     // The recording rewards name their buildings but are none of the three kinds.
     EXPECT_EQ(S::GetMilestoneLevelUnlockedBuilding("Building_M2"), -1);
+    // The goal a look-up answers is named by its index; past the list's ends there is none.
+    EXPECT_EQ(S::GetMilestoneName(1), "Goal M2");
+    EXPECT_EQ(S::GetMilestoneName(-1), "");
+    EXPECT_EQ(S::GetMilestoneName(int(milestones.size())), "");
 
     // Reached milestones are never answered.
     for (int i : {0, 1, 2}) {
@@ -488,6 +492,7 @@ TEST_F(MilestoneManagerTest, LookupsAnswerTheNextMilestoneWithSuchARewardOrMinus
     // The manager leaves its look-ups when it goes.
     t.reset();
     EXPECT_FALSE(S::GetMilestoneLevelUnlockedBuilding);
+    EXPECT_FALSE(S::GetMilestoneName);
 }
 
 namespace {
