@@ -3,6 +3,7 @@
 #include "core/AssemblyContext.h"
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
+#include "core/StartupSequence.h"
 #include "engine/AppFolders.h"
 #include "engine/Log.h"
 #include "engine/PreferencesFile.h"
@@ -57,6 +58,11 @@ void RewardsAssembly::BuildLifetimeEvents(AssemblyContext& ctx) {
     Engine::PreferencesFile& preferences = ctx.registry.Keep(OpenPreferences(ctx.settings));
     Engine::SceneObject& managers = ctx.Managers();
     ctx.registry.Provide(managers.CreateChild("EventManager").AddComponent<EventManager>(&preferences));
+    // The counters are read before any manager starts, so a count reported before the milestones
+    // load theirs (or in a game without them) is added to the stored ones instead of replacing
+    // them. The milestones ask again when they load; reading twice changes nothing.
+    ctx.startup.Register("StaticEventManager.LoadCommonEventData",
+                         [] { EventManager::LoadCommonEventData(); });
     ctx.registry.Provide(
         managers.CreateChild("ExternalCaller")
             .AddComponent<ExternalCaller>(MakeService(ctx.settings, StaticJsonPrefs::DataFolder(),
