@@ -39,10 +39,7 @@ Engine::UiButton& CardButton(Engine::Scene& scene, Engine::SceneObject* parent, 
 }
 
 Engine::UiImage& Icon(Engine::SceneObject& parent, const UiLayout& layout) {
-    auto& icon = parent.CreateChild("Icon").AddComponent<Engine::UiImage>(Engine::Sprite(), layout);
-    icon.SetPreserveAspect(true);
-    icon.SetBlocksPointer(false);
-    return icon;
+    return Look::Picture(parent, "Icon", Engine::Sprite(), layout);
 }
 
 }  // namespace

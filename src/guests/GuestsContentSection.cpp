@@ -94,19 +94,7 @@ void GuestsContentSection::Load(const ContentNode& root, ContentLoadContext& con
         _look.rewardMark = Engine::Sprite(*mark, {96, 96});
     }
 
-    ContentReaders::DuplicateIDs rewardTypeIDs("reward type");
-    for (const ContentNode& entry : root.Array("RewardTypes")) {
-        if (!entry.ExpectObject()) {
-            continue;
-        }
-        auto id = entry.String("RewardID");
-        auto name = entry.String("RewardName");
-        entry.RejectUnknownFields();
-        if (id && name && rewardTypeIDs.Add(*id, entry.Field("RewardID"))) {
-            _rewardTypes.push_back(
-                std::make_unique<SO_AnimalGuestRewardType>(SO_AnimalGuestRewardType{*id, *name}));
-        }
-    }
+    _rewardTypes = ContentReaders::ReadRewardTypes<SO_AnimalGuestRewardType>(root);
     _currencies = SO_CurrencyType::ReadAll(root, context);
 
     ContentNode sounds = root.Field("Sounds");

@@ -43,10 +43,7 @@ Engine::SceneObject& Card(Engine::Scene& scene, Engine::SceneObject* parent, con
 }
 
 Engine::UiImage& Picture(Engine::SceneObject& parent, const UiLayout& layout) {
-    auto& image = parent.CreateChild("Icon").AddComponent<Engine::UiImage>(Engine::Sprite(), layout);
-    image.SetPreserveAspect(true);
-    image.SetBlocksPointer(false);
-    return image;
+    return Look::Picture(parent, "Icon", Engine::Sprite(), layout);
 }
 
 }  // namespace

@@ -126,19 +126,7 @@ void MilestonesContentSection::LoadTypes(const ContentNode& root, ContentLoadCon
                 std::make_unique<SO_MilestoneRequirementType>(SO_MilestoneRequirementType{*id, *name}));
         }
     }
-    ContentReaders::DuplicateIDs rewardTypes("reward type");
-    for (const ContentNode& entry : root.Array("RewardTypes")) {
-        if (!entry.ExpectObject()) {
-            continue;
-        }
-        auto id = entry.String("RewardID");
-        auto name = entry.String("RewardName");
-        entry.RejectUnknownFields();
-        if (id && name && rewardTypes.Add(*id, entry.Field("RewardID"))) {
-            _rewardTypes.push_back(
-                std::make_unique<SO_MilestoneRewardType>(SO_MilestoneRewardType{*id, *name}));
-        }
-    }
+    _rewardTypes = ContentReaders::ReadRewardTypes<SO_MilestoneRewardType>(root);
     _currencies = SO_CurrencyType::ReadAll(root, context);
 
     for (auto [key, into] : {std::pair{"FrogCountRequirementType", &_frogCountType},
