@@ -22,6 +22,8 @@ class UiTextEngine;
 class WorkerPool;
 }  // namespace Engine
 
+class WatchingAdsPrompt;
+
 namespace Mirewick::World {
 class SceneSetup;
 class RuntimeTimerController;
@@ -103,6 +105,7 @@ private:
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;
     DailyRewardManager* _dailyRewards = nullptr;
+    WatchingAdsPrompt* _watchingAds = nullptr;
     bool _quit = false;
     int _exitCode = 0;
 };
