@@ -37,7 +37,7 @@ public:
     using Wanted = std::function<bool()>;
 
     static constexpr int WATCH_ADS_COOLDOWN_TIME = 300;
-    static constexpr const char* NO_AD_READY_MSG = "No video is ready yet. Try again in a moment.";
+    static constexpr const char* NO_AD_READY_MSG = "No video is ready yet.";
     static constexpr const char* NEXT_AD_IN_MSG = "Next video in ";
     static constexpr const char* TICKETS_MSG = "Video tickets in your backpack: ";
 

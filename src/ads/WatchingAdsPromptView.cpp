@@ -21,10 +21,9 @@ constexpr Engine::Color HINT{0.55f, 0.35f, 0.2f, 1.0f};
 
 WatchingAdsPromptView::Built WatchingAdsPromptView::Build(Engine::SceneObject& parent) {
     Built built;
-    auto prompt = UiKit::MakePrompt(parent, "_watchAdsPrompt", "Watch a video?",
-                                    "Watch a short video to earn your reward, or use a video ticket from "
-                                    "your backpack instead.",
-                                    SORT_ORDER);
+    auto prompt =
+        UiKit::MakePrompt(parent, "_watchAdsPrompt", "Watch a video?",
+                          "Watch a short video for your reward, or use a video ticket instead.", SORT_ORDER);
     built.panel = prompt.panel;
     built.authored.adsPromptUI = prompt.root;
     if (auto* frame = prompt.panel->GetComponent<Engine::UiWidget>()) {
