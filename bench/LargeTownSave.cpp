@@ -12,9 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ContentCheck.h"
+#include "app/GameContent.h"
+#include "buildings/BuildingsContentSection.h"
 #include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
-#include "core/ContentCheck.h"
 #include "core/ContentDatabase.h"
 #include "core/ContentErrors.h"
 #include "core/StaticInterface.h"
@@ -27,6 +29,7 @@
 #include "time/IRuntimeTimerController.h"
 #include "tutorial/PlayerTutorialData.h"
 #include "tutorial/TutorialsContentSection.h"
+#include "world/ExpansionContentSection.h"
 #include "world/SO_BuildingID.h"
 #include "world/SO_ExpandMapStaticData.h"
 
@@ -158,7 +161,7 @@ bool WriteTown(const std::string& contentFolder, const std::string& dataFolder,
     settings.contentDir = contentFolder;
     ContentErrors errors;
     auto content =
-        ContentDatabase::Load(ContentCheck::ContentDir(settings), ContentCheck::AssetsDir(settings), errors);
+        GameContent::Load(ContentCheck::ContentDir(settings), ContentCheck::AssetsDir(settings), errors);
     if (!content) {
         error = errors.Report();
         return false;
@@ -169,7 +172,8 @@ bool WriteTown(const std::string& contentFolder, const std::string& dataFolder,
         return false;
     }
     const std::vector<Placement> plan =
-        PlanTown(choose(content->Buildings()), count, REGIONS_PER_SIDE * REGION_SIDE);
+        PlanTown(choose(content->Require<Mirewick::BuildingsContentSection>().Catalogue()), count,
+                 REGIONS_PER_SIDE * REGION_SIDE);
     if (int(plan.size()) != count) {
         error = "the map has no room for the town";
         return false;
@@ -183,7 +187,7 @@ bool WriteTown(const std::string& contentFolder, const std::string& dataFolder,
 
     WritingClock clock(now);
     StaticInterface::RuntimeTimerController = &clock;
-    PlayerWorldData town(content->Expansion().ExpandMapDefaultDatas);
+    PlayerWorldData town(content->Require<Mirewick::ExpansionContentSection>().Data().ExpandMapDefaultDatas);
     for (auto& region : town.MapDatas) {
         region->IsUnlocked = true;
     }

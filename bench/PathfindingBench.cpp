@@ -23,9 +23,11 @@
 #include <random>
 #include <vector>
 
+#include "app/ContentCheck.h"
+#include "app/GameContent.h"
+#include "buildings/BuildingsContentSection.h"
 #include "buildings/MapBuildingTemplateData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
-#include "core/ContentCheck.h"
 #include "core/ContentDatabase.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
@@ -40,6 +42,7 @@
 #include "frogs/PathfindingAssembly.h"
 #include "frogs/PathfindingService.h"
 #include "persistence/ExpandMapData.h"
+#include "world/ExpansionContentSection.h"
 #include "world/GridCellTemplates.h"
 #include "world/IBaseGround.h"
 #include "world/MapInGridSystem.h"
@@ -117,8 +120,8 @@ struct Town {
         Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
         Mirewick::ContentErrors errors;
         const Engine::Settings settings;
-        auto content = Mirewick::ContentDatabase::Load(Mirewick::ContentCheck::ContentDir(settings),
-                                                       Mirewick::ContentCheck::AssetsDir(settings), errors);
+        auto content = Mirewick::GameContent::Load(Mirewick::ContentCheck::ContentDir(settings),
+                                                   Mirewick::ContentCheck::AssetsDir(settings), errors);
         if (!content) {
             return;
         }
@@ -134,7 +137,8 @@ struct Town {
         paths = PathfindingAssembly::Build(scene.CreateObject("managers"), tiles, *grid);
 
         std::vector<std::shared_ptr<Mirewick::World::ExpandMapData>> regions;
-        for (const auto& r : content->Expansion().ExpandMapDefaultDatas) {
+        for (const auto& r :
+             content->Require<Mirewick::ExpansionContentSection>().Data().ExpandMapDefaultDatas) {
             regions.push_back(std::make_shared<Mirewick::World::ExpandMapData>(r));
         }
         Mirewick::StaticEventsManager::OnExpandMapDataLoaded.Invoke(regions);
@@ -155,7 +159,8 @@ struct Town {
                 }
             }
         } else {
-            const auto& templates = content->Buildings().BuildingTemplateTemplates;
+            const auto& templates =
+                content->Require<Mirewick::BuildingsContentSection>().Catalogue().BuildingTemplateTemplates;
             std::size_t next = 0;
             for (int y = 1; y + 3 < grid->Height(); y += 4) {
                 for (int x = 1; x < grid->Width();) {

@@ -1,79 +1,38 @@
 #include "app/GameApp.h"
 
-#include <algorithm>
-#include <set>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ContentCheck.h"
 #include "app/EconomySummary.h"
-#include "app/SaveProblemPromptView.h"
-#include "app/UiKit.h"
-#include "core/BackKeyClosable.h"
+#include "app/GameContent.h"
+#include "buildings/BuildingsAssembly.h"
+#include "core/AssemblyContext.h"
 #include "core/BackKeyStack.h"
-#include "core/ConnectionProblemPrompt.h"
-#include "core/ContentCheck.h"
-#include "core/ContentDatabase.h"
-#include "core/ExitGameListener.h"
-#include "core/LoadingController.h"
-#include "core/PlayerInteruptCaseController.h"
-#include "core/SceneSetup.h"
+#include "core/CoreAssembly.h"
 #include "core/SO_ID.h"
-#include "ui/FloatingTextPool.h"
-#include "ui/MainInterfaceView.h"
-#include "ui/MainUIController.h"
-#include "ui/NamingTown.h"
-#include "ui/PromptViews.h"
-#include "ui/WarningPrompt.h"
-#include "ui/PlayerStatusUI.h"
-#include "ui/TweenAnimationPanel.h"
-#include "shop/ListingObjUI.h"
-#include "shop/ListingObjUITimer.h"
-#include "shop/SO_PurchaseItemData.h"
-#include "shop/ShopContentSection.h"
-#include "shop/ShopController.h"
-#include "shop/ShopPanelView.h"
-#include "shop/SkipTimePurchaseController.h"
-#include "engine/ui/UiButton.h"
-#include "core/ObjPoolingManager.h"
-#include "frogs/FrogsAssembly.h"
-#include "frogs/FrogsContentSection.h"
-#include "engine/ui/UiSlider.h"
-#include "world/UnderConstructorUI.h"
-#include "buildings/PanelObjectInfo.h"
-#include "buildings/FoodcartTabView.h"
-#include "buildings/PanelObjectInfoView.h"
-#include "buildings/RemovalConfirmPrompt.h"
-#include "buildings/UpgradeBuildingPromptView.h"
-#include "persistence/PaymentCurrency.h"
-#include "ui/ParticleEffectSpawner.h"
-#include "ui/VideoPlayer.h"
+#include "core/SceneSetup.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "engine/AppWindow.h"
-#include "engine/Camera2D.h"
-#include "engine/audio/AudioSynth.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
-#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/ScriptRunner.h"
-#include "engine/TileLayer.h"
+#include "engine/WorkerPool.h"
+#include "engine/audio/AudioSynth.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/SdlUiPainter.h"
 #include "engine/ui/UiFonts.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/UiText.h"
-#include "engine/WorkerPool.h"
-#include "persistence/BackpackManager.h"
-#include "persistence/BackpackPanelView.h"
-#include "persistence/JsonPrefsSaveDriver.h"
+#include "frogs/FrogsAssembly.h"
+#include "persistence/PersistenceAssembly.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/PlayerDecorationData.h"
@@ -83,87 +42,29 @@
 #include "persistence/SO_PlayerItemData.h"
 #include "persistence/StaticJsonPrefs.h"
 #include "persistence/StaticPlayerBackpack.h"
-#include "ponds/LandscapingDrawBuilder.h"
-#include "ponds/LandscapingManager.h"
-#include "ponds/LandscapingPanelView.h"
 #include "ponds/MapPond.h"
-#include "ponds/PondWaterAnimator.h"
-#include "ponds/SO_PondsTilesStaticDatas.h"
+#include "ponds/PondsAssembly.h"
 #include "rewards/DailyRewardManager.h"
-#include "rewards/DailyRewardPanelView.h"
-#include "rewards/DailyRewardsContentSection.h"
+#include "rewards/RewardsAssembly.h"
+#include "shop/ShopAssembly.h"
 #include "time/RuntimeTimerController.h"
-#include "tutorial/DialogueUI.h"
-#include "tutorial/DialogueUIView.h"
-#include "tutorial/TutorialsContentSection.h"
-#include "world/CameraController.h"
-#include "world/GridCellTemplates.h"
-#include "world/MapBuilderConstructorTemplate.h"
-#include "world/MapInGridSystem.h"
-#include "world/MapExpand.h"
-#include "world/MapObjectBuilder.h"
-#include "world/PurchaseExpandMapPromptView.h"
-#include "world/PlayerInputListener.h"
-#include "world/PointerDragController.h"
-#include "world/PointerDragPanel.h"
-#include "world/SO_ExpandMapStaticData.h"
+#include "time/TimeAssembly.h"
+#include "tutorial/TutorialAssembly.h"
+#include "ui/UiAssembly.h"
+#include "ui/WarningPrompt.h"
+#include "world/WorldAssembly.h"
 
 namespace Mirewick {
 
 namespace {
 
 constexpr float FRAME_SECONDS = 1.0f / 60.0f;
-// Sort orders of the interface layers, bottom to top.
-constexpr int SORT_PROMPTS = 800;
-constexpr int SORT_LOADING = 900;
-constexpr int SORT_CONNECTION = 950;
-constexpr int SORT_EFFECTS = 1000;
-
-// A visible control always does something: until its feature lands, each of these stays hidden.
-// The feature's own assembly turns its flag on when it arrives.
-constexpr bool SHOW_DAILY_REWARD_BUTTON = true;   // the main interface's "Daily" (daily rewards)
-constexpr bool SHOW_MILESTONE_BUTTON = false;     // the main interface's "Goals"
-constexpr bool SHOW_SETTING_BUTTON = false;       // the main interface's settings
-constexpr bool SHOW_SKIP_BY_VIDEO_BUTTON = false; // the skip-time prompt's "Video"
-
-/// Hides a control whose feature is not there yet; false when it stays, so callers can leave
-/// it out of what they wire.
-bool Keep(Engine::UiButton* button, bool shown) {
-    if (button && !shown) {
-        button->Object().SetActive(false);
-    }
-    return shown;
-}
 
 // Set by SIGINT/SIGTERM; the loop ends cleanly at the next frame.
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-void OnStopSignal(int) { g_stopRequested = 1; }
-
-/// The town's extent in world units around the grid's centre, for the camera's bounds.
-struct TownExtent {
-    Engine::Vec2 min{-12, -12};
-    Engine::Vec2 max{12, 12};
-};
-
-TownExtent ExtentOf(const SO_ExpandMapStaticData& expansion) {
-    const auto& regions = expansion.ExpandMapDefaultDatas;
-    if (regions.empty()) {
-        return {};
-    }
-    Engine::Vec2Int lo = regions.front().StartMatrixIndex;
-    Engine::Vec2Int hi = regions.front().EndMatrixIndex;
-    for (const auto& r : regions) {
-        lo = {std::min({lo.x, r.StartMatrixIndex.x, r.EndMatrixIndex.x}),
-              std::min({lo.y, r.StartMatrixIndex.y, r.EndMatrixIndex.y})};
-        hi = {std::max({hi.x, r.StartMatrixIndex.x, r.EndMatrixIndex.x}),
-              std::max({hi.y, r.StartMatrixIndex.y, r.EndMatrixIndex.y})};
-    }
-    // The grid puts the centre cell of its bounding rectangle at the world origin; one border
-    // row of bushes lies around it.
-    const float w = float(hi.x - lo.x + 1);
-    const float h = float(hi.y - lo.y + 1);
-    return {{-w / 2.0f - 1.0f, -h / 2.0f - 1.0f}, {w / 2.0f + 1.0f, h / 2.0f + 1.0f}};
+void OnStopSignal(int) {
+    g_stopRequested = 1;
 }
 
 }  // namespace
@@ -175,7 +76,8 @@ GameApp::~GameApp() = default;
 
 bool GameApp::Start() {
     ContentErrors errors;
-    _content = ContentDatabase::Load(ContentCheck::ContentDir(_settings), ContentCheck::AssetsDir(_settings), errors);
+    _content =
+        GameContent::Load(ContentCheck::ContentDir(_settings), ContentCheck::AssetsDir(_settings), errors);
     if (!_content) {
         Engine::Log::Error("The game's content cannot be loaded:\n" + errors.Report());
         return false;
@@ -206,9 +108,9 @@ bool GameApp::Start() {
     _scene->SetService<Engine::Renderer>(&_window->GetRenderer());
     _scene->SetService<Engine::UiSystem>(_ui.get());
     _mainThread = std::make_unique<Engine::MainThreadQueue>();
-    _workers = std::make_unique<Engine::WorkerPool>(*_mainThread, _settings.workerThreads < 0
-                                                                       ? Engine::WorkerPool::DefaultThreadCount()
-                                                                       : _settings.workerThreads);
+    _workers = std::make_unique<Engine::WorkerPool>(
+        *_mainThread,
+        _settings.workerThreads < 0 ? Engine::WorkerPool::DefaultThreadCount() : _settings.workerThreads);
     _scene->SetService<Engine::MainThreadQueue>(_mainThread.get());
     _scene->SetService<Engine::WorkerPool>(_workers.get());
     const Engine::Vec2Int screen = _window->ScreenSize();
@@ -249,7 +151,21 @@ bool GameApp::Start() {
     _scene->SetService<Engine::AudioSystem>(_audio.get());
 
     StaticJsonPrefs::Configure(_settings.dataDir, _settings.cipherPassword);
-    BuildScene();
+    // A mistake in how the scene is put together stops the game before its first frame.
+    try {
+        BuildScene();
+        _sceneSetup = &_assembled.Require<World::SceneSetup>();
+        _timer = &_assembled.Require<World::RuntimeTimerController>();
+        _playerData = &_assembled.Require<PlayerDataManager>();
+        _dailyRewards = _assembled.Find<DailyRewardManager>();
+    } catch (const std::logic_error& e) {
+        Engine::Log::Error(std::string("The game's scene cannot be assembled: ") + e.what());
+        return false;
+    }
+    if (!_startup.Refusals().empty()) {
+        Engine::Log::Error("The game's start-up order is inconsistent: " + _startup.Refusals().front());
+        return false;
+    }
     if (StaticJsonPrefs::LoadRefusal()) {
         return false;  // no file of the save can be read (the store said why): play on none of them
     }
@@ -267,380 +183,54 @@ bool GameApp::Start() {
     // The pond's morning tune plays once the town is on screen.
     _music = StaticEventsManager::OnGameReady.Subscribe([audio] {
         if (const Engine::AudioClip* tune = audio->Clips().Find(Engine::AudioSynth::MUSIC_MORNING_POND)) {
-            audio->Play(*tune, Engine::AudioMixer::MUSIC_GROUP, 1.0f, true);  // mixed to the effects' loudness
+            audio->Play(*tune, Engine::AudioMixer::MUSIC_GROUP, 1.0f,
+                        true);  // mixed to the effects' loudness
         }
     });
     return true;
 }
 
 void GameApp::BuildScene() {
-    Engine::Scene& scene = *_scene;
-    Engine::SceneBuildScope build(scene);
+    Engine::SceneBuildScope build(*_scene);
+    AssemblyContext ctx(*_scene, _assembled, *_content, _settings, _sounds, _startup,
+                        [this](int exitCode) { Quit(exitCode); });
 
-    // Start-up is added first so that its creation step (the save store read, fresh event lists)
-    // precedes every other component's.
-    auto& root = scene.CreateObject("SceneSetup");
-    _sceneSetup = &root.AddComponent<World::SceneSetup>();
-    World::SceneSetup::References& refs = _sceneSetup->Refs();
-
-    auto& managers = scene.CreateObject("Managers");
-    managers.AddComponent<Engine::Physics2D>();
-    managers.AddComponent<JsonPrefsSaveDriver>();
-    managers.AddComponent<PlayerInteruptCaseController>();
-
-    // The clock.
-    auto& timerObject = managers.CreateChild("RuntimeTimerController");
-    _timer = &timerObject.AddComponent<World::RuntimeTimerController>(_settings.timeUrl);
-    refs.timerControl = _timer;
-
-    // The world camera and the player's pointer on the town.
-    const TownExtent extent = ExtentOf(_content->Expansion());
-    auto& cameraObject = scene.CreateObject("WorldCamera");
-    auto& camera = cameraObject.AddComponent<Engine::Camera2D>(7.0f);
-    camera.SetBackgroundColor({0.36f, 0.55f, 0.3f, 1.0f});
-    cameraObject.AddComponent<World::CameraController>(extent.min, extent.max, 3.0f, 14.0f);
-    refs.inputListener = &managers.CreateChild("PlayerInputListener").AddComponent<World::PlayerInputListener>();
-
-    // The town grid.
-    auto& gridObject = scene.CreateObject("MapInGridSystem");
-    auto& grid = gridObject.AddComponent<World::MapInGridSystem>();
-    auto& tiles = gridObject.CreateChild("Tiles").AddComponent<Engine::TileLayer>(Engine::Vec2{1, 1});
-    grid.SetTileLayer(&tiles);
-    grid.SetBaseGroundTemplate(World::GridCellTemplates::BaseGroundTemplate());
-    grid.SetBoundBaseGroundTemplate(World::GridCellTemplates::BoundBaseGroundTemplate());
-    grid.SetExpandMapParent(&gridObject.CreateChild("ExpandMaps"));
-    grid.SetMapExpandTemplate(World::MapExpand::Template());
-    grid.SetPondTilesStaticData(&_content->Ponds());
-    tiles.Object().AddComponent<World::PondWaterAnimator>(&tiles);
-    refs.gridSystem = &grid;
-
-    // The frogs, the paths they walk and swim, and the pool they are made from.
-    FrogsAssembly::Parts frogs = FrogsAssembly::Build(managers, tiles, grid, _content->Section<FrogsContentSection>(),
-                                                      Sound(Engine::AudioSynth::SPLASH));
-    refs.frogInitializeSpawner = frogs.spawner;
-    managers.AddComponent<ObjPoolingManager>(std::vector<ObjPoolingTemplate>{frogs.frogPool},
-                                             &scene.CreateObject("PooledObjects"));
-
-    // The builder of everything that stands on the grid, and its construction sites.
-    World::MapBuilderConstructorTemplate::Register(
-        scene, {Sound(Engine::AudioSynth::PANEL_OPEN), Sound(Engine::AudioSynth::BUTTON_CLICK)});
-    auto& builder = managers.CreateChild("MapObjectBuilder").AddComponent<World::MapObjectBuilder>();
-    World::MapObjectBuilder::References& builderRefs = builder.Refs();
-    builderRefs.mapGridSystem = &grid;
-    builderRefs.buildingStaticData = &_content->Buildings();
-    builderRefs.decorationStaticData = &_content->Decorations();
-    builderRefs.sfxOnBuildingPlaced = Sound(Engine::AudioSynth::BUTTON_CLICK);
-    builderRefs.sfxOnCancelPlaced = Sound(Engine::AudioSynth::PANEL_CLOSE);
-    builderRefs.sfxOnBuilding = Sound(Engine::AudioSynth::BUILD_HAMMER);
-    builderRefs.sfxOnBuildingDestroyed = Sound(Engine::AudioSynth::SPLASH);
-    builderRefs.sfxOnShowPromptBuildingUpgrade = Sound(Engine::AudioSynth::PANEL_OPEN);
-    builderRefs.sfxOnConfirmBuildingUpgrade = Sound(Engine::AudioSynth::UPGRADE_FANFARE);
-    builderRefs.sfxClaimIncome = Sound(Engine::AudioSynth::PEBBLE_COLLECT);
-    builderRefs.pondsTilesStaticData = &_content->Ponds();
-    builderRefs.pondsShopData = &_content->Section<ShopContentSection>()->PondShopData();
-    builderRefs.tileDeletSelectedTemplate = World::LandscapingPanelView::TileSelectorTemplate();
-    // Ponds call frogs to swim with the frog agent's two moves: to a pond tile and back to town.
-    builderRefs.pondFrogCalls = {&FrogsAssembly::SendFrogToTarget, &FrogsAssembly::SendFrogToWorld};
-    refs.mapBuilder = &builder;
-
-    // Edit mode: the drag-and-place panel and its controller, whose hooks the shop and the
-    // builder call.
-    auto dragAuthored = World::PointerDragPanel::Build(scene);
-    dragAuthored.buildingCatalogue = &_content->Buildings();
-    managers.CreateChild("PointerDragController").AddComponent<World::PointerDragController>(dragAuthored);
-
-    // The player's saved state, loaded last.
-    auto& dataObject = managers.CreateChild("PlayerDataManager");
-    _playerData = &dataObject.AddComponent<PlayerDataManager>();
-    PlayerDataManager::References& dataRefs = _playerData->Refs();
-    dataRefs.expandMapsStaticData = &_content->Expansion();
-    dataRefs.objectBuilder = &builder;
-    dataRefs.skipTutorial = _settings.skipTutorial;
-    if (const auto* tutorials = _content->Section<TutorialsContentSection>()) {
-        dataRefs.ftueTutorialID = tutorials->FirstTimeTutorial();
-        dataRefs.buildingCraftTutorialID = tutorials->BuildingCraftTutorial();
-        dataRefs.buildingPicnicMatTutorialID = tutorials->PicnicMatTutorial();
-        dataRefs.picnicMatBuildingID = tutorials->PicnicMatBuilding();
-        dataRefs.TutorialsID = tutorials->All();
-    }
-    refs.playerData = _playerData;
-
-    // The interface.
-    auto& canvas = scene.CreateObject("Canvas");
-    BuildInterface(canvas, managers, builder);
-
-    // Effects: floating texts over the town and over the interface, particle bursts, the intro.
-    auto& effects = canvas.CreateChild("Effects");
-    auto& effectsLayer = effects.AddComponent<Engine::UiWidget>(Engine::UiLayout::FullScreen());
-    effectsLayer.SetBlocksPointer(false);
-    // Above every panel and prompt: a refusal hidden behind the panel that caused it says nothing.
-    effectsLayer.SetSortOrder(SORT_EFFECTS);
-    effects.CreateChild("FloatingTextPoolWorld").AddComponent<FloatingTextPool>();
-    auto& screenTexts = effects.CreateChild("FloatingTextPoolScreen").AddComponent<FloatingTextPool>();
-    screenTexts._positionState = FloatingTextObj::Position_State::Screen;
-    scene.CreateObject("ParticleEffectSpawner").AddComponent<ParticleEffectSpawner>();
-    refs.videoPlayer = &scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>();
-    // The dialogue box, raised through `TriggerDialogue` (its tables were read with the content).
-    auto dialogue = DialogueUIView::Build(canvas);
-    dialogue.sfxOnClick = Sound(Engine::AudioSynth::BUTTON_CLICK);
-    dialogue.sfxOnPanelShow = Sound(Engine::AudioSynth::PANEL_OPEN);
-    refs.dialogueUI = &canvas.CreateChild("DialogueUI").AddComponent<DialogueUI>(std::move(dialogue));
-    refs.exitGameListener = managers.GetComponentInChildren<World::ExitGameListener>(true);
-    JoinBackKey();
+    // Each subsystem adds its own managers and views. The order is that of the scene's objects,
+    // of their creation steps and of the interface layers with the same sort order; start-up
+    // goes first so that its creation steps (the save store read, fresh event lists) precede
+    // every other component's.
+    CoreAssembly::BuildStartUp(ctx);
+    PersistenceAssembly::BuildSaveStore(ctx);
+    BuildingsAssembly::BuildSaveRecords(ctx);
+    TimeAssembly::Build(ctx);
+    WorldAssembly::BuildTown(ctx);
+    PondsAssembly::BuildWater(ctx);
+    FrogsAssembly::BuildFrogs(ctx);
+    WorldAssembly::BuildBuilder(ctx);
+    PondsAssembly::BuildPondBuilding(ctx);
+    PersistenceAssembly::BuildPlayerData(ctx);
+    // The interface: the main interface, the panels it opens, the prompts over them.
+    UiAssembly::BuildMainInterface(ctx);
+    ShopAssembly::BuildShop(ctx);
+    PersistenceAssembly::BuildBackpack(ctx);
+    RewardsAssembly::BuildDailyReward(ctx);
+    PondsAssembly::BuildLandscapingPanel(ctx);
+    UiAssembly::BuildNamingAndWarning(ctx);
+    ShopAssembly::BuildSkipTimePrompt(ctx);
+    WorldAssembly::BuildConstructionPanel(ctx);
+    BuildingsAssembly::BuildObjectInfoPanel(ctx);
+    WorldAssembly::BuildExpandMapPrompt(ctx);
+    CoreAssembly::BuildPrompts(ctx);
+    PersistenceAssembly::BuildSaveProblemPrompt(ctx);
+    UiAssembly::BuildEffects(ctx);
+    TutorialAssembly::BuildDialogue(ctx);
+    // The panels and prompts the assemblies named close on the back key.
+    CoreAssembly::JoinBackKey(ctx);
 }
 
-void GameApp::BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers,
-                             World::MapObjectBuilder& builder) {
-    using App::UiKit;
-    using Engine::UiAnchor;
-    using Engine::UiLayout;
-    World::SceneSetup::References& refs = _sceneSetup->Refs();
-
-    // The main interface: the status bar and the buttons around the town.
-    auto mainWidgets = MainInterfaceView::Build(canvas);
-    refs.mainUIControl = &managers.AddComponent<MainUIController>(mainWidgets.root);
-    refs.statusUI = mainWidgets.StatusUI();
-    Keep(mainWidgets.openDailyRewardButton, SHOW_DAILY_REWARD_BUTTON);
-    Keep(mainWidgets.openMilestoneButton, SHOW_MILESTONE_BUTTON);
-    Keep(mainWidgets.openSettingButton, SHOW_SETTING_BUTTON);
-
-    // The shop.
-    auto shop = ShopPanelView::Build(canvas, mainWidgets.openShopButton, mainWidgets.shopRedDot);
-    ShopPanelView::ApplyContent(shop, *_content->Section<ShopContentSection>());
-    shop.objectBuilder = &builder;
-    refs.shopController = &managers.AddComponent<ShopController>(std::move(shop));
-
-    // The backpack, opened from the main interface; it loads the saved items on its first frame.
-    auto backpack = World::BackpackPanelView::Build(canvas, mainWidgets.openBackpackButton);
-    backpack.itemDataStorage = &_content->Items();
-    backpack.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
-    backpack.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
-    refs.backpackManager = &managers.AddComponent<World::BackpackManager>(std::move(backpack));
-    // The daily reward, from the main interface's daily button and by itself on a new day.
-    auto daily = DailyRewardPanelView::Build(canvas, mainWidgets.openDailyRewardButton, mainWidgets.dailyRewardRedDot);
-    daily.dailyRewardsDatas = _content->Section<DailyRewardsContentSection>()->DayPointers();
-    daily.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
-    daily.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
-    daily.sfxOnClaimDailyReward = Sound(Engine::AudioSynth::REWARD_CHIME);
-    _dailyRewards = &managers.AddComponent<DailyRewardManager>(std::move(daily));
-    // The pond panel and the surface ponds are drawn on.
-    auto ponds = World::LandscapingPanelView::Build(canvas, mainWidgets.openLandscapingButton);
-    World::LandscapingPanelView::ApplyContent(ponds, *_content->Section<ShopContentSection>());
-    ponds.manager.objectBuilder = &builder;
-    auto& drawing = canvas.CreateChild("LandscapingDrawBuilder");
-    refs.landscapingDrawBuilder = &drawing.AddComponent<World::LandscapingDrawBuilder>(ponds.drawing);
-    auto& landscaping = canvas.CreateChild("LandscapingManager");
-    landscaping.AddComponent<World::LandscapingManager>(std::move(ponds.manager));
-
-    // The town-naming panel (for the opening tutorial and the town hall) and the warning notice.
-    auto naming = PromptViews::BuildNamingTown(canvas);
-    naming.sfxOnConfirmName = Sound(Engine::AudioSynth::REWARD_CHIME);
-    refs.namingTown = &canvas.CreateChild("NamingTown").AddComponent<NamingTown>(std::move(naming));
-    auto warning = PromptViews::BuildWarningPrompt(canvas);
-    warning.sfxOpenPanel = Sound(Engine::AudioSynth::PANEL_OPEN);
-    warning.sfxClosePanel = Sound(Engine::AudioSynth::PANEL_CLOSE);
-    canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning));
-
-    BuildSkipTimePrompt(canvas);
-    BuildConstructionPanel(canvas);
-
-    // The info panel of a tapped building or decoration: move, upgrade, remove.
-    auto objectInfo = World::PanelObjectInfoView::Build(canvas);
-    objectInfo.sfxOnTabClicked = Sound(Engine::AudioSynth::BUTTON_CLICK);
-    objectInfo.foodcart.refreshNowPurchaseItemData = World::FoodcartTabView::RefreshNowPrice(_content->Buildings());
-    auto& infoPanel =
-        canvas.CreateChild("PanelObjectInfo").AddComponent<World::PanelObjectInfo>(std::move(objectInfo));
-    // Removing cannot be undone: the player confirms it, the prompt naming the object.
-    auto removal = UiKit::MakePrompt(canvas, "_removeConfirmPrompt", "Remove it?",
-                                     "This cannot be undone.", SORT_PROMPTS - 5);
-    auto* question = removal.panel->FindChild("_removeConfirmPrompt_title")->GetComponent<Engine::UiText>();
-    auto& removeButton = UiKit::Button(*removal.panel, "_confirmRemoveButton", "Remove", UiKit::ButtonStyle::Red,
-                                       UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
-    auto& keepButton = UiKit::Button(*removal.panel, "_cancelRemoveButton", "Keep", UiKit::ButtonStyle::Green,
-                                     UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
-    auto& confirmRemoval = canvas.CreateChild("RemovalConfirmPrompt")
-                               .AddComponent<RemovalConfirmPrompt>(removal.root, question, &removeButton, &keepButton);
-    auto* removalTween = &removal.panel->AddComponent<TweenAnimationPanel>();
-    confirmRemoval.SetOpeningAnimation([removalTween] { removalTween->OpenPanel(); });
-    infoPanel.SetConfirmRemoval([&confirmRemoval](const std::string& what, std::function<void()> remove) {
-        confirmRemoval.Ask(what, std::move(remove));
-    });
-    auto upgrade = UpgradeBuildingPromptView::Build(canvas);
-    upgrade.mapBuildingStaticData = &_content->Buildings();
-    upgrade.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
-    upgrade.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
-    refs.upgradeBuildingPrompt = &canvas.AddComponent<UpgradeBuildingPrompt>(std::move(upgrade));
-    auto land = World::PurchaseExpandMapPromptView::Build(canvas, _content->Buildings(), _content->Expansion());
-    land.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
-    land.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
-    refs.expandMapPrompt = &canvas.AddComponent<World::PurchaseExpandMapPrompt>(std::move(land));
-
-    // Loading screen: the splash with the game's name.
-    auto& loadingObject = canvas.CreateChild("_uiLoading");
-    auto& splash = loadingObject.AddComponent<Engine::UiImage>(Engine::Sprite("ui/loading_splash.svg", {1080, 1920}),
-                                                               UiLayout::FullScreen());
-    splash.SetSortOrder(SORT_LOADING);
-    auto& title = UiKit::Text(loadingObject, "_loadingTitle", "Mirewick", 150.0f,
-                              UiLayout::At(UiAnchor::Top, {0, 520}, {1000, 200}), true);
-    title.SetColor({1.0f, 0.97f, 0.88f, 1});
-    title.SetOutline(6.0f, {0.2f, 0.25f, 0.35f, 0.9f});
-    auto& subtitle = UiKit::Text(loadingObject, "_loadingText", "Waking the frogs…", 56.0f,
-                                 UiLayout::At(UiAnchor::Top, {0, 700}, {1000, 90}));
-    subtitle.SetColor({1.0f, 0.95f, 0.85f, 1});
-    subtitle.SetOutline(3.0f, {0.2f, 0.25f, 0.35f, 0.8f});
-    loadingObject.SetActive(false);
-    _loading = &canvas.AddComponent<LoadingController>(&loadingObject);
-
-    // The exit prompt on the back key.
-    auto exitPrompt = UiKit::MakePrompt(canvas, "_exitPrompt", "Leave the pond?",
-                                        "Your town is saved and the frogs will wait for you.", SORT_PROMPTS);
-    auto& confirm = UiKit::Button(*exitPrompt.panel, "_confirmExitButton", "Quit", UiKit::ButtonStyle::Red,
-                                  UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
-    auto& cancel = UiKit::Button(*exitPrompt.panel, "_cancelExitButton", "Stay", UiKit::ButtonStyle::Green,
-                                 UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
-    auto& exitObject = canvas.CreateChild("ExitGameListener");
-    auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(exitPrompt.root, Sound(Engine::AudioSynth::PANEL_OPEN),
-                                                                         Sound(Engine::AudioSynth::PANEL_CLOSE));
-    exitListener.SetButtons(&confirm, {&cancel});
-    auto* exitTween = &exitPrompt.panel->AddComponent<TweenAnimationPanel>();
-    exitListener.SetOpeningAnimation([exitTween] { exitTween->OpenPanel(); });
-    exitListener.SetQuitApplication([this] { Quit(0); });
-    // Found by the start-up through the managers' tree.
-    exitObject.SetParent(_scene->Find("Managers"), false);
-
-    // The connection prompt, shown by the clock while the time service cannot be reached.
-    auto connection = UiKit::MakePrompt(canvas, "_connectionPrompt", "No connection",
-                                        "The pond clock cannot reach its server. Trying again…", SORT_CONNECTION);
-    auto& retry = UiKit::Button(*connection.panel, "_retryButton", "Retry", UiKit::ButtonStyle::Blue,
-                                UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
-    auto& quit = UiKit::Button(*connection.panel, "_quitButton", "Quit", UiKit::ButtonStyle::Red,
-                               UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
-    auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
-    prompt.SetQuitApplication([this] { Quit(0); });
-
-    App::SaveProblemPromptView::Build(canvas, SORT_PROMPTS + 50);
+bool GameApp::IsGameReady() const {
+    return _sceneSetup && _sceneSetup->IsGameReady();
 }
-
-const SO_ID* GameApp::Sound(const std::string& clipId) {
-    auto& id = _soundIds[clipId];
-    if (!id) {
-        id = std::make_unique<SO_ID>(clipId);
-    }
-    return id.get();
-}
-
-void GameApp::BuildSkipTimePrompt(Engine::SceneObject& canvas) {
-    using App::UiKit;
-    using Engine::UiAnchor;
-    using Engine::UiLayout;
-    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
-                                    "Pay ShinyPebbles to skip the wait, or watch a short video.", SORT_PROMPTS - 10);
-    prompt.panel->AddComponent<TweenAnimationPanel>();
-    auto& timer = UiKit::Text(*prompt.panel, "_skipTimeText", "", 54.0f,
-                              UiLayout::At(UiAnchor::Center, {0, 130}, {700, 70}), true);
-    timer.SetColor({0.25f, 0.45f, 0.3f, 1});
-    auto& confirm = UiKit::Button(*prompt.panel, "_confirmSkipButton", "", UiKit::ButtonStyle::Green,
-                                  UiLayout::At(UiAnchor::Bottom, {-190, -110}, {320, 120}));
-    auto& icon = confirm.Object().CreateChild("_skipPriceIcon").AddComponent<Engine::UiImage>(
-        Engine::Sprite("ui/shiny_pebble.svg", {96, 96}), UiLayout::At(UiAnchor::Left, {56, 0}, {72, 72}));
-    auto* priceText = confirm.Object().GetComponentInChildren<Engine::UiText>();
-    auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
-    auto& ads = UiKit::Button(*prompt.panel, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
-                              UiLayout::At(UiAnchor::Bottom, {190, -110}, {320, 120}));
-    const bool skipByVideo = Keep(&ads, SHOW_SKIP_BY_VIDEO_BUTTON);
-    if (!skipByVideo) {
-        confirm.SetLayout(UiLayout::At(UiAnchor::Bottom, {0, -110}, {320, 120}));
-    }
-    auto& close = UiKit::IconButton(*prompt.panel, "_closeSkipTimeButton", "icon_close",
-                                    UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
-
-    // One ShinyPebble for every started minute of the wait.
-    _skipTimePrice = std::make_unique<SO_PurchaseItemData>();
-    _skipTimePrice->Prices = {PaymentCurrency{PaymentCurrency::Currency_ID::ShinyPebbles, 1}};
-
-    SkipTimePurchaseController::Authored authored;
-    authored.promptUI = prompt.root;
-    authored.timerText = &timer;
-    authored.shinyPebblesPriceTag = &priceTag;
-    authored.confirmSkipButton = &confirm;
-    authored.adsButton = skipByVideo ? &ads : nullptr;
-    authored.closeButton = &close;
-    authored.fullTimeSkipItemData = _skipTimePrice.get();
-    authored.sfxOnOpenUI = Sound(Engine::AudioSynth::PANEL_OPEN);
-    authored.sfxOnCloseUI = Sound(Engine::AudioSynth::PANEL_CLOSE);
-    authored.sfxOnSkipTimeByAds = Sound(Engine::AudioSynth::REWARD_CHIME);
-    authored.sfxOnSkipTimeByShinyPebbles = Sound(Engine::AudioSynth::PEBBLE_COLLECT);
-    auto& controller = canvas.CreateChild("SkipTimePurchaseController").AddComponent<SkipTimePurchaseController>(authored);
-    auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
-    controller.SetOpeningAnimation([tween] { tween->OpenPanel(); });
-}
-
-void GameApp::BuildConstructionPanel(Engine::SceneObject& canvas) {
-    using App::UiKit;
-    using Engine::UiAnchor;
-    using Engine::UiLayout;
-    auto prompt = UiKit::MakePrompt(canvas, "_constructionPanel", "", "", SORT_PROMPTS - 20);
-    prompt.panel->AddComponent<TweenAnimationPanel>();
-    auto* title = prompt.panel->FindChild("_constructionPanel_title")->GetComponent<Engine::UiText>();
-    auto& icon = prompt.panel->CreateChild("_buildingIcon").AddComponent<Engine::UiImage>(
-        Engine::Sprite(), UiLayout::At(UiAnchor::Center, {0, -40}, {300, 200}));
-    icon.SetPreserveAspect(true);
-    auto& sliderObject = prompt.panel->CreateChild("_constructionTimer");
-    auto& slider = sliderObject.AddComponent<Engine::UiSlider>(UiLayout::At(UiAnchor::Center, {0, 110}, {620, 44}));
-    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
-    track.borders = {16, 16, 0, 0};
-    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
-    fill.borders = {16, 16, 0, 0};
-    slider.SetTrackSprite(track);
-    slider.SetFillSprite(fill);
-    slider.SetInteractable(false);
-    auto& timerText = UiKit::Text(sliderObject, "_constructionTimerText", "", 40.0f, UiLayout::Stretch(), true);
-    timerText.SetColor({1, 1, 1, 1});
-    timerText.SetOutline(3.0f, {0.2f, 0.25f, 0.2f, 0.9f});
-    auto& timer = sliderObject.AddComponent<ListingObjUITimer>(&slider, &timerText);
-    auto& speedUp = UiKit::Button(*prompt.panel, "_speedUpButton", "Finish now", UiKit::ButtonStyle::Yellow,
-                                  UiLayout::At(UiAnchor::Bottom, {0, -100}, {420, 120}));
-    auto& close = UiKit::IconButton(*prompt.panel, "_closeConstructionButton", "icon_close",
-                                    UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
-
-    World::UnderConstructorUI::Authored authored;
-    authored.ui = prompt.root;
-    authored.txtTitle = title;
-    authored.buildingIcon = &icon;
-    authored.timerUI = &timer;
-    authored.speedUpButton = &speedUp;
-    authored.closeButton = &close;
-    auto& panel = canvas.CreateChild("UnderConstructorUI").AddComponent<World::UnderConstructorUI>(authored);
-    auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
-    panel.SetOpeningAnimation([tween] { tween->OpenPanel(); });
-}
-
-void GameApp::JoinBackKey() {
-    // The buttons that close each panel and prompt (the exit prompt's is "Stay"): while one
-    // shows, the back key presses it, the topmost first.
-    static const std::set<std::string> kClosers = {
-        "_closeShopButton",        "_closePanelButton",     "_closeLandscapingButton", "_closeButton",
-        "_closeObjectInfoButton",  "_closeConstructionButton", "_closeSkipTimeButton", "_closeNamingButton",
-        "_closeSaveProblemButton", "_cancelExitButton", "_cancelRemoveButton"};
-    std::vector<Engine::SceneObject*> pending;
-    for (const auto& root : _scene->Roots()) {
-        pending.push_back(root.get());
-    }
-    while (!pending.empty()) {
-        Engine::SceneObject* o = pending.back();
-        pending.pop_back();
-        if (kClosers.count(o->Name())) {
-            if (auto* button = o->GetComponent<Engine::UiButton>()) {
-                BackKeyClosable::OnButton(*button);
-            }
-        }
-        for (const auto& child : o->Children()) {
-            pending.push_back(child.get());
-        }
-    }
-}
-
-bool GameApp::IsGameReady() const { return _sceneSetup && _sceneSetup->IsGameReady(); }
 
 void GameApp::Quit(int exitCode) {
     _quit = true;
@@ -651,7 +241,8 @@ int GameApp::Run() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     using Clock = std::chrono::steady_clock;
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
     auto next = Clock::now();
     // Game seconds run since game-ready; negative until then.
     double secondsAfterReady = -1.0;
@@ -706,7 +297,8 @@ int GameApp::Run() {
     // A save requested in the last second would otherwise be lost with the run, and one in
     // flight would be cut off.
     if (!StaticJsonPrefs::FinishSaving()) {
-        std::fprintf(stderr, "mirewick: the last save failed (%s): changes since the last saved town are lost\n",
+        std::fprintf(stderr,
+                     "mirewick: the last save failed (%s): changes since the last saved town are lost\n",
                      StaticJsonPrefs::LastSaveReason().c_str());
         _exitCode = _exitCode != 0 ? _exitCode : EXIT_SAVE_FAILED;
     }
@@ -765,7 +357,8 @@ std::string GameApp::SummaryJson() const {
     }
     j["backpack"] = backpack;
     EconomySummary::Add(j, _playerData);
-    j["warningDontShowToday"] = StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
+    j["warningDontShowToday"] =
+        StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
     if (_dailyRewards && _dailyRewards->IsSetupDone()) {
         j["dailyRewardCounter"] = _dailyRewards->Data().dailyRewardCounter;
         j["dailyRewardOpen"] = _dailyRewards->IsRewardOpen();

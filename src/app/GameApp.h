@@ -1,9 +1,11 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
+#include "core/AssemblyRegistry.h"
+#include "core/SoundLookup.h"
+#include "core/StartupSequence.h"
 #include "engine/Channel.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
@@ -14,7 +16,6 @@ class ScriptRunner;
 class AudioSystem;
 class MainThreadQueue;
 class Scene;
-class SceneObject;
 class UiSystem;
 class UiPainter;
 class UiTextEngine;
@@ -23,22 +24,18 @@ class WorkerPool;
 
 namespace Mirewick::World {
 class SceneSetup;
-class MapObjectBuilder;
 class RuntimeTimerController;
 }  // namespace Mirewick::World
 
 namespace Mirewick {
 
 class BackKeyStack;
-
 class ContentDatabase;
-class SO_ID;
-class SO_PurchaseItemData;
-class LoadingController;
-class PlayerDataManager;
 class DailyRewardManager;
+class PlayerDataManager;
 
-/// Assembles the one game scene and runs it, in a window or headless.
+/// Opens the window and the engine's services, has every subsystem assemble its part of the one
+/// game scene, and runs it, in a window or headless.
 ///
 /// A headless run waits for the server time (frames paced to the wall clock so that retries keep
 /// their real interval), completes start-up, then runs `--seconds` of game time in fixed frames
@@ -70,25 +67,22 @@ public:
 
 private:
     void BuildScene();
-    void BuildInterface(Engine::SceneObject& canvas, Engine::SceneObject& managers, World::MapObjectBuilder& builder);
-    /// Every panel and prompt joins the back key through its close button.
-    void JoinBackKey();
-    void BuildSkipTimePrompt(Engine::SceneObject& canvas);
-    void BuildConstructionPanel(Engine::SceneObject& canvas);
-    /// The identity of a synthesised sound, made on first use.
-    const SO_ID* Sound(const std::string& clipId);
 
     // Members are destroyed in reverse order of declaration, and that order is the ownership:
-    // whatever the scene's objects look up while they are torn down (content, sound IDs, the
-    // window's renderer, input, audio, the worker pool) is declared before the scene and outlives
-    // it; whatever is built on the scene (the UI system, which holds it and leaves its services on
-    // destruction, the drawing of the widgets, the input script) is declared after it and goes
-    // first. The workers go after the scene, so they skip the work of components already gone, and
-    // finish the rest on their copies before the queue of results they hand back is dropped.
+    // whatever the scene's objects look up while they are torn down (content, sound IDs, what the
+    // assemblies kept, the window's renderer, input, audio, the worker pool) is declared before
+    // the scene and outlives it; whatever is built on the scene (the UI system, which holds it and
+    // leaves its services on destruction, the drawing of the widgets, the input script) is
+    // declared after it and goes first. The workers go after the scene, so they skip the work of
+    // components already gone, and finish the rest on their copies before the queue of results
+    // they hand back is dropped.
     Engine::Settings _settings;
     std::unique_ptr<ContentDatabase> _content;
-    std::map<std::string, std::unique_ptr<SO_ID>> _soundIds;
-    std::unique_ptr<SO_PurchaseItemData> _skipTimePrice;
+    // What the assemblies made besides the scene's objects: the sounds' IDs, the records and
+    // views they handed one another, the start-up steps.
+    SoundLookup _sounds;
+    AssemblyRegistry _assembled;
+    StartupSequence _startup;
     std::unique_ptr<Engine::AppWindow> _window;
     Engine::Input _input;
     std::unique_ptr<Engine::UiTextEngine> _textEngine;
@@ -108,7 +102,6 @@ private:
     World::SceneSetup* _sceneSetup = nullptr;
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;
-    LoadingController* _loading = nullptr;
     DailyRewardManager* _dailyRewards = nullptr;
     bool _quit = false;
     int _exitCode = 0;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentCheck.h"
 #include "app/GameApp.h"
-#include "core/ContentCheck.h"
 #include "engine/AppFolders.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"

@@ -7,6 +7,7 @@
 #include "buildings/ButtonTab.h"
 #include "buildings/CraftingTabView.h"
 #include "buildings/FoodcartTabView.h"
+#include "core/UiKit.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -119,18 +120,8 @@ Engine::ObjectTemplate PanelObjectInfoView::VisitorTimerTemplate() {
                                      UiLayout::At(UiAnchor::Top, {0, 12}, {80, 80}, {0.5f, 0}));
 
                 auto& sliderObject = root.CreateChild("Timer");
-                auto& slider = sliderObject.AddComponent<Engine::UiSlider>(
-                    UiLayout::At(UiAnchor::Bottom, {0, -14}, {166, 40}, {0.5f, 1}));
-                Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
-                track.borders = {16, 16, 0, 0};
-                Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
-                fill.borders = {16, 16, 0, 0};
-                slider.SetTrackSprite(track);
-                slider.SetFillSprite(fill);
-                // The pictures carry their own colours; a countdown has no handle to drag.
-                slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
-                slider.SetHandleSize({0.0f, 0.0f});
-                slider.SetInteractable(false);
+                auto& slider = UiKit::ProgressBar(
+                    sliderObject, UiLayout::At(UiAnchor::Bottom, {0, -14}, {166, 40}, {0.5f, 1}));
                 slider.SetBlocksPointer(false);
                 auto& text =
                     Label(sliderObject, "TimerText", "", 30.0f, UiLayout::Stretch(), PanelLook::WHITE);

@@ -1,44 +1,15 @@
 #include "core/ContentDatabase.h"
-#include "tutorial/DialoguesContentSection.h"
-#include "tutorial/TutorialsContentSection.h"
 
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
-#include "buildings/BuildingsContentSection.h"
-#include "buildings/DecorationsContentSection.h"
-#include "frogs/FrogsContentSection.h"
 #include "core/ContentJsonParser.h"
 #include "core/ContentNode.h"
+#include "core/TypeName.h"
 #include "engine/AppFolders.h"
-#include "persistence/ItemsContentSection.h"
-#include "ponds/PondsContentSection.h"
-#include "rewards/DailyRewardsContentSection.h"
-#include "shop/ShopContentSection.h"
-#include "world/ExpansionContentSection.h"
 
 namespace Mirewick {
-
-ContentDatabase::Sections ContentDatabase::DefaultSections() {
-    Sections sections;
-    sections.push_back(std::make_unique<ItemsContentSection>());
-    sections.push_back(std::make_unique<BuildingsContentSection>());
-    sections.push_back(std::make_unique<DecorationsContentSection>());
-    sections.push_back(std::make_unique<PondsContentSection>());
-    sections.push_back(std::make_unique<ExpansionContentSection>());
-    sections.push_back(std::make_unique<ShopContentSection>());
-    sections.push_back(std::make_unique<TutorialsContentSection>());
-    sections.push_back(std::make_unique<FrogsContentSection>());
-    sections.push_back(std::make_unique<DailyRewardsContentSection>());
-    sections.push_back(std::make_unique<DialoguesContentSection>());
-    return sections;
-}
-
-std::unique_ptr<ContentDatabase> ContentDatabase::Load(const std::string& contentDir,
-                                                       const std::string& assetsDir, ContentErrors& errors) {
-    return Load(contentDir, assetsDir, errors, DefaultSections());
-}
 
 namespace {
 
@@ -116,24 +87,9 @@ std::unique_ptr<ContentDatabase> ContentDatabase::Load(const std::string& conten
     return database;
 }
 
-const SO_PlayerItemDataStorage& ContentDatabase::Items() const {
-    return Section<ItemsContentSection>()->Storage();
-}
-
-const SO_BuildingStaticDatas& ContentDatabase::Buildings() const {
-    return Section<BuildingsContentSection>()->Catalogue();
-}
-
-const SO_DecorationStaticData& ContentDatabase::Decorations() const {
-    return Section<DecorationsContentSection>()->Catalogue();
-}
-
-const SO_PondsTilesStaticDatas& ContentDatabase::Ponds() const {
-    return Section<PondsContentSection>()->Catalogue();
-}
-
-const SO_ExpandMapStaticData& ContentDatabase::Expansion() const {
-    return Section<ExpansionContentSection>()->Data();
+std::string ContentDatabase::MissingSection(const std::type_info& type) {
+    return "the content has no section " + TypeName::Of(type) +
+           ": it is missing from the list of sections loaded";
 }
 
 const SO_ID* ContentDatabase::Sound(const std::string& id) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/ContentErrors.h"
@@ -10,14 +12,9 @@
 
 namespace Mirewick {
 
-class SO_PlayerItemDataStorage;
-class SO_BuildingStaticDatas;
-class SO_DecorationStaticData;
-class SO_PondsTilesStaticDatas;
-class SO_ExpandMapStaticData;
-
 /// All authored content of the game, read once at start-up from the JSON files of the content
-/// folder and read-only afterwards. References between records (items in recipes, sounds) are
+/// folder and read-only afterwards. Which files exist is the caller's list of sections (the
+/// game's is `GameContent` in the app). References between records (items in recipes, sounds) are
 /// resolved while loading, so the records point at each other directly.
 ///
 /// Loading is all or nothing: when any file is missing, malformed or inconsistent, `Load`
@@ -27,12 +24,7 @@ class ContentDatabase {
 public:
     using Sections = std::vector<std::unique_ptr<ContentSection>>;
 
-    /// The game's content files, in load order (items first: recipes and offers refer to them).
-    static Sections DefaultSections();
-
-    /// Loads the default sections. Pictures are checked against `assetsDir` unless it is empty.
-    static std::unique_ptr<ContentDatabase> Load(const std::string& contentDir, const std::string& assetsDir,
-                                                 ContentErrors& errors);
+    /// Loads `sections` in their order. Pictures are checked against `assetsDir` unless it is empty.
     static std::unique_ptr<ContentDatabase> Load(const std::string& contentDir, const std::string& assetsDir,
                                                  ContentErrors& errors, Sections sections);
 
@@ -47,16 +39,22 @@ public:
         return nullptr;
     }
 
-    const SO_PlayerItemDataStorage& Items() const;
-    const SO_BuildingStaticDatas& Buildings() const;
-    const SO_DecorationStaticData& Decorations() const;
-    const SO_PondsTilesStaticDatas& Ponds() const;
-    const SO_ExpandMapStaticData& Expansion() const;
+    /// The first section of this type. A missing one is a mistake in the list of sections, not
+    /// in the content: it throws `std::logic_error` naming the type.
+    template <class T>
+    const T& Require() const {
+        if (const T* typed = Section<T>()) {
+            return *typed;
+        }
+        throw std::logic_error(MissingSection(typeid(T)));
+    }
+
     /// The sound named by an ID in content, or null when no record names it.
     const SO_ID* Sound(const std::string& id) const;
 
 private:
     ContentDatabase() = default;
+    static std::string MissingSection(const std::type_info& type);
 
     Sections _sections;
     ContentLoadContext::SoundTable _sounds;

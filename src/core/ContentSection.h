@@ -11,8 +11,8 @@ class ContentLoadContext;
 /// order, so a section may resolve references into the sections before it through the context;
 /// after every file is read, each loaded section may check what spans files.
 ///
-/// Adding a file to the game's content means writing one section class and adding it to
-/// `ContentDatabase::DefaultSections()`.
+/// Adding a file to the game's content means writing one section class and adding it to the
+/// app's list (`GameContent::Sections()`).
 class ContentSection {
 public:
     virtual ~ContentSection() = default;

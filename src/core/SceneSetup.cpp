@@ -1,40 +1,37 @@
 #include "core/SceneSetup.h"
 
-#include "buildings/PlayerBankDepositSaveData.h"
-#include "buildings/PlayerFoodcartTradeSaveData.h"
-#include "buildings/UpgradeBuildingPrompt.h"
-#include "core/ExitGameListener.h"
 #include "core/ILoadingController.h"
+#include "core/StartupSequence.h"
+#include "core/StaticAnimalGuestManager.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
+#include "core/StaticMilestoneManager.h"
 #include "core/StaticPlayerBusyState.h"
 #include "engine/Log.h"
-#include "frogs/FrogInitializeSpawner.h"
-#include "persistence/BackpackManager.h"
-#include "persistence/PlayerDataManager.h"
-#include "persistence/StaticJsonPrefs.h"
-#include "ponds/LandscapingDrawBuilder.h"
-#include "shop/ShopController.h"
-#include "time/RuntimeTimerController.h"
-#include "tutorial/DialogueUI.h"
-#include "ui/MainUIController.h"
-#include "ui/NamingTown.h"
-#include "ui/PlayerStatusUI.h"
-#include "ui/VideoPlayer.h"
-#include "world/MapInGridSystem.h"
-#include "world/MapObjectBuilder.h"
-#include "world/PlayerInputListener.h"
-#include "world/PurchaseExpandMapPrompt.h"
 
 namespace Mirewick::World {
 
+SceneSetup::SceneSetup(StartupSequence& sequence) : _sequence(sequence) {
+    _sequence.Register("StaticEventsManager.Initialize", [] { StaticEventsManager::Initialize(); });
+    _sequence.Register("StaticPlayerBusyState.Initialize", [] { StaticPlayerBusyState::Initialize(); });
+    // The guests and the milestones load their saved state when asked, once the clock is known.
+    _sequence.Register("StaticAnimalGuestManager.OnLoadData", [] {
+        if (StaticAnimalGuestManager::OnLoadData.HasListeners()) {
+            StaticAnimalGuestManager::OnLoadData.Invoke();
+        }
+    });
+    _sequence.Register("StaticMilestoneManager.OnLoadData", [] {
+        if (StaticMilestoneManager::OnLoadData.HasListeners()) {
+            StaticMilestoneManager::OnLoadData.Invoke();
+        }
+    });
+}
+
 void SceneSetup::OnCreate() {
-    StaticJsonPrefs::InitializeData();
-    StaticEventsManager::Initialize();
-    PlayerBankDepositSaveData::Initialize();
-    PlayerFoodcartTradeSaveData::Initialize();
-    StaticPlayerBusyState::Initialize();
+    for (const StartupSequence::Step* step : _sequence.Steps(StartupSequence::Phase::OnCreation)) {
+        step->action();
+    }
 }
 
 void SceneSetup::OnFirstFrame() {
@@ -46,62 +43,21 @@ Engine::Routine SceneSetup::StartUp() {
         loading->ShowingLoading();
     }
 
-    // The counters join their channels before any value is published.
-    for (PlayerStatusUI* status : _refs.statusUI) {
-        status->Initialize();
-    }
-    _refs.timerControl->Initialize();
-    RuntimeTimerController* timer = _refs.timerControl;
-    // The backpack builds itself on its first frame, which is normally long done by now. Every
-    // manager from here on may add or take items (a bought bundle, crafting, the food cart,
-    // guests), and one that found no backpack would refuse them after the price was paid.
-    BackpackManager* backpack = _refs.backpackManager;
-    co_await Engine::WaitUntil{
-        [timer, backpack] { return timer->IsSetupReady() && (!backpack || backpack->Backpack()); }};
-
-    // Every manager joins its channels here; the player data goes last because loading the town
-    // raises the channels the others have just joined.
-    if (_refs.inputListener) {
-        _refs.inputListener->Initialize();
-    }
-    if (_refs.exitGameListener) {
-        _refs.exitGameListener->Initialize();
-    }
-    if (_refs.shopController) {
-        _refs.shopController->Initialize();
-    }
-    if (_refs.upgradeBuildingPrompt) {
-        _refs.upgradeBuildingPrompt->Initialize();
-    }
-    if (_refs.mainUIControl) {
-        _refs.mainUIControl->Initialize();
-    }
-    if (_refs.gridSystem) {
-        _refs.gridSystem->Initialize();
-    }
-    if (_refs.frogInitializeSpawner) {
-        _refs.frogInitializeSpawner->Initialize();
-    }
-    if (_refs.landscapingDrawBuilder) {
-        _refs.landscapingDrawBuilder->Initialize();
-    }
-    if (_refs.namingTown) {
-        _refs.namingTown->Initialize();
-    }
-    if (_refs.videoPlayer) {
-        _refs.videoPlayer->Initialize();
-    }
-    if (_refs.dialogueUI) {
-        _refs.dialogueUI->Initialize();
-    }
-    if (_refs.expandMapPrompt) {
-        _refs.expandMapPrompt->Initialize();
-    }
-    if (_refs.mapBuilder) {
-        _refs.mapBuilder->Initialize();
-    }
-    if (_refs.playerData) {
-        _refs.playerData->Initialize();
+    for (const StartupSequence::Step* step : _sequence.Steps(StartupSequence::Phase::FirstFrame)) {
+        if (step->action) {
+            Engine::Log::Debug("start-up: " + std::string(step->name));
+            step->action();
+        }
+        if (!step->waitFor.empty()) {
+            co_await Engine::WaitUntil{[step] {
+                for (const StartupSequence::Condition& ready : step->waitFor) {
+                    if (!ready()) {
+                        return false;
+                    }
+                }
+                return true;
+            }};
+        }
     }
 
     // Moving objects changes where frogs may walk: rescan when edit mode ends.

@@ -1,16 +1,24 @@
 #include "frogs/FrogsAssembly.h"
 
+#include "core/AssemblyContext.h"
+#include "core/AssemblyRegistry.h"
 #include "core/ConstVar.h"
+#include "core/ContentDatabase.h"
+#include "core/StartupSequence.h"
 #include "engine/Animator.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TileLayer.h"
+#include "engine/audio/AudioSynth.h"
 #include "frogs/FrogInitializeSpawner.h"
 #include "frogs/FrogManager.h"
 #include "frogs/FrogsContentSection.h"
 #include "frogs/PathSeeker.h"
 #include "frogs/PathfindingAssembly.h"
+#include "ponds/MapPond.h"
+#include "world/MapInGridSystem.h"
 
 using Mirewick::ConstVar;
 
@@ -134,6 +142,18 @@ FrogsAssembly::Parts FrogsAssembly::Build(Engine::SceneObject& managers, Engine:
     frog.sfxOnSplash = sfxOnSplash;
     parts.frogPool = FrogPoolTemplate(parts.paths, frog);
     return parts;
+}
+
+void FrogsAssembly::BuildFrogs(Mirewick::AssemblyContext& ctx) {
+    Engine::SceneObject& managers = ctx.Managers();
+    Parts frogs =
+        Build(managers, ctx.registry.Require<Engine::TileLayer>(),
+              ctx.registry.Require<Mirewick::World::MapInGridSystem>(),
+              ctx.content.Section<Mirewick::FrogsContentSection>(), ctx.Sound(Engine::AudioSynth::SPLASH));
+    ctx.startup.RegisterInitialize("_frogInitializeSpawner", *frogs.spawner);
+    managers.AddComponent<Mirewick::ObjPoolingManager>(
+        std::vector<Mirewick::ObjPoolingTemplate>{frogs.frogPool}, &ctx.scene.CreateObject("PooledObjects"));
+    ctx.registry.ProvideKept(Mirewick::World::MapPond::FrogCalls{&SendFrogToTarget, &SendFrogToWorld});
 }
 
 void FrogsAssembly::SendFrogToTarget(Frog* frog, Engine::Vec3 position,

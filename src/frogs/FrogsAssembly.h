@@ -10,8 +10,9 @@ class TileLayer;
 }  // namespace Engine
 
 namespace Mirewick {
+class AssemblyContext;
 class FrogsContentSection;
-}
+}  // namespace Mirewick
 
 namespace Mirewick::World {
 class MapInGridSystem;
@@ -38,6 +39,11 @@ public:
         /// For the scene's object pool.
         Mirewick::ObjPoolingTemplate frogPool;
     };
+
+    /// The frogs in the game scene: `Build` on the managers' object with the world's grid and
+    /// tiles and the frogs' content, the spawner's start-up step, the scene's object pool with
+    /// the frogs in it, and the two moves ponds make with a frog (`World::MapPond::FrogCalls`).
+    static void BuildFrogs(Mirewick::AssemblyContext& ctx);
 
     /// Adds the components under `managers` and a "Frogs" object for the frogs themselves.
     /// `content` gives the frogs' look and feel and their milestone requirement (the game's own

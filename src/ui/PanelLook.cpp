@@ -1,5 +1,6 @@
 #include "ui/PanelLook.h"
 
+#include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -86,17 +87,10 @@ ListingObjUI& PanelLook::PriceTag(Engine::SceneObject& parent, const std::string
 ListingObjUITimer& PanelLook::TimerBar(Engine::SceneObject& parent, const std::string& name,
                                        const Engine::UiLayout& layout, float textSize) {
     auto& sliderObject = parent.CreateChild(name);
-    auto& slider = sliderObject.AddComponent<Engine::UiSlider>(layout);
-    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
-    track.borders = {16, 16, 0, 0};
-    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
-    fill.borders = {16, 16, 0, 0};
-    slider.SetTrackSprite(track);
-    slider.SetFillSprite(fill);
+    auto& slider = UiKit::ProgressBar(sliderObject, layout);
     // The pictures carry their own colours; a countdown has no handle to drag.
     slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
     slider.SetHandleSize({0.0f, 0.0f});
-    slider.SetInteractable(false);
     slider.SetBlocksPointer(false);
     auto& text = Label(sliderObject, name + "_text", "", textSize, Engine::UiLayout::Stretch(), WHITE);
     return sliderObject.AddComponent<ListingObjUITimer>(&slider, &text);

@@ -14,21 +14,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ContentCheck.h"
+#include "app/GameContent.h"
+#include "buildings/BuildingsContentSection.h"
+#include "buildings/DecorationsContentSection.h"
 #include "buildings/SO_BuildingStaticDatas.h"
 #include "buildings/SO_BuildingUniqueFunctionData_BankDeposit.h"
 #include "buildings/SO_BuildingUniqueFunctionData_ClockTower.h"
 #include "buildings/SO_BuildingUniqueFunctionData_FoodcartTrade.h"
 #include "buildings/SO_BuildingUniqueFunctionData_ResidentHouse.h"
 #include "buildings/SO_DecorationStaticData.h"
-#include "core/ContentCheck.h"
 #include "core/ContentDatabase.h"
 #include "core/ContentLoadContext.h"
 #include "core/ContentNode.h"
 #include "engine/Settings.h"
 #include "persistence/ItemsContentSection.h"
 #include "persistence/SO_PlayerItemDataStorage.h"
+#include "ponds/PondsContentSection.h"
 #include "ponds/SO_PondID.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
+#include "shop/ShopContentSection.h"
+#include "world/ExpansionContentSection.h"
 #include "world/SO_BuildingID.h"
 #include "world/SO_DecorationID.h"
 #include "world/SO_ExpandMapStaticData.h"
@@ -110,7 +116,7 @@ class ShippedContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ContentErrors errors;
-        database = ContentDatabase::Load(CONTENT_DIR, ASSETS_DIR, errors).release();
+        database = GameContent::Load(CONTENT_DIR, ASSETS_DIR, errors).release();
         report = errors.Report();
     }
     static void TearDownTestSuite() {
@@ -129,7 +135,7 @@ TEST_F(ShippedContent, LoadsWithoutProblems) {
 
 TEST_F(ShippedContent, EveryBuildingClassHasAVariantWithThreeLevelsOfRisingPrice) {
     ASSERT_NE(database, nullptr) << report;
-    const SO_BuildingStaticDatas& buildings = database->Buildings();
+    const SO_BuildingStaticDatas& buildings = database->Require<BuildingsContentSection>().Catalogue();
     struct Expected {
         const char* id;
         const char* templateClass;
@@ -174,7 +180,7 @@ TEST_F(ShippedContent, EveryBuildingClassHasAVariantWithThreeLevelsOfRisingPrice
 
 TEST_F(ShippedContent, SpecialBuildingsCarryTheirEffects) {
     ASSERT_NE(database, nullptr) << report;
-    const SO_BuildingStaticDatas& buildings = database->Buildings();
+    const SO_BuildingStaticDatas& buildings = database->Require<BuildingsContentSection>().Catalogue();
     auto* clock = dynamic_cast<SO_BuildingUniqueFunctionData_ClockTower*>(
         buildings.GetBuildingDataByID("ClockTower")->UniqueEffect);
     ASSERT_NE(clock, nullptr);
@@ -208,13 +214,13 @@ TEST_F(ShippedContent, ItemsDecorationsPondsAndLand) {
     const char* itemIDs[] = {"Tea",   "Bread",  "Book", "Plank", "Stone", "Cake", "Fish", "Berry",
                              "Honey", "Flower", "Clay", "Rope",  "Jam",   "Pie",  "Lamp", "Scarf"};
     for (const char* id : itemIDs) {
-        const SO_PlayerItemData* item = database->Items().FindItem(id);
+        const SO_PlayerItemData* item = database->Require<ItemsContentSection>().Storage().FindItem(id);
         ASSERT_NE(item, nullptr) << id;
         EXPECT_FALSE(item->Item_Name.empty());
         EXPECT_FALSE(item->Item_Description.empty());
     }
 
-    const SO_DecorationStaticData& decorations = database->Decorations();
+    const SO_DecorationStaticData& decorations = database->Require<DecorationsContentSection>().Catalogue();
     EXPECT_GE(decorations.DecorationDataCollections.size(), 8u);
     ASSERT_NE(decorations.Get_SO_Destination(), nullptr);
     EXPECT_NE(decorations.Get_SO_Destination()->ID, "Destination_000");
@@ -222,7 +228,7 @@ TEST_F(ShippedContent, ItemsDecorationsPondsAndLand) {
     EXPECT_EQ(decorations.GetDecorationTemplateByID("Fountain")->Footprint, Engine::Vec2Int(2, 2));
     EXPECT_EQ(decorations.GetDecorationTemplateByID("Bridge")->Footprint, Engine::Vec2Int(2, 1));
 
-    const SO_PondsTilesStaticDatas& ponds = database->Ponds();
+    const SO_PondsTilesStaticDatas& ponds = database->Require<PondsContentSection>().Catalogue();
     EXPECT_EQ(ponds.Get_SO_Destination()->ID, "Building_001");
     for (const char* variant : {"clear", "lily"}) {
         const SO_PondTilesData* pond = ponds.GetPondGeneralDataByID(variant);
@@ -233,7 +239,7 @@ TEST_F(ShippedContent, ItemsDecorationsPondsAndLand) {
     EXPECT_NE(database->Sound("Splash"), nullptr);
     EXPECT_EQ(ponds.GetPondGeneralDataByID("clear")->SFXOnShowObjectInfo, database->Sound("Splash"));
 
-    const SO_ExpandMapStaticData& land = database->Expansion();
+    const SO_ExpandMapStaticData& land = database->Require<ExpansionContentSection>().Data();
     int locked = 0;
     for (const World::ExpandMapData& region : land.ExpandMapDefaultDatas) {
         if (region.IsDefaultExpand) {
@@ -256,7 +262,8 @@ TEST_F(ShippedContent, OpeningIsAffordableAndTheFirstUpgradeComesWithinHalfAnHou
     const double halfHour = 1800.0;
     bool anyUpgradeReachable = false;
     int cheapest = startingPebbles + 1;
-    for (const SO_BuildingGeneralData* data : database->Buildings().BuildingDatas) {
+    for (const SO_BuildingGeneralData* data :
+         database->Require<BuildingsContentSection>().Catalogue().BuildingDatas) {
         const SO_BuildingDataPerLevel& first = data->DataPerLevels[0];
         const SO_BuildingDataPerLevel& second = data->DataPerLevels[1];
         const int price = first.Prices[0].Price;
@@ -282,10 +289,10 @@ TEST_F(ShippedContent, OpeningIsAffordableAndTheFirstUpgradeComesWithinHalfAnHou
 TEST_F(ShippedContent, TheFirstHourReachesTheBankTheCartAndNewLand) {
     ASSERT_NE(database, nullptr) << report;
     const int startingPebbles = 5000;
-    const SO_BuildingStaticDatas& buildings = database->Buildings();
+    const SO_BuildingStaticDatas& buildings = database->Require<BuildingsContentSection>().Catalogue();
     auto price = [&](const char* id) { return buildings.GetBuildingDataByID(id)->DefaultPrices()[0].Price; };
     // A town hall and the first land beside it are within the starting Pebbles.
-    EXPECT_LE(price("TownHall") + database->Expansion().ExpandBasePrices[0].Price, startingPebbles);
+    EXPECT_LE(price("TownHall") + database->Require<ExpansionContentSection>().Data().ExpandBasePrices[0].Price, startingPebbles);
     // So is a bank with room left to deposit, and the food cart offers a redraw.
     EXPECT_LT(price("Bank"), startingPebbles);
     const auto* cart = dynamic_cast<const SO_BuildingUniqueFunctionData_FoodcartTrade*>(
@@ -302,7 +309,8 @@ TEST_F(ShippedContent, TheFirstHourReachesTheBankTheCartAndNewLand) {
 TEST_F(ShippedContent, RecipesProduceKnownItemsAndShareSounds) {
     ASSERT_NE(database, nullptr) << report;
     std::set<std::string> crafted;
-    for (const SO_BuildingGeneralData* data : database->Buildings().BuildingDatas) {
+    for (const SO_BuildingGeneralData* data :
+         database->Require<BuildingsContentSection>().Catalogue().BuildingDatas) {
         for (const SO_BuildingDataPerLevel& level : data->DataPerLevels) {
             for (const CraftingBuildingData& recipe : level.CraftingDatas) {
                 ASSERT_NE(recipe.ItemCollected.ItemData, nullptr);
@@ -625,7 +633,7 @@ TEST_P(BrokenContent, StopsLoadingAndNamesFileAndField) {
     ContentCopy copy;
     const std::string expected = copy.Edit(c.file, c.breakIt);
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_TRUE(errors.Contains(expected)) << "expected: " << expected << "\n" << errors.Report();
 }
 
@@ -636,7 +644,7 @@ TEST(BrokenContentFiles, BadJsonIsReportedOnceWithoutKnockOnProblems) {
     ContentCopy copy;
     copy.WriteText("items.json", "{ \"Items\": [ { \"Item_ID\": \"Tea\", } ] }");
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     ASSERT_EQ(errors.Count(), 1u) << errors.Report();
     EXPECT_EQ(errors.All()[0].file, "items.json");
     EXPECT_NE(errors.All()[0].message.find("invalid JSON: parse error at line 1"), std::string::npos)
@@ -648,7 +656,7 @@ TEST(BrokenContentFiles, MissingFileAndWrongRootAreReported) {
     fs::remove(fs::path(copy.Dir()) / "ponds.json");
     copy.WriteText("expansion.json", "[1, 2, 3]");
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_TRUE(errors.Contains("ponds.json: file not found in " + copy.Dir())) << errors.Report();
     EXPECT_TRUE(errors.Contains("expansion.json: expected an object, found an array")) << errors.Report();
 }
@@ -665,7 +673,7 @@ TEST(BrokenContentFiles, EveryProblemOfOneRunIsListed) {
         return "";
     });
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_EQ(errors.Count(), 3u) << errors.Report();
     const std::string report = errors.Report();
     EXPECT_NE(report.find("Content has 3 problems:"), std::string::npos);
@@ -703,10 +711,43 @@ public:
 
 }  // namespace
 
+TEST(ContentSections, EveryShippedFileIsReadByOneOfTheGamesSections) {
+    std::set<std::string> read;
+    for (const auto& section : GameContent::Sections()) {
+        EXPECT_TRUE(read.insert(section->FileName()).second) << section->FileName() << " is read twice";
+    }
+    for (const auto& entry : fs::directory_iterator(CONTENT_DIR)) {
+        if (entry.path().extension() == ".json") {
+            EXPECT_TRUE(read.count(entry.path().filename().string()))
+                << entry.path() << " is read by no section";
+        }
+    }
+}
+
+TEST(ContentSections, AskingForASectionThatWasNotLoadedNamesIt) {
+    ContentCopy copy;
+    ContentErrors errors;
+    ContentDatabase::Sections itemsOnly;
+    itemsOnly.push_back(std::make_unique<ItemsContentSection>());
+    auto database = ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors, std::move(itemsOnly));
+    ASSERT_NE(database, nullptr) << errors.Report();
+    EXPECT_NE(database->Require<ItemsContentSection>().Storage().FindItem("Tea"), nullptr);
+    EXPECT_EQ(database->Section<ShopContentSection>(), nullptr);
+    try {
+        database->Require<ShopContentSection>();
+        ADD_FAILURE() << "a missing section was handed out";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "the content has no section Mirewick::ShopContentSection: it is missing from the list of "
+            "sections loaded");
+    }
+}
+
 TEST(ContentSections, OneMoreFileIsOneMoreSection) {
     ContentCopy copy;
     auto withGifts = [] {
-        ContentDatabase::Sections sections = ContentDatabase::DefaultSections();
+        ContentDatabase::Sections sections = GameContent::Sections();
         sections.push_back(std::make_unique<GiftsSection>());
         return sections;
     };
@@ -760,7 +801,7 @@ TEST(ContentSections, AJsonExceptionInASectionIsAProblemOfItsFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         copy.WriteText("careless.json", c.text);
-        ContentDatabase::Sections sections = ContentDatabase::DefaultSections();
+        ContentDatabase::Sections sections = GameContent::Sections();
         sections.push_back(std::make_unique<CarelessSection>());
         ContentErrors errors;
         std::unique_ptr<ContentDatabase> database;

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "app/GameContent.h"
 #include "core/ContentDatabase.h"
 #include "frogs/FrogsContentSection.h"
 
@@ -35,7 +36,7 @@ struct FrogsContent {
         if (!frogsJson.empty()) {
             std::ofstream(dir / "frogs.json") << frogsJson;
         }
-        database = ContentDatabase::Load(dir.string(), SOURCE_DIR + "/assets", errors);
+        database = GameContent::Load(dir.string(), SOURCE_DIR + "/assets", errors);
     }
     ~FrogsContent() {
         std::error_code ec;
@@ -48,7 +49,7 @@ struct FrogsContent {
 
 TEST(FrogsContent, TheShippedFileAndAMissingOneGiveTheGamesFrogs) {
     ContentErrors errors;
-    auto shipped = ContentDatabase::Load(SOURCE_DIR + "/content", SOURCE_DIR + "/assets", errors);
+    auto shipped = GameContent::Load(SOURCE_DIR + "/content", SOURCE_DIR + "/assets", errors);
     ASSERT_TRUE(shipped) << errors.Report();
     const FrogsContentSection* frogs = shipped->Section<FrogsContentSection>();
     ASSERT_TRUE(frogs);

@@ -6,6 +6,7 @@
 
 #include "TimeServer.h"
 #include "core/SceneSetup.h"
+#include "core/StartupSequence.h"
 #include "core/StaticEventsManager.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
@@ -25,6 +26,7 @@ using Mirewick::StaticEventsManager;
 struct StartedTown : ::testing::Test {
     Mirewick::Tools::TimeServer server;
     Engine::LogCapture logs;
+    Mirewick::StartupSequence sequence;
     Engine::Scene scene;
     Mirewick::World::SceneSetup* setup = nullptr;
     AStarManager* astar = nullptr;
@@ -35,19 +37,19 @@ struct StartedTown : ::testing::Test {
         ASSERT_GT(port, 0);
         {
             Engine::SceneBuildScope build(scene);
-            setup = &scene.CreateObject("SceneSetup").AddComponent<Mirewick::World::SceneSetup>();
+            setup = &scene.CreateObject("SceneSetup").AddComponent<Mirewick::World::SceneSetup>(sequence);
             auto& managers = scene.CreateObject("Managers");
             managers.AddComponent<Engine::Physics2D>();
-            auto& refs = setup->Refs();
-            refs.timerControl =
-                &managers.CreateChild("clock").AddComponent<Mirewick::World::RuntimeTimerController>(
-                    "http://127.0.0.1:" + std::to_string(port));
+            auto& timer = managers.CreateChild("clock").AddComponent<Mirewick::World::RuntimeTimerController>(
+                "http://127.0.0.1:" + std::to_string(port));
+            sequence.RegisterInitialize("_timerControl", timer);
+            sequence.AwaitAfter("_timerControl", [&timer] { return timer.IsSetupReady(); });
             auto& gridObject = scene.CreateObject("MapInGridSystem");
             auto& grid = gridObject.AddComponent<Mirewick::World::MapInGridSystem>();
             auto& tiles = gridObject.CreateChild("Tiles").AddComponent<Engine::TileLayer>(Engine::Vec2{1, 1});
             grid.SetTileLayer(&tiles);
             grid.SetBaseGroundTemplate(Mirewick::World::GridCellTemplates::BaseGroundTemplate());
-            refs.gridSystem = &grid;
+            sequence.RegisterInitialize("_gridSystem", grid);
             astar = PathfindingAssembly::Build(managers, tiles, grid).manager;
         }
         for (int i = 0; i < 3000 && !setup->IsGameReady(); ++i) {

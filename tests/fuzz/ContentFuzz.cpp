@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "app/GameContent.h"
 #include "core/ContentDatabase.h"
 
 namespace {
 
-using Mirewick::ContentDatabase;
 using Mirewick::ContentErrors;
+using Mirewick::GameContent;
 using Mirewick::Fuzz::Require;
 
 struct ContentFile {
@@ -31,7 +32,7 @@ std::vector<ContentFile> CopyShippedContent() {
     Mirewick::Fuzz::QuietLog();
     const std::string dir = Mirewick::Fuzz::ScratchFolder();
     std::vector<ContentFile> files;
-    for (const auto& section : ContentDatabase::DefaultSections()) {
+    for (const auto& section : GameContent::Sections()) {
         ContentFile file{section->FileName(), dir + "/" + section->FileName(), ""};
         file.shipped = Mirewick::Fuzz::ReadFile(Mirewick::Fuzz::SourceDir() + "/content/" + file.name);
         Mirewick::Fuzz::WriteFile(file.path, file.shipped);
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Mirewick::Fuzz::WriteFile(file.path, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
 
     ContentErrors errors;
-    const auto database = ContentDatabase::Load(Mirewick::Fuzz::ScratchFolder(), assets, errors);
+    const auto database = GameContent::Load(Mirewick::Fuzz::ScratchFolder(), assets, errors);
     Require(bool(database) == errors.Empty(), "loading failed without an error, or succeeded with one");
     for (const auto& error : errors.All()) {
         bool named = false;

@@ -1,4 +1,6 @@
+#include "app/GameContent.h"
 #include "persistence/BackpackPanelView.h"
+#include "persistence/ItemsContentSection.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +39,7 @@ struct BackpackViewFixture : SaveTestSupport::StoreFixture {
         StoreFixture::SetUp();
         StaticEventsManager::Initialize();
         ContentErrors errors;
-        content = ContentDatabase::Load(SOURCE_DIR + "/content", "", errors);
+        content = GameContent::Load(SOURCE_DIR + "/content", "", errors);
         ASSERT_NE(content, nullptr) << errors.Report();
         StaticJsonPrefs::SetInt("Backpack_Item_ID_Data_Key_IDX:Bread", 3);
         StaticJsonPrefs::SetInt("Backpack_Item_ID_Data_Key_IDX:Tea", 12);
@@ -45,7 +47,7 @@ struct BackpackViewFixture : SaveTestSupport::StoreFixture {
         Engine::SceneObject& canvas = t.scene.CreateObject("Canvas");
         main = MainInterfaceView::Build(canvas);
         BackpackManager::References refs = BackpackPanelView::Build(canvas, main.openBackpackButton);
-        refs.itemDataStorage = &content->Items();
+        refs.itemDataStorage = &content->Require<Mirewick::ItemsContentSection>().Storage();
         manager = &t.scene.CreateObject("BackpackManager").AddComponent<BackpackManager>(std::move(refs));
         t.Frame();
     }
@@ -113,8 +115,10 @@ TEST_F(BackpackViewFixture, TheBackpackButtonOpensTheHeldItemsAndCloseHidesThem)
 
 TEST_F(BackpackViewFixture, CardsFollowTheBackpackEachTimeThePanelOpens) {
     ASSERT_NE(manager, nullptr);
-    ASSERT_TRUE(StaticPlayerBackpack::IsValidDecrease({content->Items().FindItem("Tea"), 12}));
-    ASSERT_TRUE(StaticPlayerBackpack::IsValidIncrease({content->Items().FindItem("Honey"), 2}));
+    ASSERT_TRUE(StaticPlayerBackpack::IsValidDecrease(
+        {content->Require<Mirewick::ItemsContentSection>().Storage().FindItem("Tea"), 12}));
+    ASSERT_TRUE(StaticPlayerBackpack::IsValidIncrease(
+        {content->Require<Mirewick::ItemsContentSection>().Storage().FindItem("Honey"), 2}));
     TapOn("_openPanelButton");
 
     EXPECT_FALSE(Shown("BackpackSlot_Tea")) << "taken out to the last one";
@@ -123,8 +127,10 @@ TEST_F(BackpackViewFixture, CardsFollowTheBackpackEachTimeThePanelOpens) {
     EXPECT_EQ(t.ui.FindAll("BackpackSlot_Tea").size(), 0u) << "no card keeps an old name";
     TapOn("_closePanelButton");
 
-    ASSERT_TRUE(StaticPlayerBackpack::IsValidDecrease({content->Items().FindItem("Bread"), 3}));
-    ASSERT_TRUE(StaticPlayerBackpack::IsValidDecrease({content->Items().FindItem("Honey"), 2}));
+    ASSERT_TRUE(StaticPlayerBackpack::IsValidDecrease(
+        {content->Require<Mirewick::ItemsContentSection>().Storage().FindItem("Bread"), 3}));
+    ASSERT_TRUE(StaticPlayerBackpack::IsValidDecrease(
+        {content->Require<Mirewick::ItemsContentSection>().Storage().FindItem("Honey"), 2}));
     TapOn("_openPanelButton");
     EXPECT_FALSE(Shown("BackpackSlot_Bread"));
     EXPECT_FALSE(Shown("BackpackSlot_Honey"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameContent.h"
 #include "core/ContentDatabase.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
@@ -318,7 +319,7 @@ TEST(DailyRewardsContent, BadDaysAreReportedByPlace) {
 
 TEST(DailyRewardsContent, ShippedCycleLoads) {
     ContentErrors errors;
-    auto content = ContentDatabase::Load(SOURCE_DIR + "/content", SOURCE_DIR + "/assets", errors);
+    auto content = GameContent::Load(SOURCE_DIR + "/content", SOURCE_DIR + "/assets", errors);
     ASSERT_NE(content, nullptr) << errors.Report();
     const auto* section = content->Section<DailyRewardsContentSection>();
     ASSERT_NE(section, nullptr);

@@ -12,11 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameContent.h"
+#include "buildings/BuildingsContentSection.h"
+#include "buildings/DecorationsContentSection.h"
 #include "buildings/SO_BuildingStaticDatas.h"
 #include "buildings/SO_DecorationStaticData.h"
 #include "core/ContentDatabase.h"
 #include "core/SO_ID.h"
 #include "persistence/PlayerCurrencyData.h"
+#include "ponds/PondsContentSection.h"
 #include "ponds/SO_PondID.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
 #include "shop/SO_PurchaseItemData.h"
@@ -70,7 +74,7 @@ class ShippedShop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ContentErrors errors;
-        database = ContentDatabase::Load(CONTENT_DIR, ASSETS_DIR, errors);
+        database = GameContent::Load(CONTENT_DIR, ASSETS_DIR, errors);
         report = errors.Report();
     }
     static void TearDownTestSuite() { database.reset(); }
@@ -95,13 +99,15 @@ std::vector<std::string> IDs(const SO_ShopData& data) {
 TEST_F(ShippedShop, SellsEveryVariantInItsOwnList) {
     ASSERT_NE(database, nullptr) << report;
     std::vector<std::string> buildings, decorations, ponds;
-    for (const SO_BuildingGeneralData* b : database->Buildings().BuildingDatas) {
+    for (const SO_BuildingGeneralData* b :
+         database->Require<BuildingsContentSection>().Catalogue().BuildingDatas) {
         buildings.push_back(b->VariantID->ID);
     }
-    for (const SO_DecorationGeneralData* d : database->Decorations().DecorationDataCollections) {
+    for (const SO_DecorationGeneralData* d :
+         database->Require<DecorationsContentSection>().Catalogue().DecorationDataCollections) {
         decorations.push_back(d->VariantID->ID);
     }
-    for (const SO_PondTilesData* p : database->Ponds().PondsTiles) {
+    for (const SO_PondTilesData* p : database->Require<PondsContentSection>().Catalogue().PondsTiles) {
         ponds.push_back(p->PondID->VariantID);
     }
     EXPECT_EQ(IDs(Shop().BuildingShopData()), buildings);
@@ -230,7 +236,7 @@ TEST_P(BrokenShop, StopsLoadingAndNamesTheEntry) {
     ShopContentCopy copy;
     copy.EditShop(GetParam().breakIt);
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_TRUE(errors.Contains(GetParam().expected)) << errors.Report();
     EXPECT_EQ(errors.Count(), 1u) << errors.Report();
 }
@@ -247,7 +253,7 @@ TEST(BrokenShopReferences, AProblemInTheCatalogueIsNotReportedAgainByTheShop) {
         std::ofstream(fs::path(copy.Dir()) / "decorations.json", std::ios::trunc) << doc.dump(2);
     }
     ContentErrors errors;
-    EXPECT_EQ(ContentDatabase::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
+    EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_EQ(errors.Count(), 1u) << errors.Report();
     EXPECT_TRUE(errors.Contains("decorations.json: /Decorations/0/VariantID: empty variant ID"))
         << errors.Report();

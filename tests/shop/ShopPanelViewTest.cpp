@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameContent.h"
 #include "core/ContentDatabase.h"
 #include "core/StaticEventsManager.h"
 #include "engine/ui/UiButton.h"
@@ -57,7 +58,7 @@ struct ShopViewFixture : ::testing::Test {
     ShopViewFixture() {
         StaticEventsManager::Initialize();
         ContentErrors errors;
-        content = ContentDatabase::Load(SOURCE_DIR + "/content", "", errors);
+        content = GameContent::Load(SOURCE_DIR + "/content", "", errors);
         if (!content) {
             ADD_FAILURE() << errors.Report();
             return;

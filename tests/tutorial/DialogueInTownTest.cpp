@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/GameContent.h"
 #include "core/ContentDatabase.h"
 #include "core/StaticEventsManager.h"
 #include "tutorial/DialoguesContentSection.h"
@@ -16,7 +17,7 @@ namespace {
 TEST(DialogueInTown, TheOpeningConversationPlaysOverTheTownAndEndsOnce) {
     InTownRunSupport::InTownRun run("dialogue_in_town");
     ContentErrors errors;
-    auto content = ContentDatabase::Load(std::string(MIREWICK_SOURCE_DIR) + "/content", "", errors);
+    auto content = GameContent::Load(std::string(MIREWICK_SOURCE_DIR) + "/content", "", errors);
     ASSERT_NE(content, nullptr) << errors.Report();
     const SO_DialogueData* opening = content->Section<DialoguesContentSection>()->Find("Opening");
     ASSERT_NE(opening, nullptr);

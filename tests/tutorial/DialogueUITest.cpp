@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameContent.h"
 #include "core/ContentDatabase.h"
 #include "core/StaticEventsManager.h"
 #include "engine/ui/UiImage.h"
@@ -242,7 +243,7 @@ TEST(DialogueTable, MismatchedTablesAreReported) {
 
 TEST(DialogueTable, ShippedConversationsHaveTheirTexts) {
     ContentErrors errors;
-    auto content = ContentDatabase::Load(SOURCE_DIR + "/content", SOURCE_DIR + "/assets", errors);
+    auto content = GameContent::Load(SOURCE_DIR + "/content", SOURCE_DIR + "/assets", errors);
     ASSERT_NE(content, nullptr) << errors.Report();
     const auto* section = content->Section<DialoguesContentSection>();
     ASSERT_NE(section, nullptr);

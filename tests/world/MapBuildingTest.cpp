@@ -1,3 +1,6 @@
+#include "app/GameContent.h"
+#include "buildings/BuildingsContentSection.h"
+#include "buildings/DecorationsContentSection.h"
 #include "world/MapBuilding.h"
 
 #include <gtest/gtest.h>
@@ -150,10 +153,10 @@ TEST(MapObjectTemplatesTest, AnUnknownClassMakesNoTemplate) {
 
 TEST(MapObjectTemplatesTest, TheAuthoredTownHasATemplateForEveryVariantWithItsFootprint) {
     Mirewick::ContentErrors errors;
-    auto content = Mirewick::ContentDatabase::Load(std::string(MIREWICK_SOURCE_DIR) + "/content", "", errors);
+    auto content = Mirewick::GameContent::Load(std::string(MIREWICK_SOURCE_DIR) + "/content", "", errors);
     ASSERT_NE(content, nullptr);
-    const auto& buildings = content->Buildings();
-    const auto& decorations = content->Decorations();
+    const auto& buildings = content->Require<Mirewick::BuildingsContentSection>().Catalogue();
+    const auto& decorations = content->Require<Mirewick::DecorationsContentSection>().Catalogue();
 
     Engine::Scene scene;
     const int added = MapObjectTemplates::Register(scene.Templates(), buildings, decorations);

@@ -8,8 +8,6 @@ namespace Mirewick {
 
 class SaveProblemPrompt;
 
-namespace App {
-
 /// Builds the prompt that tells the player a save failed, in the look of the other system
 /// prompts: the panel "_saveProblemPrompt" with its message and the "_closeSaveProblemButton",
 /// driven by a `SaveProblemPrompt` on an always-active child of `canvas`.
@@ -19,5 +17,4 @@ public:
     static SaveProblemPrompt& Build(Engine::SceneObject& canvas, int sortOrder);
 };
 
-}  // namespace App
 }  // namespace Mirewick

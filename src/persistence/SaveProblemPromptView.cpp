@@ -1,11 +1,11 @@
-#include "app/SaveProblemPromptView.h"
+#include "persistence/SaveProblemPromptView.h"
 
-#include "app/UiKit.h"
+#include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiText.h"
 #include "persistence/SaveProblemPrompt.h"
 
-namespace Mirewick::App {
+namespace Mirewick {
 
 SaveProblemPrompt& SaveProblemPromptView::Build(Engine::SceneObject& canvas, int sortOrder) {
     using Engine::UiAnchor;
@@ -21,4 +21,4 @@ SaveProblemPrompt& SaveProblemPromptView::Build(Engine::SceneObject& canvas, int
         .AddComponent<SaveProblemPrompt>(prompt.root, message, &close);
 }
 
-}  // namespace Mirewick::App
+}  // namespace Mirewick

@@ -1,14 +1,19 @@
-#include "core/ContentCheck.h"
+#include "app/ContentCheck.h"
 
 #include <ostream>
 
+#include "app/GameContent.h"
+#include "buildings/BuildingsContentSection.h"
+#include "buildings/DecorationsContentSection.h"
 #include "buildings/SO_BuildingStaticDatas.h"
 #include "buildings/SO_DecorationStaticData.h"
-#include "core/ContentDatabase.h"
 #include "engine/AppFolders.h"
 #include "engine/Settings.h"
+#include "persistence/ItemsContentSection.h"
 #include "persistence/SO_PlayerItemDataStorage.h"
+#include "ponds/PondsContentSection.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
+#include "world/ExpansionContentSection.h"
 #include "world/SO_ExpandMapStaticData.h"
 
 namespace Mirewick {
@@ -28,16 +33,20 @@ int ContentCheck::Run(const Engine::Settings& settings, std::ostream& out, std::
 int ContentCheck::Run(const std::string& contentDir, const std::string& assetsDir, std::ostream& out,
                       std::ostream& err) {
     ContentErrors errors;
-    std::unique_ptr<ContentDatabase> database = ContentDatabase::Load(contentDir, assetsDir, errors);
+    std::unique_ptr<ContentDatabase> database = GameContent::Load(contentDir, assetsDir, errors);
     if (!database) {
         err << errors.Report();
         return EXIT_PROBLEMS;
     }
-    out << "Content OK (" << contentDir << "): " << database->Items().AllPlayerItems.size() << " items, "
-        << database->Buildings().BuildingDatas.size() << " buildings, "
-        << database->Decorations().DecorationDataCollections.size() << " decorations, "
-        << database->Ponds().PondsTiles.size() << " pond variants, "
-        << database->Expansion().ExpandMapDefaultDatas.size() << " land regions\n";
+    const ContentDatabase& content = *database;
+    out << "Content OK (" << contentDir
+        << "): " << content.Require<ItemsContentSection>().Storage().AllPlayerItems.size() << " items, "
+        << content.Require<BuildingsContentSection>().Catalogue().BuildingDatas.size() << " buildings, "
+        << content.Require<DecorationsContentSection>().Catalogue().DecorationDataCollections.size()
+        << " decorations, " << content.Require<PondsContentSection>().Catalogue().PondsTiles.size()
+        << " pond variants, "
+        << content.Require<ExpansionContentSection>().Data().ExpandMapDefaultDatas.size()
+        << " land regions\n";
     return EXIT_OK;
 }
 

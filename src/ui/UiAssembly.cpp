@@ -1,0 +1,81 @@
+#include "ui/UiAssembly.h"
+
+#include "core/AssemblyContext.h"
+#include "core/AssemblyRegistry.h"
+#include "core/StartupSequence.h"
+#include "core/UiKit.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioSynth.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiWidget.h"
+#include "ui/FloatingTextPool.h"
+#include "ui/MainInterfaceView.h"
+#include "ui/MainUIController.h"
+#include "ui/NamingTown.h"
+#include "ui/ParticleEffectSpawner.h"
+#include "ui/PlayerStatusUI.h"
+#include "ui/PromptViews.h"
+#include "ui/TweenAnimationPanel.h"
+#include "ui/VideoPlayer.h"
+#include "ui/WarningPrompt.h"
+
+namespace Mirewick {
+
+namespace {
+
+constexpr int SORT_EFFECTS = 1000;
+
+}  // namespace
+
+void UiAssembly::BuildMainInterface(AssemblyContext& ctx) {
+    auto& widgets = ctx.registry.ProvideKept(MainInterfaceView::Build(ctx.Canvas()));
+    // A visible control always does something: the buttons of panels the game does not have yet
+    // stay hidden until their assemblies show them with their panels.
+    for (Engine::UiButton* notYet : {widgets.openMilestoneButton, widgets.openSettingButton}) {
+        notYet->Object().SetActive(false);
+    }
+    // Panels and prompts open with the shell's tween, those built in core included.
+    ctx.registry.ProvideKept(UiKit::OpeningAnimation{[](Engine::SceneObject& panel) -> std::function<void()> {
+        auto* tween = &panel.AddComponent<TweenAnimationPanel>();
+        return [tween] { tween->OpenPanel(); };
+    }});
+    ctx.startup.Register("_statusUI", [statusUI = widgets.StatusUI()] {
+        // The counters join their channels before any value is published.
+        for (PlayerStatusUI* status : statusUI) {
+            status->Initialize();
+        }
+    });
+    ctx.startup.RegisterInitialize("_mainUIControl",
+                                   ctx.Managers().AddComponent<MainUIController>(widgets.root));
+}
+
+void UiAssembly::BuildNamingAndWarning(AssemblyContext& ctx) {
+    Engine::SceneObject& canvas = ctx.Canvas();
+    auto naming = PromptViews::BuildNamingTown(canvas);
+    naming.sfxOnConfirmName = ctx.Sound(Engine::AudioSynth::REWARD_CHIME);
+    ctx.startup.RegisterInitialize(
+        "_namingTown", canvas.CreateChild("NamingTown").AddComponent<NamingTown>(std::move(naming)));
+    auto warning = PromptViews::BuildWarningPrompt(canvas);
+    warning.sfxOpenPanel = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
+    warning.sfxClosePanel = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
+    canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning));
+    ctx.CloseOnBackKey("_closeNamingButton");
+    ctx.CloseOnBackKey("_closeButton");
+}
+
+void UiAssembly::BuildEffects(AssemblyContext& ctx) {
+    // Floating texts over the town and over the interface, particle bursts, the intro.
+    auto& effects = ctx.Canvas().CreateChild("Effects");
+    auto& effectsLayer = effects.AddComponent<Engine::UiWidget>(Engine::UiLayout::FullScreen());
+    effectsLayer.SetBlocksPointer(false);
+    // Above every panel and prompt: a refusal hidden behind the panel that caused it says nothing.
+    effectsLayer.SetSortOrder(SORT_EFFECTS);
+    effects.CreateChild("FloatingTextPoolWorld").AddComponent<FloatingTextPool>();
+    auto& screenTexts = effects.CreateChild("FloatingTextPoolScreen").AddComponent<FloatingTextPool>();
+    screenTexts._positionState = FloatingTextObj::Position_State::Screen;
+    ctx.scene.CreateObject("ParticleEffectSpawner").AddComponent<ParticleEffectSpawner>();
+    ctx.startup.RegisterInitialize("_videoPlayer",
+                                   ctx.scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>());
+}
+
+}  // namespace Mirewick
