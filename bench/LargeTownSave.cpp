@@ -231,12 +231,11 @@ bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFol
 
 bool WriteFacilityTown(const std::string& contentFolder, const std::string& dataFolder, double secondsAway,
                        std::string& error) {
-    // Every earning variant at level 1 in turn, a level-3 frog cottage after every three.
     auto facilities = [](const SO_BuildingStaticDatas& catalogue) {
         std::vector<TownVariant> earning;
         const MapBuildingTemplateData* house = nullptr;
         for (const MapBuildingTemplateData& v : catalogue.BuildingTemplateTemplates) {
-            if (!v.VariantID) {
+            if (!v.VariantID || v.VariantID->ID == "TownHall") {
                 continue;
             }
             if (v.VariantID->ID == "ResidentHouse") {
@@ -247,16 +246,18 @@ bool WriteFacilityTown(const std::string& contentFolder, const std::string& data
                 earning.push_back({&v, 1});
             }
         }
+        // The whole town in order, so that the turn never ends between a facility and its cottage.
         std::vector<TownVariant> turn;
-        for (std::size_t i = 0; i < earning.size() && house; ++i) {
-            turn.push_back(earning[i]);
-            if (i % 3 == 2) {
+        for (int i = 0; i < FACILITY_TOWN_FACILITIES && house && !earning.empty(); ++i) {
+            turn.push_back(earning[std::size_t(i) % earning.size()]);
+            if (i % FACILITIES_PER_COTTAGE == FACILITIES_PER_COTTAGE - 1) {
                 turn.push_back({house, 3});
             }
         }
         return turn;
     };
-    return WriteTown(contentFolder, dataFolder, facilities, FACILITY_TOWN_BUILDINGS, secondsAway, error);
+    const int buildings = FACILITY_TOWN_FACILITIES + FACILITY_TOWN_FACILITIES / FACILITIES_PER_COTTAGE;
+    return WriteTown(contentFolder, dataFolder, facilities, buildings, secondsAway, error);
 }
 
 }  // namespace MirewickBench
