@@ -150,19 +150,16 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.name = tokens[1];
                 break;
             case Command::Kind::ExpectWidget:
-                if (tokens.size() != 3 || (tokens[2] != "visible" && tokens[2] != "hidden")) {
+            case Command::Kind::WaitFor: {
+                // NAME visible|hidden, and how long to wait for it.
+                const std::size_t count = c.kind == Command::Kind::WaitFor ? 4 : 3;
+                if (tokens.size() != count || (tokens[2] != "visible" && tokens[2] != "hidden")) {
                     return usage;
                 }
                 c.name = tokens[1];
                 c.expectVisible = tokens[2] == "visible";
                 break;
-            case Command::Kind::WaitFor:
-                if (tokens.size() != 4 || (tokens[2] != "visible" && tokens[2] != "hidden")) {
-                    return usage;
-                }
-                c.name = tokens[1];
-                c.expectVisible = tokens[2] == "visible";
-                break;
+            }
             case Command::Kind::TapUntil:
                 if (tokens.size() != 5) {
                     return usage;

@@ -550,9 +550,8 @@ const BrokenCase BROKEN_CASES[] = {
      [](json& d) {
          BuildingJson(d, "Foodcart")["UniqueEffect"]["_foodcartDatas"][2]["RefreshCooldownInHours"] = 8761;
          return "buildings.json: " + Building(d, "Foodcart") +
-                "/UniqueEffect/_foodcartDatas/2/RefreshCooldownInHours: the offer lasts at most 8760 hours, "
-                "not "
-                "8761";
+                "/UniqueEffect/_foodcartDatas/2/RefreshCooldownInHours: "
+                "the offer lasts at most 8760 hours, not 8761";
      }},
     {"food cart offer kept for no time", "buildings.json",
      [](json& d) {
