@@ -292,7 +292,9 @@ TEST_F(ShippedContent, TheFirstHourReachesTheBankTheCartAndNewLand) {
     const SO_BuildingStaticDatas& buildings = database->Require<BuildingsContentSection>().Catalogue();
     auto price = [&](const char* id) { return buildings.GetBuildingDataByID(id)->DefaultPrices()[0].Price; };
     // A town hall and the first land beside it are within the starting Pebbles.
-    EXPECT_LE(price("TownHall") + database->Require<ExpansionContentSection>().Data().ExpandBasePrices[0].Price, startingPebbles);
+    EXPECT_LE(
+        price("TownHall") + database->Require<ExpansionContentSection>().Data().ExpandBasePrices[0].Price,
+        startingPebbles);
     // So is a bank with room left to deposit, and the food cart offers a redraw.
     EXPECT_LT(price("Bank"), startingPebbles);
     const auto* cart = dynamic_cast<const SO_BuildingUniqueFunctionData_FoodcartTrade*>(
@@ -532,6 +534,31 @@ const BrokenCase BROKEN_CASES[] = {
          return "buildings.json: " + Building(d, "Bank") +
                 "/UniqueEffect/_depositData: no deposit terms for level 2";
      }},
+    {"bank term beyond a year", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Bank")["UniqueEffect"]["_depositData"][1]["ClaimLongDay"] = 2147483647;
+         return "buildings.json: " + Building(d, "Bank") +
+                "/UniqueEffect/_depositData/1/ClaimLongDay: a deposit runs at most 365 days, not 2147483647";
+     }},
+    {"bank term of no days", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Bank")["UniqueEffect"]["_depositData"][0]["ClaimLongDay"] = 0;
+         return "buildings.json: " + Building(d, "Bank") +
+                "/UniqueEffect/_depositData/0/ClaimLongDay: a deposit runs at least 1 day";
+     }},
+    {"food cart offer kept beyond a year", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Foodcart")["UniqueEffect"]["_foodcartDatas"][2]["RefreshCooldownInHours"] = 8761;
+         return "buildings.json: " + Building(d, "Foodcart") +
+                "/UniqueEffect/_foodcartDatas/2/RefreshCooldownInHours: "
+                "the offer lasts at most 8760 hours, not 8761";
+     }},
+    {"food cart offer kept for no time", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Foodcart")["UniqueEffect"]["_foodcartDatas"][0]["RefreshCooldownInHours"] = -5;
+         return "buildings.json: " + Building(d, "Foodcart") +
+                "/UniqueEffect/_foodcartDatas/0/RefreshCooldownInHours: the offer lasts at least 1 hour";
+     }},
     {"bank effect on the wrong class", "buildings.json",
      [](json& d) {
          BuildingJson(d, "Bank")["Template"] = "BuildingCafe";
@@ -639,6 +666,17 @@ TEST_P(BrokenContent, StopsLoadingAndNamesFileAndField) {
 
 INSTANTIATE_TEST_SUITE_P(OneProblemEach, BrokenContent, ::testing::ValuesIn(BROKEN_CASES),
                          CaseNames::ByName());
+
+TEST(ContentLimits, ABankTermOfAYearAndAnOfferKeptAYearStillLoad) {
+    ContentCopy copy;
+    copy.Edit("buildings.json", [](json& d) {
+        BuildingJson(d, "Bank")["UniqueEffect"]["_depositData"][2]["ClaimLongDay"] = 365;
+        BuildingJson(d, "Foodcart")["UniqueEffect"]["_foodcartDatas"][2]["RefreshCooldownInHours"] = 8760;
+        return std::string();
+    });
+    ContentErrors errors;
+    EXPECT_NE(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr) << errors.Report();
+}
 
 TEST(BrokenContentFiles, BadJsonIsReportedOnceWithoutKnockOnProblems) {
     ContentCopy copy;
