@@ -40,7 +40,8 @@ TEST(AdsInTown, AVideoThatDoesNotPayLeavesTheConstructionAndStartsNoPause) {
         const char* script;
     };
     for (const Case& c :
-         {Case{"skip", "tests/ads/ad_unpaid.script"}, Case{"fail-show", "tests/ads/ad_unpaid.script"},
+         {Case{"normal", "tests/ads/ad_closed_early.script"}, Case{"skip", "tests/ads/ad_unpaid.script"},
+          Case{"fail-show", "tests/ads/ad_unpaid.script"},
           Case{"fail-load", "tests/ads/ad_not_offered.script"},
           Case{"fail-init", "tests/ads/ad_not_offered.script"}}) {
         SCOPED_TRACE(c.service);
