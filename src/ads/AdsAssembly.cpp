@@ -40,7 +40,9 @@ void AdsAssembly::BuildRewardedAds(Mirewick::AssemblyContext& ctx) {
     wrapper.iosID = settings.adsGameIdIos;
     wrapper.androidRewardID = settings.adsPlacementAndroid;
     wrapper.iosRewardID = settings.adsPlacementIos;
-    ctx.registry.Provide(ctx.Managers().AddComponent<GlimmerAds>(std::move(wrapper)));
+    // After the service's object, so that the service is created first.
+    ctx.registry.Provide(
+        ctx.Managers().CreateChild("GlimmerAds").AddComponent<GlimmerAds>(std::move(wrapper)));
 
     WatchingAdsPromptView::Built prompt = WatchingAdsPromptView::Build(ctx.Canvas());
     if (const auto& ticket = ctx.content.Require<AdsContentSection>().TicketCost()) {

@@ -131,7 +131,7 @@ Engine::Routine LocalRewardedAdService::AnswerLoad(std::string placementId,
 
 void LocalRewardedAdService::Show(const std::string& placementId, std::weak_ptr<IAdsShowListener> listener) {
     std::string failure;
-    if (!_initialized) {
+    if (!_initialized || _player == nullptr) {
         failure = "the ad service is not initialised";
     } else if (_showing) {
         failure = "another ad is showing";

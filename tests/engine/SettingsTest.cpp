@@ -128,7 +128,7 @@ TEST(Settings, AdIdentifiersPlacementsAndServiceModes) {
 
     struct Case {
         const char* key;
-        const char* value;
+        std::string value;
         bool accepted;
     };
     const Case cases[] = {
@@ -142,7 +142,7 @@ TEST(Settings, AdIdentifiersPlacementsAndServiceModes) {
         {"ads-placement-android", "", false},
         {"ads-placement-ios", "has space", false},
         {"ads-placement-ios", "quote\"d", false},
-        {"ads-placement-ios", std::string(65, 'a').c_str(), false},
+        {"ads-placement-ios", std::string(65, 'a'), false},
         {"ads-service", "normal", true},
         {"ads-service", "skip", true},
         {"ads-service", "fail-init", true},
