@@ -67,6 +67,7 @@ constexpr Syntax SYNTAX[] = {
     {"tap", ScriptRunner::Command::Kind::Tap, 2, "tap X Y"},
     {"tap-widget", ScriptRunner::Command::Kind::TapWidget, 0, "tap-widget NAME"},
     {"drag", ScriptRunner::Command::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"drag-widget", ScriptRunner::Command::Kind::DragWidget, 5, "drag-widget NAME FX1 FY1 FX2 FY2 SECONDS"},
     {"hold", ScriptRunner::Command::Kind::Hold, 3, "hold X Y SECONDS"},
     {"wheel", ScriptRunner::Command::Kind::Wheel, 1, "wheel DY [X Y]"},
     {"key", ScriptRunner::Command::Kind::KeyBack, 0, "key back|enter|backspace"},
@@ -145,7 +146,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.expectVisible = tokens[2] == "visible";
                 break;
             case Command::Kind::KeyBack:
-                if (tokens.size() != 2 || (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
+                if (tokens.size() != 2 ||
+                    (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
                     return usage;
                 }
                 c.name = tokens[1];
@@ -160,6 +162,12 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.name = rest.substr(first);
                 break;
             }
+            case Command::Kind::DragWidget:
+                if (tokens.size() != std::size_t(syntax->numbers) + 2) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                break;
             case Command::Kind::Wheel:
                 if (tokens.size() != 2 && tokens.size() != 4) {
                     return usage;
@@ -174,7 +182,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
         if (c.kind != Command::Kind::TapWidget && c.kind != Command::Kind::Screenshot &&
             c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::KeyBack &&
             c.kind != Command::Kind::Type) {
-            for (std::size_t i = 1; i < tokens.size(); ++i) {
+            const std::size_t firstNumber = c.kind == Command::Kind::DragWidget ? 2 : 1;
+            for (std::size_t i = firstNumber; i < tokens.size(); ++i) {
                 const std::optional<float> v = Number(tokens[i]);
                 if (!v) {
                     return where + "'" + tokens[i] + "' is not a number (" + syntax->usage + ")";
@@ -182,8 +191,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.numbers.push_back(*v);
             }
         }
-        const bool timed =
-            c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag || c.kind == Command::Kind::Hold;
+        const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag ||
+                           c.kind == Command::Kind::DragWidget || c.kind == Command::Kind::Hold;
         if (timed && c.numbers.back() < 0.0f) {
             return where + "a duration cannot be negative";
         }
@@ -220,6 +229,24 @@ bool ScriptRunner::TakesScreenshots() const {
 
 Vec2 ScriptRunner::ToScreen(UiSystem* ui, float x, float y) const {
     return ui ? ui->ReferenceToScreen({x, y}) : Vec2{x, y};
+}
+
+UiWidget* ScriptRunner::VisibleWidget(const Command& c, UiSystem* ui) {
+    if (!ui) {
+        Fail(c, "there is no interface in this scene");
+        return nullptr;
+    }
+    UiWidget* w = ui->Find(c.name);
+    if (!w) {
+        Fail(c, "no widget of that name");
+        return nullptr;
+    }
+    if (!w->IsVisible()) {
+        Fail(c, "the widget is hidden");
+        return nullptr;
+    }
+    ui->Layout();
+    return w;
 }
 
 void ScriptRunner::Step(Scene& scene, float dt) {
@@ -269,20 +296,10 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
         case Kind::TapWidget:
             if (_phase == 0) {
                 if (c.kind == Kind::TapWidget) {
-                    if (!ui) {
-                        Fail(c, "there is no interface in this scene");
-                        return true;
-                    }
-                    UiWidget* w = ui->Find(c.name);
+                    UiWidget* w = VisibleWidget(c, ui);
                     if (!w) {
-                        Fail(c, "no widget of that name");
                         return true;
                     }
-                    if (!w->IsVisible()) {
-                        Fail(c, "the widget is hidden");
-                        return true;
-                    }
-                    ui->Layout();
                     const Rect r = w->ScreenRect();
                     _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
                 } else {
@@ -300,9 +317,20 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
             return true;
 
         case Kind::Drag:
+        case Kind::DragWidget:
             if (_phase == 0) {
-                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
-                _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                if (c.kind == Kind::DragWidget) {
+                    UiWidget* w = VisibleWidget(c, ui);
+                    if (!w) {
+                        return true;
+                    }
+                    const Rect r = w->ScreenRect();
+                    _from = {r.x + r.w * c.numbers[0], r.y + r.h * c.numbers[1]};
+                    _to = {r.x + r.w * c.numbers[2], r.y + r.h * c.numbers[3]};
+                } else {
+                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                    _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                }
                 input.PointerDown(pointer, _from);
                 _phase = 1;
                 return false;
