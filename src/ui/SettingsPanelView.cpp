@@ -21,7 +21,7 @@ using Engine::UiLayout;
 using Engine::Vec2;
 using Look = PanelLook;
 
-constexpr Vec2 BOARD_SIZE{920.0f, 1040.0f};
+constexpr Vec2 BOARD_SIZE{920.0f, 920.0f};
 constexpr float CONTENT_WIDTH = 760.0f;
 constexpr float BOARD_MARGIN = 60.0f;
 constexpr float ROW_SPACING = 44.0f;
