@@ -112,9 +112,6 @@ bool SettingManager::IsWindowOpen() const {
 
 void SettingManager::SetActiveWindow(bool state) {
     if (state) {
-        if (_refs.animationPanel) {
-            _refs.animationPanel();
-        }
         SetupUIElement();
     } else {
         SaveSettingsData();
@@ -123,6 +120,10 @@ void SettingManager::SetActiveWindow(bool state) {
     StaticEventsManager::OnPanelActiveStateChange.Invoke(state);
     if (_refs.ui != nullptr) {
         _refs.ui->SetActive(state);
+    }
+    // The animation runs on the window, so it starts once the window shows.
+    if (state && _refs.animationPanel) {
+        _refs.animationPanel();
     }
 }
 
