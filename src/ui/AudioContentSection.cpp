@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ContentLoadContext.h"
 #include "core/ContentNode.h"
 #include "engine/audio/AudioSynth.h"
 
@@ -84,6 +85,19 @@ void AudioContentSection::Load(const ContentNode& root, ContentLoadContext& /*co
         }
     }
     root.RejectUnknownFields();
+}
+
+void AudioContentSection::Validate(ContentLoadContext& context) {
+    const auto authored = [this](const std::string& id) {
+        const auto named = [&id](const SO_AudioData& s) { return s.AudioID.ID == id; };
+        return std::any_of(_sfx.begin(), _sfx.end(), named) || std::any_of(_bgm.begin(), _bgm.end(), named);
+    };
+    for (const auto& [id, sound] : context.Sounds()) {
+        if (!authored(id)) {
+            context.Errors().Add(FileName(), "/SFX",
+                                 "no sound plays \"" + id + "\", which the content names");
+        }
+    }
 }
 
 }  // namespace Mirewick

@@ -19,12 +19,14 @@ namespace Mirewick {
 /// `SFX` are the effects, each played on its own source; `BGM` the tunes the music rotates
 /// through. A clip names one of the synthesised sounds: an effect for `SFX`, a tune for `BGM`.
 /// `AudioID`s are unique over both lists, `Volume` lies from 0 to 1 and `RandomFrogSFX` names
-/// an effect. The slider range lies within 0 to 1 with room between its ends: no slider lifts a
-/// sound above the level it is mixed to.
+/// an effect, and every sound another file names is authored here. The slider range lies within 0 to 1 with
+/// room between its ends: no slider lifts a sound above the level it is mixed to.
 class AudioContentSection : public ContentSection {
 public:
     std::string FileName() const override { return "audio.json"; }
     void Load(const ContentNode& root, ContentLoadContext& context) override;
+    /// Every sound the other files name is one of these.
+    void Validate(ContentLoadContext& context) override;
 
     const std::vector<SO_AudioData>& Sfx() const { return _sfx; }
     const std::vector<SO_AudioData>& Bgm() const { return _bgm; }
