@@ -1,21 +1,14 @@
 #pragma once
 
-#include "engine/ui/UiWidget.h"
+#include "ui/CentredRow.h"
 
 namespace Mirewick {
 
-/// Lays its shown children one under the other at their own sizes, each centred across, the
-/// whole stack centred top to bottom; the column's counterpart of `CentredRow`. Lets presses
-/// through.
-class CentredColumn : public Engine::UiWidget {
+/// Lays its shown children one under the other at their own heights, each centred across, the
+/// whole stack centred top to bottom: a `CentredRow` stood on its end. Lets presses through.
+class CentredColumn : public CentredRow {
 public:
-    CentredColumn(Engine::UiLayout layout, float spacing);
-
-protected:
-    bool PlaceChild(std::size_t index, Engine::UiWidget& child, Engine::Rect own, Engine::Rect& out) override;
-
-private:
-    float _spacing;
+    CentredColumn(Engine::UiLayout layout, float spacing) : CentredRow(layout, spacing, true) {}
 };
 
 }  // namespace Mirewick

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
@@ -47,18 +48,9 @@ VolumeRow BuildVolumeRow(Engine::SceneObject& column, const std::string& rowName
     out.value = &Look::Label(header, valueName, "100%", 48.0f, UiLayout::Stretch(), Look::SOFT_INK);
     out.value->SetAlignment(Engine::UiTextAlign::Right);
 
-    auto& slider = row.Object()
-                       .CreateChild(sliderName)
-                       .AddComponent<Engine::UiSlider>(UiLayout::At({}, {}, SLIDER_SIZE));
-    Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
-    track.borders = {16, 16, 0, 0};
-    Engine::Sprite fill("ui/progress_bar_fill.svg", {256, 32});
-    fill.borders = {16, 16, 0, 0};
-    slider.SetTrackSprite(track);
-    slider.SetFillSprite(fill);
+    auto& slider = UiKit::Slider(row.Object().CreateChild(sliderName), UiLayout::At({}, {}, SLIDER_SIZE));
     // The handle is a pebble the thumb pushes along.
     slider.SetHandleSprite(Engine::Sprite("ui/pebble.svg", {96, 96}));
-    slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::White());
     slider.SetHandleSize({92.0f, 92.0f});
     out.slider = &slider;
     return out;
