@@ -11,6 +11,7 @@
 #include "shop/ShopContentSection.h"
 #include "tutorial/DialoguesContentSection.h"
 #include "tutorial/TutorialsContentSection.h"
+#include "ui/AudioContentSection.h"
 #include "world/ExpansionContentSection.h"
 
 namespace Mirewick {
@@ -28,6 +29,7 @@ ContentDatabase::Sections GameContent::Sections() {
     sections.push_back(std::make_unique<DailyRewardsContentSection>());
     sections.push_back(std::make_unique<DialoguesContentSection>());
     sections.push_back(std::make_unique<AdsContentSection>());
+    sections.push_back(std::make_unique<AudioContentSection>());
     return sections;
 }
 
