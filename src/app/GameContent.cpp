@@ -1,5 +1,7 @@
 #include "app/GameContent.h"
 
+#include "ads/AdsContentSection.h"
+
 #include "buildings/BuildingsContentSection.h"
 #include "buildings/DecorationsContentSection.h"
 #include "frogs/FrogsContentSection.h"
@@ -11,6 +13,7 @@
 #include "shop/ShopContentSection.h"
 #include "tutorial/DialoguesContentSection.h"
 #include "tutorial/TutorialsContentSection.h"
+#include "ui/AudioContentSection.h"
 #include "world/ExpansionContentSection.h"
 
 namespace Mirewick {
@@ -29,6 +32,8 @@ ContentDatabase::Sections GameContent::Sections() {
     sections.push_back(std::make_unique<DialoguesContentSection>());
     sections.push_back(std::make_unique<MilestonesContentSection>());
     sections.push_back(std::make_unique<GuestsContentSection>());
+    sections.push_back(std::make_unique<AdsContentSection>());
+    sections.push_back(std::make_unique<AudioContentSection>());
     return sections;
 }
 

@@ -56,7 +56,16 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(a, b - a + 1));
 }
 
-/// How each command is written: its name, the numbers it takes, whether a name comes first.
+std::string Seconds(float seconds) {
+    std::ostringstream out;
+    out << seconds << (seconds == 1.0f ? " second" : " seconds");
+    return out.str();
+}
+
+/// Time between the taps of `tap-until`: long enough for what a tap opens to show.
+constexpr double RETAP_SECONDS = 0.5;
+
+/// How each command is written: its name and the numbers it takes.
 struct Syntax {
     const char* word;
     ScriptRunner::Command::Kind kind;
@@ -69,6 +78,7 @@ constexpr Syntax SYNTAX[] = {
     {"tap", ScriptRunner::Command::Kind::Tap, 2, "tap X Y"},
     {"tap-widget", ScriptRunner::Command::Kind::TapWidget, 0, "tap-widget NAME"},
     {"drag", ScriptRunner::Command::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"drag-widget", ScriptRunner::Command::Kind::DragWidget, 5, "drag-widget NAME FX1 FY1 FX2 FY2 SECONDS"},
     {"hold", ScriptRunner::Command::Kind::Hold, 3, "hold X Y SECONDS"},
     {"wheel", ScriptRunner::Command::Kind::Wheel, 1, "wheel DY [X Y]"},
     {"key", ScriptRunner::Command::Kind::KeyBack, 0, "key back|enter|backspace"},
@@ -76,14 +86,10 @@ constexpr Syntax SYNTAX[] = {
     {"screenshot", ScriptRunner::Command::Kind::Screenshot, 0, "screenshot FILE"},
     {"expect-widget", ScriptRunner::Command::Kind::ExpectWidget, 0, "expect-widget NAME visible|hidden"},
     {"expect-text", ScriptRunner::Command::Kind::ExpectText, 0, "expect-text NAME TEXT"},
-    {"wait-widget", ScriptRunner::Command::Kind::WaitWidget, 0, "wait-widget NAME visible|hidden SECONDS"},
-    {"tap-until", ScriptRunner::Command::Kind::TapUntil, 0, "tap-until NAME X Y"},
+    {"wait-for", ScriptRunner::Command::Kind::WaitFor, 1, "wait-for NAME visible|hidden SECONDS"},
+    {"tap-until", ScriptRunner::Command::Kind::TapUntil, 3, "tap-until X Y NAME SECONDS"},
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
 };
-
-/// How long `tap-until` gives each tap, and how many taps it makes.
-constexpr double TAP_UNTIL_SECONDS = 1.0;
-constexpr int TAP_UNTIL_TAPS = 3;
 
 /// The widget a script names: "NAME", or "NAME/CHILD/…" for a widget inside a named one (an
 /// entry's label, say), found by the names of the objects on the way down.
@@ -168,12 +174,16 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.name = tokens[1];
                 break;
             case Command::Kind::ExpectWidget:
-                if (tokens.size() != 3 || (tokens[2] != "visible" && tokens[2] != "hidden")) {
+            case Command::Kind::WaitFor: {
+                // NAME visible|hidden, and how long to wait for it.
+                const std::size_t count = c.kind == Command::Kind::WaitFor ? 4 : 3;
+                if (tokens.size() != count || (tokens[2] != "visible" && tokens[2] != "hidden")) {
                     return usage;
                 }
                 c.name = tokens[1];
                 c.expectVisible = tokens[2] == "visible";
                 break;
+            }
             case Command::Kind::ExpectText: {
                 if (tokens.size() < 2) {
                     return usage;
@@ -184,31 +194,11 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.expectedText = Trim(std::string_view(line).substr(nameAt + tokens[1].size()));
                 break;
             }
-            case Command::Kind::WaitWidget: {
-                if (tokens.size() != 4 || (tokens[2] != "visible" && tokens[2] != "hidden")) {
-                    return usage;
-                }
-                c.name = tokens[1];
-                c.expectVisible = tokens[2] == "visible";
-                const std::optional<float> seconds = Number(tokens[3]);
-                if (!seconds) {
-                    return where + "'" + tokens[3] + "' is not a number (" + syntax->usage + ")";
-                }
-                c.numbers.push_back(*seconds);
-                break;
-            }
             case Command::Kind::TapUntil:
-                if (tokens.size() != 4) {
+                if (tokens.size() != 5) {
                     return usage;
                 }
-                c.name = tokens[1];
-                for (std::size_t i = 2; i < tokens.size(); ++i) {
-                    const std::optional<float> v = Number(tokens[i]);
-                    if (!v) {
-                        return where + "'" + tokens[i] + "' is not a number (" + syntax->usage + ")";
-                    }
-                    c.numbers.push_back(*v);
-                }
+                c.name = tokens[3];
                 break;
             case Command::Kind::KeyBack:
                 if (tokens.size() != 2 ||
@@ -227,6 +217,12 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.name = rest.substr(first);
                 break;
             }
+            case Command::Kind::DragWidget:
+                if (tokens.size() != std::size_t(syntax->numbers) + 2) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                break;
             case Command::Kind::Wheel:
                 if (tokens.size() != 2 && tokens.size() != 4) {
                     return usage;
@@ -240,9 +236,14 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
         }
         if (c.kind != Command::Kind::TapWidget && c.kind != Command::Kind::Screenshot &&
             c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::ExpectText &&
-            c.kind != Command::Kind::KeyBack && c.kind != Command::Kind::Type &&
-            c.kind != Command::Kind::WaitWidget && c.kind != Command::Kind::TapUntil) {
+            c.kind != Command::Kind::KeyBack && c.kind != Command::Kind::Type) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
+                const bool isName = (c.kind == Command::Kind::WaitFor && i <= 2) ||
+                                    (c.kind == Command::Kind::TapUntil && i == 3) ||
+                                    (c.kind == Command::Kind::DragWidget && i == 1);
+                if (isName) {
+                    continue;
+                }
                 const std::optional<float> v = Number(tokens[i]);
                 if (!v) {
                     return where + "'" + tokens[i] + "' is not a number (" + syntax->usage + ")";
@@ -251,7 +252,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
             }
         }
         const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag ||
-                           c.kind == Command::Kind::Hold || c.kind == Command::Kind::WaitWidget;
+                           c.kind == Command::Kind::DragWidget || c.kind == Command::Kind::Hold ||
+                           c.kind == Command::Kind::WaitFor || c.kind == Command::Kind::TapUntil;
         if (timed && c.numbers.back() < 0.0f) {
             return where + "a duration cannot be negative";
         }
@@ -290,6 +292,24 @@ Vec2 ScriptRunner::ToScreen(UiSystem* ui, float x, float y) const {
     return ui ? ui->ReferenceToScreen({x, y}) : Vec2{x, y};
 }
 
+UiWidget* ScriptRunner::VisibleWidget(const Command& c, UiSystem* ui) {
+    if (!ui) {
+        Fail(c, "there is no interface in this scene");
+        return nullptr;
+    }
+    UiWidget* w = FindWidget(ui, c.name);
+    if (!w) {
+        Fail(c, "no widget of that name");
+        return nullptr;
+    }
+    if (!w->IsVisible()) {
+        Fail(c, "the widget is hidden");
+        return nullptr;
+    }
+    ui->Layout();
+    return w;
+}
+
 void ScriptRunner::Step(Scene& scene, float dt) {
     if (_finished) {
         return;
@@ -308,7 +328,7 @@ void ScriptRunner::Step(Scene& scene, float dt) {
             Finish(_source + ": script done");
             return;
         }
-        if (!Run(_commands[_next], *input, ui, dt)) {
+        if (!Run(_commands[_next], scene, *input, ui, dt)) {
             return;  // the command goes on next frame
         }
         if (_finished) {
@@ -317,11 +337,18 @@ void ScriptRunner::Step(Scene& scene, float dt) {
         ++_next;
         _phase = 0;
         _elapsed = 0.0;
-        _taps = 0;
     }
 }
 
-bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
+bool ScriptRunner::IsShown(Scene& scene, UiSystem* ui, const std::string& name) {
+    if (UiWidget* w = FindWidget(ui, name)) {
+        return w->IsVisible();
+    }
+    const SceneObject* o = scene.Find(name);
+    return o && o->IsActiveInHierarchy();
+}
+
+bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, float dt) {
     using Kind = Command::Kind;
     constexpr int pointer = Input::MOUSE_POINTER_ID;
     switch (c.kind) {
@@ -338,20 +365,10 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
         case Kind::TapWidget:
             if (_phase == 0) {
                 if (c.kind == Kind::TapWidget) {
-                    if (!ui) {
-                        Fail(c, "there is no interface in this scene");
-                        return true;
-                    }
-                    UiWidget* w = FindWidget(ui, c.name);
+                    UiWidget* w = VisibleWidget(c, ui);
                     if (!w) {
-                        Fail(c, "no widget of that name");
                         return true;
                     }
-                    if (!w->IsVisible()) {
-                        Fail(c, "the widget is hidden");
-                        return true;
-                    }
-                    ui->Layout();
                     const Rect r = w->ScreenRect();
                     _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
                 } else {
@@ -369,9 +386,20 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
             return true;
 
         case Kind::Drag:
+        case Kind::DragWidget:
             if (_phase == 0) {
-                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
-                _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                if (c.kind == Kind::DragWidget) {
+                    UiWidget* w = VisibleWidget(c, ui);
+                    if (!w) {
+                        return true;
+                    }
+                    const Rect r = w->ScreenRect();
+                    _from = {r.x + r.w * c.numbers[0], r.y + r.h * c.numbers[1]};
+                    _to = {r.x + r.w * c.numbers[2], r.y + r.h * c.numbers[3]};
+                } else {
+                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                    _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                }
                 input.PointerDown(pointer, _from);
                 _phase = 1;
                 return false;
@@ -478,15 +506,13 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
             return true;
         }
 
-        case Kind::WaitWidget: {
-            UiWidget* w = FindWidget(ui, c.name);
-            if (w && w->IsVisible() == c.expectVisible) {
+        case Kind::WaitFor: {
+            if (IsShown(scene, ui, c.name) == c.expectVisible) {
                 return true;
             }
             if (_elapsed >= c.numbers[0]) {
-                Fail(c, !w               ? "no widget of that name"
-                        : w->IsVisible() ? "the widget is still visible"
-                                         : "the widget is still hidden");
+                Fail(c, std::string(c.expectVisible ? "still hidden" : "still visible") + " after " +
+                            Seconds(c.numbers[0]));
                 return true;
             }
             _elapsed += dt;
@@ -494,31 +520,27 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
         }
 
         case Kind::TapUntil:
+            // Phase 0 presses, 1 releases, 2 waits for what the tap does before looking.
             if (_phase == 0) {
                 _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
                 input.PointerDown(pointer, _from);
-                ++_taps;
-                _elapsed = 0.0;
                 _phase = 1;
-                return false;
-            }
-            if (_phase == 1) {
+            } else if (_phase == 1) {
                 input.PointerUp(pointer, _from);
                 _phase = 2;
-                return false;
-            }
-            if (UiWidget* w = FindWidget(ui, c.name); w && w->IsVisible()) {
+                _sinceTap = 0.0;
+            } else if (IsShown(scene, ui, c.name)) {
                 return true;
-            }
-            if (_elapsed < TAP_UNTIL_SECONDS) {
-                _elapsed += dt;
-                return false;
-            }
-            if (_taps >= TAP_UNTIL_TAPS) {
-                Fail(c, "the widget is still hidden after " + std::to_string(_taps) + " taps");
+            } else if (_elapsed >= c.numbers[2]) {
+                Fail(c, "still hidden after " + Seconds(c.numbers[2]));
                 return true;
+            } else if (_sinceTap >= RETAP_SECONDS) {
+                _phase = 0;
+                return Run(c, scene, input, ui, dt);
+            } else {
+                _sinceTap += dt;
             }
-            _phase = 0;
+            _elapsed += dt;
             return false;
 
         case Kind::Quit:
