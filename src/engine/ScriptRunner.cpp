@@ -45,6 +45,22 @@ std::optional<float> Number(const std::string& token) {
     return v;
 }
 
+/// Whether the command's number at `index` is a coordinate (the only numbers that may be "%").
+bool IsPosition(ScriptRunner::Command::Kind kind, std::size_t index) {
+    using Kind = ScriptRunner::Command::Kind;
+    switch (kind) {
+        case Kind::Tap:
+        case Kind::Hold:
+            return index < 2;
+        case Kind::Drag:
+            return index < 4;
+        case Kind::Wheel:
+            return index == 1 || index == 2;
+        default:
+            return false;
+    }
+}
+
 std::string Trim(std::string_view s) {
     const auto a = s.find_first_not_of(" \t\r");
     if (a == std::string_view::npos) {
@@ -145,7 +161,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.expectVisible = tokens[2] == "visible";
                 break;
             case Command::Kind::KeyBack:
-                if (tokens.size() != 2 || (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
+                if (tokens.size() != 2 ||
+                    (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
                     return usage;
                 }
                 c.name = tokens[1];
@@ -175,11 +192,18 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
             c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::KeyBack &&
             c.kind != Command::Kind::Type) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
-                const std::optional<float> v = Number(tokens[i]);
+                const bool share = tokens[i].size() > 1 && tokens[i].back() == '%';
+                const std::optional<float> v =
+                    Number(share ? tokens[i].substr(0, tokens[i].size() - 1) : tokens[i]);
                 if (!v) {
                     return where + "'" + tokens[i] + "' is not a number (" + syntax->usage + ")";
                 }
+                if (share && !IsPosition(c.kind, i - 1)) {
+                    return where + "'" + tokens[i] + "' is not a position; only positions take % (" +
+                           syntax->usage + ")";
+                }
                 c.numbers.push_back(*v);
+                c.shareOfScreen.push_back(share);
             }
         }
         const bool timed =
@@ -218,8 +242,16 @@ bool ScriptRunner::TakesScreenshots() const {
                        [](const Command& c) { return c.kind == Command::Kind::Screenshot; });
 }
 
-Vec2 ScriptRunner::ToScreen(UiSystem* ui, float x, float y) const {
-    return ui ? ui->ReferenceToScreen({x, y}) : Vec2{x, y};
+Vec2 ScriptRunner::ToScreen(UiSystem* ui, const Command& c, std::size_t first) const {
+    const Vec2 screen = ui ? ui->ScreenSize() : Vec2{UiSystem::REFERENCE_WIDTH, UiSystem::REFERENCE_HEIGHT};
+    auto axis = [&](std::size_t i, float extent) {
+        const float v = c.numbers[i];
+        if (i < c.shareOfScreen.size() && c.shareOfScreen[i]) {
+            return v / 100.0f * extent;
+        }
+        return ui ? v * ui->Scale() : v;
+    };
+    return {axis(first, screen.x), axis(first + 1, screen.y)};
 }
 
 void ScriptRunner::Step(Scene& scene, float dt) {
@@ -286,7 +318,7 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
                     const Rect r = w->ScreenRect();
                     _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
                 } else {
-                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                    _from = ToScreen(ui, c, 0);
                 }
                 input.PointerDown(pointer, _from);
                 _phase = 1;
@@ -301,8 +333,8 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
 
         case Kind::Drag:
             if (_phase == 0) {
-                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
-                _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                _from = ToScreen(ui, c, 0);
+                _to = ToScreen(ui, c, 2);
                 input.PointerDown(pointer, _from);
                 _phase = 1;
                 return false;
@@ -326,7 +358,7 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
 
         case Kind::Hold:
             if (_phase == 0) {
-                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                _from = ToScreen(ui, c, 0);
                 input.PointerDown(pointer, _from);
                 _elapsed = dt;
                 _phase = 1;
@@ -346,7 +378,7 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
         case Kind::Wheel:
             if (_phase == 0) {
                 if (c.numbers.size() == 3) {
-                    input.MouseMove(ToScreen(ui, c.numbers[1], c.numbers[2]));
+                    input.MouseMove(ToScreen(ui, c, 1));
                 }
                 input.AddWheel({0.0f, c.numbers[0]});
                 _phase = 1;

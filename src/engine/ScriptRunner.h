@@ -18,7 +18,9 @@ class UiSystem;
 /// scene's `Input` frame by frame, so that the same script runs headless and in a window.
 ///
 /// One command a line; `#` starts a comment; positions are reference pixels of the 1080 × 1920
-/// interface layout (turned into screen pixels with the scene's `UiSystem`):
+/// interface layout (turned into screen pixels with the scene's `UiSystem`), or a share of the
+/// screen written with `%` ("50% 100%" is the middle of the bottom edge), which reaches the
+/// same edge in a portrait and a landscape window:
 ///
 ///     wait SECONDS                  let game time pass
 ///     tap X Y                       press and release (two frames)
@@ -42,11 +44,25 @@ public:
     static constexpr int EXIT_FAILED = 1;
 
     struct Command {
-        enum class Kind { Wait, Tap, TapWidget, Drag, Hold, Wheel, KeyBack, Type, Screenshot, ExpectWidget, Quit };
+        enum class Kind {
+            Wait,
+            Tap,
+            TapWidget,
+            Drag,
+            Hold,
+            Wheel,
+            KeyBack,
+            Type,
+            Screenshot,
+            ExpectWidget,
+            Quit
+        };
         Kind kind = Kind::Wait;
         int line = 0;
         std::string text;  // the line as written, without its comment
         std::vector<float> numbers;
+        /// Per number: written as a share of the screen ("25%") rather than reference pixels.
+        std::vector<bool> shareOfScreen;
         std::string name;  // widget name or file
         bool expectVisible = true;
     };
@@ -86,7 +102,8 @@ private:
     bool Run(Command& c, Input& input, UiSystem* ui, float dt);
     void Fail(const Command& c, const std::string& reason);
     void Finish(const std::string& message);
-    Vec2 ToScreen(UiSystem* ui, float x, float y) const;
+    /// The position given by the numbers at `first` and `first + 1`.
+    Vec2 ToScreen(UiSystem* ui, const Command& c, std::size_t first) const;
 
     std::vector<Command> _commands;
     std::string _source = "script";
