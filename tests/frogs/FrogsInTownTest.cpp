@@ -28,11 +28,36 @@ namespace {
 
 using Mirewick::StaticEventsManager;
 
+/// The game's frog manager and town grid, when the scene has them.
+struct TownParts {
+    FrogManager* manager = nullptr;
+    Mirewick::World::MapInGridSystem* grid = nullptr;
+};
+
+TownParts FindTown(Engine::Scene& scene) {
+    Engine::SceneObject* managerObject = scene.Find("FrogManager");
+    Engine::SceneObject* gridObject = scene.Find("MapInGridSystem");
+    return {managerObject ? managerObject->GetComponent<FrogManager>() : nullptr,
+            gridObject ? gridObject->GetComponent<Mirewick::World::MapInGridSystem>() : nullptr};
+}
+
+/// Looks at the town's frogs at the end of every frame, once the town is there.
+class FrogWatcher : public Engine::Component {
+protected:
+    void OnLateUpdate(float /*dt*/) final {
+        const TownParts town = FindTown(GetScene());
+        if (town.manager && town.grid) {
+            Watch(*town.manager, *town.grid);
+        }
+    }
+    virtual void Watch(FrogManager& manager, Mirewick::World::MapInGridSystem& grid) = 0;
+};
+
 /// Watches the town every frame: how many frogs there are, where each has been, and whether a
 /// frog stands on a cell something stands on once editing has ended. A frog may still be on its
 /// way out of a footprint (a cottage's frogs start at its door, a building may be put down over
 /// a frog); once it has stood on open land it must never be inside one again.
-class TownWatcher : public Engine::Component {
+class TownWatcher : public FrogWatcher {
 public:
     int maxFrogs = 0;
     int editSessions = 0;
@@ -52,16 +77,9 @@ protected:
         });
     }
 
-    void OnLateUpdate(float /*dt*/) override {
-        Engine::SceneObject* managerObject = GetScene().Find("FrogManager");
-        Engine::SceneObject* gridObject = GetScene().Find("MapInGridSystem");
-        if (!managerObject || !gridObject) {
-            return;
-        }
-        auto* manager = managerObject->GetComponent<FrogManager>();
-        auto* grid = gridObject->GetComponent<Mirewick::World::MapInGridSystem>();
-        maxFrogs = std::max(maxFrogs, manager->GetTotalFrog());
-        for (const Frog* frog : manager->AllFrogs()) {
+    void Watch(FrogManager& manager, Mirewick::World::MapInGridSystem& grid) override {
+        maxFrogs = std::max(maxFrogs, manager.GetTotalFrog());
+        for (const Frog* frog : manager.AllFrogs()) {
             const Engine::Vec3 p = frog->Object().WorldPosition();
             auto& trail = visited[frog];
             if (trail.empty() || (trail.back() - p).Length() > 0.5f) {
@@ -76,13 +94,13 @@ protected:
             return;
         }
         ++framesWatchedAfterEditing;
-        for (const Frog* frog : manager->AllFrogs()) {
+        for (const Frog* frog : manager.AllFrogs()) {
             const Frog::Activity activity = frog->CurrentActivity();
             if (activity == Frog::Activity::JumpingIn || activity == Frog::Activity::InFacility) {
                 continue;  // visiting a facility is the one way into a building
             }
-            const Engine::Vec2Int cell = grid->GridTileLayer()->WorldToCell(frog->Object().WorldPosition());
-            Mirewick::World::IBaseGround* ground = grid->GetGridBaseByMatrix(cell);
+            const Engine::Vec2Int cell = grid.GridTileLayer()->WorldToCell(frog->Object().WorldPosition());
+            Mirewick::World::IBaseGround* ground = grid.GetGridBaseByMatrix(cell);
             const bool occupied = ground && ground->GetMapObject() != nullptr;
             if (!occupied) {
                 _onOpenLand[frog] = true;
@@ -186,7 +204,7 @@ TEST(FrogsInTown, FrogsComeFromTheCottageWanderAndKeepOutOfItsFootprint) {
 
 /// Watches every frame for a frog on land the town has not bought (a cell under a locked
 /// region's cover) or off the town's cells altogether, and counts the frogs' hops.
-class WildLandWatcher : public Engine::Component {
+class WildLandWatcher : public FrogWatcher {
 public:
     /// Open cells where a frog more is set once the game is ready.
     std::vector<Engine::Vec2Int> frogsAt;
@@ -200,38 +218,31 @@ protected:
     }
 
     void SetFrogs() {
-        auto* grid = GetScene().Find("MapInGridSystem")->GetComponent<Mirewick::World::MapInGridSystem>();
-        auto* manager = GetScene().Find("FrogManager")->GetComponent<FrogManager>();
+        const TownParts town = FindTown(GetScene());
+        ASSERT_TRUE(town.manager && town.grid);
         for (const Engine::Vec2Int cell : frogsAt) {
-            Mirewick::World::IBaseGround* ground = grid->GetGridBaseByMatrix(cell);
+            Mirewick::World::IBaseGround* ground = town.grid->GetGridBaseByMatrix(cell);
             ASSERT_NE(ground, nullptr);
             ASSERT_TRUE(ground->IsAvailable()) << "open land at " << cell.x << ", " << cell.y;
             const Engine::Vec2 at = ground->GetWorldPosition();
-            manager->GenerateFrog({at.x, at.y, 0.0f}, false);
+            town.manager->GenerateFrog({at.x, at.y, 0.0f}, false);
         }
     }
 
-    void OnLateUpdate(float /*dt*/) override {
-        Engine::SceneObject* managerObject = GetScene().Find("FrogManager");
-        Engine::SceneObject* gridObject = GetScene().Find("MapInGridSystem");
-        if (!managerObject || !gridObject) {
-            return;
-        }
-        auto* manager = managerObject->GetComponent<FrogManager>();
-        auto* grid = gridObject->GetComponent<Mirewick::World::MapInGridSystem>();
+    void Watch(FrogManager& manager, Mirewick::World::MapInGridSystem& grid) override {
         ++framesWatched;
-        for (const Frog* frog : manager->AllFrogs()) {
+        for (const Frog* frog : manager.AllFrogs()) {
             if (!frog->Object().IsActiveInHierarchy()) {
                 continue;
             }
             const Engine::Vec3 p = frog->Object().WorldPosition();
-            const Engine::Vec2Int cell = grid->GridTileLayer()->WorldToCell(p);
+            const Engine::Vec2Int cell = grid.GridTileLayer()->WorldToCell(p);
             auto& last = _last[frog];
             if (last != cell) {
                 ++hops[frog];
                 last = cell;
             }
-            Mirewick::World::IBaseGround* ground = grid->GetGridBaseByMatrix(cell);
+            Mirewick::World::IBaseGround* ground = grid.GetGridBaseByMatrix(cell);
             Mirewick::World::IMapObject* standing = ground ? ground->GetMapObject() : nullptr;
             const bool locked =
                 standing && standing->GetObjectId() == Mirewick::World::IMapObject::MapObjectId::ExpandMap;
@@ -270,8 +281,8 @@ TEST(FrogsInTown, FrogsNeverRoamLandTheTownHasNotBought) {
                 EXPECT_GE(hops, 3) << "every frog wanders";
             }
             // The ghosts dragged over the wild land and abandoned there left its cells taken.
-            auto* grid =
-                app.GetScene().Find("MapInGridSystem")->GetComponent<Mirewick::World::MapInGridSystem>();
+            Mirewick::World::MapInGridSystem* grid = FindTown(app.GetScene()).grid;
+            ASSERT_NE(grid, nullptr);
             int lockedCells = 0;
             for (int x = 0; x < grid->Width(); ++x) {
                 for (int y = 0; y < grid->Height(); ++y) {
