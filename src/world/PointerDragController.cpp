@@ -336,6 +336,12 @@ void PointerDragController::SetCloseButtonAction(Callback OnClose) {
 void PointerDragController::SetModifyObject(std::function<void(GridObject*)> OnObjectPlacedCallbacks,
                                             Callback OnCancel) {
     ShowWidget(_applyButton, false);
+    // Moving costs nothing: no price tag, rather than a "0" that reads as a price.
+    for (ListingObjUI* tag : {pebblesPriceTag, shinyPebblesPriceTag}) {
+        if (tag) {
+            tag->SetActive(false);
+        }
+    }
     SetObjectPlacedCallBacks(std::move(OnObjectPlacedCallbacks));
     SetCancelButtonAction(std::move(OnCancel));
 }

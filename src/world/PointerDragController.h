@@ -96,7 +96,7 @@ public:
     void SetApplyButtonAction(Callback OnApply);
     void SetCancelButtonAction(Callback OnCancel);
     void SetCloseButtonAction(Callback OnClose);
-    /// Moving an existing object: a placing and a cancel button, no apply.
+    /// Moving an existing object: a placing and a cancel button, no apply and no price.
     void SetModifyObject(std::function<void(GridObject*)> OnObjectPlacedCallbacks, Callback OnCancel);
     void HideCloseButton();
     /// The apply button is enabled only while `canApply` holds for the edited object; null: always.

@@ -841,6 +841,9 @@ TEST_F(DragFixture, MovingShowsPlacingAndCancelOnly) {
     for (const char* name : {"_addingButton", "_applyButton", "_closeButton"}) {
         EXPECT_FALSE(ui.Find(name)->IsVisible()) << name;
     }
+    for (const char* name : {"pebblesPriceTag", "shinyPebblesPriceTag"}) {
+        EXPECT_FALSE(Tag(name)->IsActive()) << name << ": moving costs nothing";
+    }
     Frame();
     Tap(Button("_placingButton"));
     EXPECT_EQ(placedOn, bench);
