@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "shop/IPurchasingController.h"
 #include "shop/ListingObjUI.h"
@@ -41,9 +42,15 @@ void GridShopSlot::Initialize(const SO_GridShopItem& item, IPurchasingController
         _buttonAction = _btn->OnClick.Subscribe([this, selected, target] {
             if (_locked) {
                 const Engine::Input* input = GetScene().Service<Engine::Input>();
-                StaticEventsManager::ShowingFloatingText.Invoke(
-                    LockedMessage(selected->GetItemID()), input ? input->PointerPosition() : Engine::Vec2{},
-                    FloatingTextObj::Position_State::Screen, FloatingTextObj::Text_State::Invalid);
+                Engine::Vec2 at = input ? input->PointerPosition() : Engine::Vec2{};
+                // Across the middle of the screen at the tap's height: the goal's name is wider
+                // than a card and would run off a card at the edge.
+                if (const Engine::UiSystem* ui = GetScene().Service<Engine::UiSystem>()) {
+                    at.x = ui->ScreenSize().x * 0.5f;
+                }
+                StaticEventsManager::ShowingFloatingText.Invoke(LockedMessage(selected->GetItemID()), at,
+                                                                FloatingTextObj::Position_State::Screen,
+                                                                FloatingTextObj::Text_State::Invalid);
                 return;
             }
             selected->OnSelectedInShop(*target);
