@@ -26,6 +26,10 @@ struct ReadCase {
     std::vector<std::pair<std::string, std::string>> lookups;
 };
 
+[[maybe_unused]] void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PoCatalogueReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(PoCatalogueReads, AndTranslates) {
@@ -97,6 +101,10 @@ struct RefusalCase {
     std::string text;
     std::string error;  // the start of the message, with its line
 };
+
+[[maybe_unused]] void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PoCatalogueRefuses : public ::testing::TestWithParam<RefusalCase> {};
 
