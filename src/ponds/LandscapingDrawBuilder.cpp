@@ -1,5 +1,6 @@
 #include "ponds/LandscapingDrawBuilder.h"
 
+#include "core/Tr.h"
 #include "buildings/ButtonTab.h"
 #include "core/LandscapingBuilderEvents.h"
 #include "core/StaticEventsManager.h"
@@ -145,9 +146,9 @@ void LandscapingDrawBuilder::ShowHint() {
     }
     const bool erasing = currentMode == DrawMode::CancelSelected;
     if (isDeleteMode) {
-        _hintText->SetText(erasing ? DELETING_ERASE_HINT : DELETING_HINT);
+        _hintText->SetText(Tr(erasing ? DELETING_ERASE_HINT : DELETING_HINT));
     } else {
-        _hintText->SetText(erasing ? DRAWING_ERASE_HINT : DRAWING_HINT);
+        _hintText->SetText(Tr(erasing ? DRAWING_ERASE_HINT : DRAWING_HINT));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/Tr.h"
 #include "core/StaticEventsManager.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -41,7 +42,7 @@ void GridShopSlot::Initialize(const SO_GridShopItem& item, IPurchasingController
             if (_locked) {
                 const Engine::Input* input = GetScene().Service<Engine::Input>();
                 StaticEventsManager::ShowingFloatingText.Invoke(
-                    LOCKED_MSG, input ? input->PointerPosition() : Engine::Vec2{},
+                    Tr(LOCKED_MSG), input ? input->PointerPosition() : Engine::Vec2{},
                     FloatingTextObj::Position_State::Screen, FloatingTextObj::Text_State::Invalid);
                 return;
             }
@@ -66,7 +67,7 @@ void GridShopSlot::SetShowInList(bool state) {
         _lockedGO->SetActive(false);
     }
     if (_txtBuildingName) {
-        _txtBuildingName->SetText(_item ? _item->GetItemName() : std::string());
+        _txtBuildingName->SetText(_item ? Tr(_item->GetItemName()) : std::string());
         _txtBuildingName->SetVisible(true);
     }
     ShowPrice(1);
@@ -78,7 +79,7 @@ void GridShopSlot::SetMaxAmount() {
         _btn->SetInteractable(false);
     }
     if (_txtBuildingName) {
-        _txtBuildingName->SetText(MAX_AMOUNT_MSG);
+        _txtBuildingName->SetText(Tr(MAX_AMOUNT_MSG));
         _txtBuildingName->SetVisible(true);
     }
     HidePrice();
@@ -102,7 +103,7 @@ void GridShopSlot::SetBuildingLeftAmount(int left) {
     if (_txtBuildLeftAmount == nullptr) {
         return;
     }
-    _txtBuildLeftAmount->SetText(LEFT_AMOUNT_STR + std::to_string(left));
+    _txtBuildLeftAmount->SetText(Tr(LEFT_AMOUNT_STR) + std::to_string(left));
     _txtBuildLeftAmount->SetVisible(left > 0);
 }
 

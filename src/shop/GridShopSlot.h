@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -29,10 +30,10 @@ class SO_GridShopItem;
 /// be bought move to the end of their list, so what the player can buy comes first.
 class GridShopSlot : public Engine::Component {
 public:
-    static constexpr const char* MAX_AMOUNT_MSG = "Max Amount";
+    static constexpr const char* MAX_AMOUNT_MSG = TrMark("Max Amount");
     /// Floats up where a locked slot is tapped: the slot is not dead, only not yet earned.
-    static constexpr const char* LOCKED_MSG = "Unlocks with a later goal";
-    static constexpr const char* LEFT_AMOUNT_STR = "x";
+    static constexpr const char* LOCKED_MSG = TrMark("Unlocks with a later goal");
+    static constexpr const char* LEFT_AMOUNT_STR = TrMark("x");
     /// The slot's object is named this followed by the variant ID.
     static constexpr const char* SLOT_NAME_PREFIX = "ShopSlot_";
     static constexpr Engine::Vec2 IconMinSize{70.425f, 45.0f};

@@ -22,6 +22,7 @@
 #include "shop/SkipTimePurchaseController.h"
 #include "ui/MainInterfaceView.h"
 #include "ui/TweenAnimationPanel.h"
+#include "core/Tr.h"
 
 namespace Mirewick {
 
@@ -48,8 +49,8 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     using Engine::UiAnchor;
     using Engine::UiLayout;
     Engine::SceneObject& canvas = ctx.Canvas();
-    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
-                                    "Pay ShinyPebbles to skip the wait, or watch a short video.",
+    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", Tr("Finish now?"),
+                                    Tr("Pay ShinyPebbles to skip the wait, or watch a short video."),
                                     SORT_SKIP_TIME_PROMPT);
     prompt.panel->AddComponent<TweenAnimationPanel>();
     auto& timer = UiKit::Text(*prompt.panel, "_skipTimeText", "", 54.0f,
@@ -63,7 +64,7 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
                                                     UiLayout::At(UiAnchor::Left, {56, 0}, {72, 72}));
     auto* priceText = confirm.Object().GetComponentInChildren<Engine::UiText>();
     auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
-    auto& ads = UiKit::PromptButton(prompt, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
+    auto& ads = UiKit::PromptButton(prompt, "_adsButton", Tr("Video"), UiKit::ButtonStyle::Blue,
                                     UiKit::PromptSide::Right);
     if (!SKIP_BY_VIDEO) {
         ads.Object().SetActive(false);

@@ -1,5 +1,6 @@
 #include "shop/ShopController.h"
 
+#include "core/Tr.h"
 #include "buildings/SO_DecorationGeneralData.h"
 #include "core/DragGridObjectEvents.h"
 #include "core/PlayerDataEvents.h"
@@ -242,7 +243,7 @@ bool ShopController::SelectGridItem(const SO_GridShopItem& item) {
         return false;
     }
     if (!PlayerWallet::CheckingIsValidPayment(item.GetPurchasingPrice(1))) {
-        ShowInvalidText(INVALID_PURCHASE_PAYMENT_MSG, PointerScreenPosition(), true);
+        ShowInvalidText(Tr(INVALID_PURCHASE_PAYMENT_MSG), PointerScreenPosition(), true);
         return false;
     }
     World::GridObject* decoration = nullptr;
@@ -303,11 +304,11 @@ bool ShopController::TryPlaceCopy(World::GridObject* ghost) {
     const int copies = CopiesInBatch();
     if (currentGridItem->ItemType() == SO_GridShopItem::GridItemType::Building &&
         copies >= currentBuildingMaxPurchaseAmount) {
-        ShowInvalidText(MAX_AMOUNT_BUILDING_MSG, ghost->WorldPos(), false);
+        ShowInvalidText(Tr(MAX_AMOUNT_BUILDING_MSG), ghost->WorldPos(), false);
         return false;
     }
     if (!PlayerWallet::CheckingIsValidPayment(PriceOfCopies(copies + 1))) {
-        ShowInvalidText(INVALID_PURCHASE_PAYMENT_MSG, ghost->WorldPos(), false);
+        ShowInvalidText(Tr(INVALID_PURCHASE_PAYMENT_MSG), ghost->WorldPos(), false);
         return false;
     }
     if (!ghost->PlacingObject()) {
@@ -350,7 +351,7 @@ void ShopController::PurchasingGridItem() {
         _objectBuilder->PurchasingData();
         CallHook(Drag::ClosePanel);
     } else {
-        ShowInvalidText(INVALID_PURCHASE_PAYMENT_MSG, PointerScreenPosition(), true);
+        ShowInvalidText(Tr(INVALID_PURCHASE_PAYMENT_MSG), PointerScreenPosition(), true);
     }
 }
 
@@ -363,13 +364,13 @@ void ShopController::OnItemSelected(const SO_ShopItem& item) {
         _shopInfoPanelShinyPebblesPriceTag->SetActive(false);
     }
     if (_shopInfoPanelTitleText) {
-        _shopInfoPanelTitleText->SetText(item.ItemName);
+        _shopInfoPanelTitleText->SetText(Tr(item.ItemName));
     }
     if (_shopInfoPanelIconImage) {
         _shopInfoPanelIconImage->SetSprite(item.ItemIcon);
     }
     if (_shopInfoPanelDescriptionText) {
-        _shopInfoPanelDescriptionText->SetText(item.ItemDescription);
+        _shopInfoPanelDescriptionText->SetText(Tr(item.ItemDescription));
     }
     if (const SO_PurchaseItemData* price = item.GetPurchasingItem()) {
         for (const PaymentCurrency& entry : price->Prices) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Tr.h"
 #include "ui/NamingTown.h"
 #include "ui/WarningPrompt.h"
 
@@ -23,8 +24,8 @@ public:
     static constexpr int WARNING_SORT_ORDER = 40;
     static constexpr int NAMING_SORT_ORDER = 35;
     static constexpr const char* WARNING_TEXT =
-        "Your town lives on this device only. Removing the game or clearing its data removes the town "
-        "with it, frogs and all.";
+        TrMark("Your town lives on this device only. Removing the game or clearing its data removes the town "
+               "with it, frogs and all.");
 
     PromptViews() = delete;
 

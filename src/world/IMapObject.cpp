@@ -1,3 +1,4 @@
+#include "core/Tr.h"
 #include "world/IMapObject.h"
 
 namespace Mirewick::World {
@@ -9,9 +10,9 @@ const char* MapObjectIdName(IMapObject::MapObjectId id) {
         case IMapObject::MapObjectId::Pond:
             return "Pond";
         case IMapObject::MapObjectId::Building:
-            return "Building";
+            return TrMark("Building");
         case IMapObject::MapObjectId::Decoration:
-            return "Decoration";
+            return TrMark("Decoration");
         case IMapObject::MapObjectId::ExpandMap:
             return "ExpandMap";
     }

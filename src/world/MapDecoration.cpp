@@ -1,5 +1,6 @@
 #include "world/MapDecoration.h"
 
+#include "core/Tr.h"
 #include "buildings/IdleIncomeIndicator.h"
 #include "buildings/PanelObjectInfo.h"
 #include "buildings/SO_DecorationGeneralData.h"
@@ -118,9 +119,9 @@ void MapDecoration::SetPanelInfo(PanelObjectInfo* panel) {
     panel->SetModifyButton(this);
     panel->SetDestroyButton(this);
     panel->SetIcon(IconSprite());
-    panel->SetTitle(_variantID ? _variantID->DecorationName : std::string());
+    panel->SetTitle(_variantID ? Tr(_variantID->DecorationName) : std::string());
     panel->SetLevel(std::to_string(decorationGeneralData ? decorationGeneralData->AffectionPoint : 0));
-    panel->SetValue(MapObjectIdName(GetObjectId()));
+    panel->SetValue(Tr(MapObjectIdName(GetObjectId())));
     if (_isFasilityBuilding && idleIncome) {
         idleIncome->SetInfoPanel(panel);
     }

@@ -1,5 +1,6 @@
 #include "world/MapObjectBuilder.h"
 
+#include "core/Tr.h"
 #include "buildings/CraftingBuildingData.h"
 #include "buildings/CraftingController.h"
 #include "buildings/CraftingIndicator.h"
@@ -706,7 +707,7 @@ void MapObjectBuilder::ConfirmUpgrade(MapBuilding* building) {
         return;
     }
     if (!PlayerWallet::IsPurchasePayment(next->Prices)) {
-        Events::ShowingFloatingText.Invoke(INVALID_PURCHASE_PAYMENT_MSG, PointerScreenPosition(),
+        Events::ShowingFloatingText.Invoke(Tr(INVALID_PURCHASE_PAYMENT_MSG), PointerScreenPosition(),
                                            FloatingTextObj::Position_State::Screen,
                                            FloatingTextObj::Text_State::Invalid);
         return;

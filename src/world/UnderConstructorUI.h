@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "core/ChannelTypes.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
@@ -34,7 +35,7 @@ namespace Mirewick::World {
 /// so a late close never announces a closed panel over another one.
 class UnderConstructorUI : public Engine::Component {
 public:
-    static constexpr const char* CONSTRUCTION_MSG = "\n(Under Construction)";
+    static constexpr const char* CONSTRUCTION_MSG = TrMark("\n(Under Construction)");
     static constexpr Engine::Vec2 IconMinSize{212.3f, 129.25f};
     static constexpr Engine::Vec2 IconMaxSize{424.6f, 258.5f};
 
