@@ -13,6 +13,7 @@
 #include "core/PlayerInteruptCaseController.h"
 #include "core/SceneSetup.h"
 #include "core/StartupSequence.h"
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "core/Tr.h"
 
 namespace Mirewick {
 

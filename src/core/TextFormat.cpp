@@ -19,11 +19,11 @@ std::int64_t WholeSeconds(double seconds) {
 }  // namespace
 
 std::string TextFormat::PadTwoDigits(std::int64_t value) {
-    std::string text = std::to_string(value);
+    // Joined rather than inserted into: GCC 12 misreads an insert at 0 as an overlapping copy.
     if (value >= 0 && value < MAX_ZERO_HELPER) {
-        text.insert(0, ZERO_STR);
+        return ZERO_STR + std::to_string(value);
     }
-    return text;
+    return std::to_string(value);
 }
 
 TextFormat::TwoUnits TextFormat::SplitTwoUnits(double seconds) {
@@ -68,7 +68,8 @@ std::string TextFormat::CompactDuration(double seconds) {
         const std::int64_t hours = totalMinutes / 60;
         return TrFormat("{0}h:{1}m", {std::to_string(hours), std::to_string(totalMinutes - hours * 60)});
     }
-    return TrFormat("{0}m:{1}s", {std::to_string(left / MINUTES_TO_SECOND), std::to_string(left % MINUTES_TO_SECOND)});
+    return TrFormat("{0}m:{1}s",
+                    {std::to_string(left / MINUTES_TO_SECOND), std::to_string(left % MINUTES_TO_SECOND)});
 }
 
 }  // namespace Mirewick

@@ -1,5 +1,6 @@
 #include "engine/PseudoTranslation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/PoCatalogue.h"
@@ -116,12 +117,18 @@ std::string Line(std::string_view line) {
     }
     const auto extra = std::max<long>(2, std::lround(double(length) * PseudoTranslation::LENGTHENING));
     long filler = extra - 2;
-    // A line that could wrap gets its extra length as one more word; a single word grows longer.
     if (filler >= 3 && line.find(' ') != std::string_view::npos) {
-        out += ' ';
-        --filler;
+        // A line that could wrap grows by more words of a usual length; a single word grows
+        // longer, as compounds do.
+        while (filler > 0) {
+            out += ' ';
+            const long word = std::min(filler - 1, PseudoTranslation::MAX_FILLER_WORD);
+            out.append(std::size_t(word), '~');
+            filler -= word + 1;
+        }
+    } else {
+        out.append(std::size_t(filler), '~');
     }
-    out.append(std::size_t(filler), '~');
     return out + "]";
 }
 

@@ -17,6 +17,8 @@ class PseudoTranslation {
 public:
     /// Extra length, in code points, for every line of n code points: at least the two brackets.
     static constexpr double LENGTHENING = 0.4;
+    /// The longest word of padding added to a line that has several words.
+    static constexpr long MAX_FILLER_WORD = 5;
 
     PseudoTranslation() = delete;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -16,7 +17,6 @@
 #include "shop/ListingPoolUI.h"
 #include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
-#include "core/Tr.h"
 
 namespace Mirewick::World {
 
@@ -139,7 +139,8 @@ BackpackManager::References BackpackPanelView::Build(Engine::SceneObject& parent
     refs.ui = panel.root;
     TweenAnimationPanel* boardAnimation = panel.animation;
     refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
-    Look::Label(board, "BackpackTitle", Tr("Backpack"), 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
+    Look::Label(board, "BackpackTitle", Tr("Backpack"), 76.0f,
+                UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
     refs.closePanelButton =
         &Look::IconButton(board, "_closePanelButton", "icon_close",
                           UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));

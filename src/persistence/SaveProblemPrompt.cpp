@@ -15,8 +15,10 @@ std::string SaveProblemPrompt::MessageFor(const std::string& reason) {
     // The system's reason is not translated: it is what the player can look up.
     return reason.empty()
                ? Tr("Your town could not be saved. Your saved files are kept, and the game keeps trying.")
-               : TrFormat("Your town could not be saved ({0}). Your saved files are kept, and the game keeps trying.",
-                          {reason});
+               : TrFormat(
+                     "Your town could not be saved ({0}). Your saved files are kept, and the game keeps "
+                     "trying.",
+                     {reason});
 }
 
 void SaveProblemPrompt::OnCreate() {

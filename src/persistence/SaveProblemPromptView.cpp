@@ -1,10 +1,10 @@
 #include "persistence/SaveProblemPromptView.h"
 
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiText.h"
 #include "persistence/SaveProblemPrompt.h"
-#include "core/Tr.h"
 
 namespace Mirewick {
 

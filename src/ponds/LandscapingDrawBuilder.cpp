@@ -1,10 +1,10 @@
 #include "ponds/LandscapingDrawBuilder.h"
 
-#include "core/Tr.h"
 #include "buildings/ButtonTab.h"
 #include "core/LandscapingBuilderEvents.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera2D.h"
 #include "engine/Input.h"

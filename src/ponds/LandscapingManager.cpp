@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/Tr.h"
 #include "core/LandscapingBuilderEvents.h"
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
+#include "core/Tr.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -325,8 +325,8 @@ void LandscapingManager::Tutorial_PurchasingPond() {
         PurchasingItem();
         SetActive(false, false);
     } else {
-        ShowFloatingText(Tr(INVALID_TUTORIAL), PointerScreenPosition(), FloatingTextObj::Position_State::Screen,
-                         FloatingTextObj::Text_State::Normal);
+        ShowFloatingText(Tr(INVALID_TUTORIAL), PointerScreenPosition(),
+                         FloatingTextObj::Position_State::Screen, FloatingTextObj::Text_State::Normal);
     }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Tr.h"
 #include "core/ChannelTypes.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "buildings/ButtonTab.h"
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -17,7 +18,6 @@
 #include "ui/TweenAnimationPanel.h"
 #include "world/GridObject.h"
 #include "world/GridSnap.h"
-#include "core/Tr.h"
 
 namespace Mirewick::World {
 
@@ -136,8 +136,9 @@ void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
     a.animationPanel = [animation] { animation->OpenPanel(); };
     Caption(board, "LandscapingTitle", Tr("Ponds"), 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}),
             PanelLook::INK);
-    auto& subtitle = Caption(board, "LandscapingSubtitle", Tr("Each new tile costs a little more than the last"),
-                             38.0f, UiLayout::At(UiAnchor::Top, {0, 185}, {860, 60}), PanelLook::SOFT_INK);
+    auto& subtitle =
+        Caption(board, "LandscapingSubtitle", Tr("Each new tile costs a little more than the last"), 38.0f,
+                UiLayout::At(UiAnchor::Top, {0, 185}, {860, 60}), PanelLook::SOFT_INK);
     subtitle.SetBold(false);
     a.closeLandscapingButton =
         &board.CreateChild("_closeLandscapingButton")
@@ -185,7 +186,8 @@ void BuildDrawing(Engine::SceneObject& parent, LandscapingDrawBuilder::Authored&
     auto& buttons = Cells(bottom, "LandscapingButtons", UiAnchor::Bottom, -40.0f, BAR_BUTTON_SIZE, 2, 1,
                           {BAR_SPACING, 0});
     a.closeButton = &WideButton(buttons.Object(), "_closeButton", "blue", "icon_close", Tr("Close"));
-    a.destroyTileButton = &WideButton(buttons.Object(), "_destroyTileButton", "red", "icon_remove", Tr("Remove"));
+    a.destroyTileButton =
+        &WideButton(buttons.Object(), "_destroyTileButton", "red", "icon_remove", Tr("Remove"));
     a.applyButton = &WideButton(buttons.Object(), "_applyButton", "green", "icon_ok", Tr("Buy"));
     root.SetActive(false);
 }

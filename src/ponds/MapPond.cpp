@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/Tr.h"
 #include "buildings/PanelObjectInfo.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/Log.h"
 #include "ponds/PondSummonSchedule.h"
 #include "ponds/SO_PondID.h"

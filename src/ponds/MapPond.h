@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Tr.h"
 #include "core/ChannelTypes.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/DateTime.h"
 #include "engine/Math.h"

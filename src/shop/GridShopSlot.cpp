@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/Tr.h"
 #include "core/StaticEventsManager.h"
+#include "core/Tr.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"

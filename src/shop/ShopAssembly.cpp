@@ -6,6 +6,7 @@
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
 #include "core/StartupSequence.h"
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSynth.h"
@@ -22,7 +23,6 @@
 #include "shop/SkipTimePurchaseController.h"
 #include "ui/MainInterfaceView.h"
 #include "ui/TweenAnimationPanel.h"
-#include "core/Tr.h"
 
 namespace Mirewick {
 

@@ -1,11 +1,11 @@
 #include "shop/ShopController.h"
 
-#include "core/Tr.h"
 #include "buildings/SO_DecorationGeneralData.h"
 #include "core/DragGridObjectEvents.h"
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticMilestoneManager.h"
+#include "core/Tr.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -16,7 +17,6 @@
 #include "shop/ShopContentSection.h"
 #include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
-#include "core/Tr.h"
 
 namespace Mirewick {
 
@@ -125,7 +125,7 @@ Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
                     &Look::PriceTag(*a.priceParent, "ShinyPebblesPrice", "shiny_pebble", {140, 56}, 38.0f);
 
                 // A shade over the card with a word on it: milestones unlock the building.
-                auto& locked = root.CreateChild(Tr("Locked"));
+                auto& locked = root.CreateChild("Locked");
                 auto& shade =
                     locked.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(8, 8, 8, 8));
                 shade.SetColor({0.12f, 0.1f, 0.08f, 0.55f});

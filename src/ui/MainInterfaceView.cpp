@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/UiText.h"
 #include "ui/PanelLook.h"
 #include "ui/PlayerStatusUI.h"
-#include "core/Tr.h"
 
 namespace Mirewick {
 

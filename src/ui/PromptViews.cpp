@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/UiTextInput.h"
 #include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
-#include "core/Tr.h"
 
 namespace Mirewick {
 

@@ -23,9 +23,9 @@ public:
     /// The warning is the most urgent prompt: above the panels a player opens.
     static constexpr int WARNING_SORT_ORDER = 40;
     static constexpr int NAMING_SORT_ORDER = 35;
-    static constexpr const char* WARNING_TEXT =
-        TrMark("Your town lives on this device only. Removing the game or clearing its data removes the town "
-               "with it, frogs and all.");
+    static constexpr const char* WARNING_TEXT = TrMark(
+        "Your town lives on this device only. Removing the game or clearing its data removes the town "
+        "with it, frogs and all.");
 
     PromptViews() = delete;
 

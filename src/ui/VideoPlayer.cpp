@@ -1,6 +1,7 @@
 #include "ui/VideoPlayer.h"
 
 #include "core/StaticEventsManager.h"
+#include "core/Tr.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/VideoClip.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiPixelImage.h"
 #include "engine/ui/UiText.h"
-#include "core/Tr.h"
 
 namespace Mirewick {
 

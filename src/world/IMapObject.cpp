@@ -1,5 +1,5 @@
-#include "core/Tr.h"
 #include "world/IMapObject.h"
+#include "core/Tr.h"
 
 namespace Mirewick::World {
 

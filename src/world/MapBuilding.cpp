@@ -1,6 +1,5 @@
 #include "world/MapBuilding.h"
 
-#include "core/Tr.h"
 #include "buildings/CraftingController.h"
 #include "buildings/IdleIncomeIndicator.h"
 #include "buildings/PanelObjectInfo.h"
@@ -8,6 +7,7 @@
 #include "core/GameTime.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "persistence/PlayerBuildingData.h"

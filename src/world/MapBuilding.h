@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Tr.h"
 #include "buildings/IUniqueFunctionBuilding.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"

@@ -1,11 +1,11 @@
 #include "world/MapDecoration.h"
 
-#include "core/Tr.h"
 #include "buildings/IdleIncomeIndicator.h"
 #include "buildings/PanelObjectInfo.h"
 #include "buildings/SO_DecorationGeneralData.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "world/GridObject.h"

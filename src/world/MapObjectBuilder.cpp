@@ -1,6 +1,5 @@
 #include "world/MapObjectBuilder.h"
 
-#include "core/Tr.h"
 #include "buildings/CraftingBuildingData.h"
 #include "buildings/CraftingController.h"
 #include "buildings/CraftingIndicator.h"
@@ -19,6 +18,7 @@
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/Camera2D.h"
 #include "engine/ComponentRef.h"
 #include "engine/Input.h"

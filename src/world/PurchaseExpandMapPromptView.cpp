@@ -1,8 +1,8 @@
 #include "world/PurchaseExpandMapPromptView.h"
 
-#include "core/Tr.h"
 #include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "core/Tr.h"
 #include "core/StaticConstructionUI.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"

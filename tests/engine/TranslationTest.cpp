@@ -196,6 +196,8 @@ TEST(PseudoTranslation, LengthensMarksAndKeepsPlaceholders) {
         {"%d left", "[%d ļéfţ~]"},
         {"Lily Cafe\n(Under Construction)", "[Ļíļý Çáfé~~]\n[(Úñďéŕ Çóñšţŕúçţíóñ) ~~~~~]"},
         {"Waking the frogs…", "[Ŵáķíñĝ ţĥé fŕóĝš… ~~~~]"},
+        {"Your town is saved and the frogs will wait for you.",
+         "[Ýóúŕ ţóŵñ íš šávéď áñď ţĥé fŕóĝš ŵíļļ ŵáíţ fóŕ ýóú. ~~~~~ ~~~~~ ~~~~~]"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PseudoTranslation::Apply(c.english), c.pseudo) << c.english;

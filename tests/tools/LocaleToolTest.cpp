@@ -89,6 +89,18 @@ TEST(TextExtractor, ALiteralWithMoreIsAProblem) {
     EXPECT_EQ(problems[0], "src/x.cpp:2: Tr() of a literal and more: pass one English text, whole");
 }
 
+TEST(TextExtractor, AnUnmarkedLiteralInAnExpressionIsAProblem) {
+    const char* sources[] = {"Tr(n == 1 ? \"day\" : \"days\")", "Tr(std::string(\"a\") + b)",
+                             "TrFormat(f(g(\"x\")), {})"};
+    for (const char* source : sources) {
+        std::vector<std::string> problems;
+        EXPECT_TRUE(TextExtractor::Extract(source, "src/x.cpp", problems).empty()) << source;
+        ASSERT_EQ(problems.size(), 1u) << source;
+        EXPECT_NE(problems[0].find("src/x.cpp:1: "), std::string::npos);
+        EXPECT_NE(problems[0].find("mark it with TrMark"), std::string::npos) << problems[0];
+    }
+}
+
 TEST(CatalogueTemplate, OneEntryPerTextWithItsFiles) {
     const std::vector<FoundText> found = {{"Quit", "src/a.cpp", 3},
                                           {"Stay", "src/a.cpp", 4},

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <vector>
 
 namespace Mirewick::Locale {
 
@@ -195,6 +196,50 @@ bool IsLookup(std::string_view name) {
     return name == "Tr" || name == "TrFormat" || name == "TrMark";
 }
 
+/// Whether the first argument starting here holds a string literal that is not itself the
+/// argument of a lookup. Reads a copy of the scanner, so the caller's position stays.
+bool HasUnmarkedLiteral(Scanner scan) {
+    std::vector<bool> lookupCall;  // per open bracket: opened right after a lookup's name
+    std::string_view lastName;
+    for (;;) {
+        if (scan.AtEnd()) {
+            return false;
+        }
+        if (scan.SkipSpaceAndComments()) {
+            continue;
+        }
+        if (scan.StringLiteral()) {
+            if (lookupCall.empty() || !lookupCall.back()) {
+                return true;
+            }
+            lastName = {};
+            continue;
+        }
+        const char c = scan.Peek();
+        if (IsIdentifierChar(c)) {
+            lastName = scan.Identifier();
+            continue;
+        }
+        if (c == '\'') {
+            scan.CharLiteral();
+        } else if (c == '(' || c == '[' || c == '{') {
+            lookupCall.push_back(c == '(' && IsLookup(lastName));
+            scan.Advance();
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (lookupCall.empty()) {
+                return false;
+            }
+            lookupCall.pop_back();
+            scan.Advance();
+        } else if (c == ',' && lookupCall.empty()) {
+            return false;
+        } else {
+            scan.Advance();
+        }
+        lastName = {};
+    }
+}
+
 }  // namespace
 
 std::vector<FoundText> TextExtractor::Extract(std::string_view source, const std::string& file,
@@ -249,7 +294,14 @@ std::vector<FoundText> TextExtractor::Extract(std::string_view source, const std
         const int line = scan.Line();
         std::optional<std::string> text = scan.StringLiteral();
         if (!text) {
-            continue;  // a text known only when the game runs
+            // A text known only when the game runs; but an English literal inside it (a choice
+            // between two texts) would be missed, unless it is marked where it stands.
+            if (HasUnmarkedLiteral(scan)) {
+                problems.push_back(
+                    file + ":" + std::to_string(line) + ": " + std::string(name) +
+                    "() of an expression with a bare English literal: mark it with TrMark(...)");
+            }
+            continue;
         }
         for (;;) {
             scan.SkipSpaceAndComments();
