@@ -58,7 +58,7 @@ public:
                ("mirewick-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(_dir);
         for (const auto& entry : fs::directory_iterator(CONTENT_DIR)) {
-            fs::copy_file(entry.path(), _dir / entry.path().filename());
+            fs::copy(entry.path(), _dir / entry.path().filename(), fs::copy_options::recursive);
         }
     }
     ~ContentCopy() {
@@ -292,7 +292,9 @@ TEST_F(ShippedContent, TheFirstHourReachesTheBankTheCartAndNewLand) {
     const SO_BuildingStaticDatas& buildings = database->Require<BuildingsContentSection>().Catalogue();
     auto price = [&](const char* id) { return buildings.GetBuildingDataByID(id)->DefaultPrices()[0].Price; };
     // A town hall and the first land beside it are within the starting Pebbles.
-    EXPECT_LE(price("TownHall") + database->Require<ExpansionContentSection>().Data().ExpandBasePrices[0].Price, startingPebbles);
+    EXPECT_LE(
+        price("TownHall") + database->Require<ExpansionContentSection>().Data().ExpandBasePrices[0].Price,
+        startingPebbles);
     // So is a bank with room left to deposit, and the food cart offers a redraw.
     EXPECT_LT(price("Bank"), startingPebbles);
     const auto* cart = dynamic_cast<const SO_BuildingUniqueFunctionData_FoodcartTrade*>(

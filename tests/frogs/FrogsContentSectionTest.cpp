@@ -30,7 +30,7 @@ struct FrogsContent {
               ("mirewick-frogs-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(dir);
         for (const auto& entry : fs::directory_iterator(SOURCE_DIR + "/content")) {
-            fs::copy_file(entry.path(), dir / entry.path().filename());
+            fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
         }
         fs::remove(dir / "frogs.json");
         if (!frogsJson.empty()) {

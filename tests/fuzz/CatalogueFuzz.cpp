@@ -58,9 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string pseudo = Engine::PseudoTranslation::Apply(e.id);
         Require(Sorted(PoCatalogue::Placeholders(pseudo)) == Sorted(PoCatalogue::Placeholders(e.id)),
                 "the pseudo-translation changes a placeholder");
-        if (const std::string* shown = catalogue->Find(e.id)) {
-            Require(e.context.empty() && !e.fuzzy && *shown == e.str,
-                    "a translation found for another entry");
+        if (!e.context.empty()) {
+            continue;  // shown only where the game asks for its context, which it never does
+        }
+        const std::string* shown = catalogue->Find(e.id);
+        Require((shown != nullptr) == (!e.fuzzy && !e.str.empty()),
+                "a translation shown while fuzzy or empty, or not shown while checked");
+        if (shown) {
+            Require(*shown == e.str, "a translation found for another entry");
             Require(Sorted(PoCatalogue::Placeholders(*shown)) == Sorted(PoCatalogue::Placeholders(e.id)),
                     "a translation shown with other placeholders than its text");
         }

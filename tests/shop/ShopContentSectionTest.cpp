@@ -48,7 +48,7 @@ public:
                ("mirewick-shop-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(_dir);
         for (const auto& entry : fs::directory_iterator(CONTENT_DIR)) {
-            fs::copy_file(entry.path(), _dir / entry.path().filename());
+            fs::copy(entry.path(), _dir / entry.path().filename(), fs::copy_options::recursive);
         }
     }
     ~ShopContentCopy() {
