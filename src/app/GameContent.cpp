@@ -9,6 +9,7 @@
 #include "shop/ShopContentSection.h"
 #include "tutorial/DialoguesContentSection.h"
 #include "tutorial/TutorialsContentSection.h"
+#include "ui/AudioContentSection.h"
 #include "world/ExpansionContentSection.h"
 
 namespace Mirewick {
@@ -25,6 +26,7 @@ ContentDatabase::Sections GameContent::Sections() {
     sections.push_back(std::make_unique<FrogsContentSection>());
     sections.push_back(std::make_unique<DailyRewardsContentSection>());
     sections.push_back(std::make_unique<DialoguesContentSection>());
+    sections.push_back(std::make_unique<AudioContentSection>());
     return sections;
 }
 
