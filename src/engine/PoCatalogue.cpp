@@ -457,7 +457,7 @@ std::optional<PoCatalogue> PoCatalogue::ReadFile(const std::string& path, std::s
 }
 
 const std::string* PoCatalogue::Find(std::string_view english) const {
-    const auto it = _translated.find(std::string(english));
+    const auto it = _translated.find(english);
     return it == _translated.end() ? nullptr : &it->second;
 }
 

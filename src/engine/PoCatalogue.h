@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,7 +70,12 @@ public:
 private:
     std::vector<Entry> _entries;
     std::string _header;
-    std::unordered_map<std::string, std::string> _translated;
+    /// Looked up by the English text as it is passed, without copying it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> _translated;
 };
 
 }  // namespace Engine
