@@ -67,34 +67,11 @@ std::optional<std::string> ReadQuoted(std::string_view line, std::string& out) {
             return "unterminated string";
         }
         const char e = line[i++];
+        if (const std::optional<char> plain = PoCatalogue::EscapedChar(e)) {
+            out += *plain;
+            continue;
+        }
         switch (e) {
-            case 'n':
-                out += '\n';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 'a':
-                out += '\a';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'v':
-                out += '\v';
-                break;
-            case '"':
-            case '\\':
-            case '\'':
-            case '?':
-                out += e;
-                break;
             case 'x': {
                 int value = 0;
                 int digits = 0;
@@ -475,6 +452,32 @@ std::string PoCatalogue::HeaderField(std::string_view name) const {
         pos = end + 1;
     }
     return {};
+}
+
+std::optional<char> PoCatalogue::EscapedChar(char letter) {
+    switch (letter) {
+        case 'n':
+            return '\n';
+        case 't':
+            return '\t';
+        case 'r':
+            return '\r';
+        case 'a':
+            return '\a';
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'v':
+            return '\v';
+        case '"':
+        case '\\':
+        case '\'':
+        case '?':
+            return letter;
+        default:
+            return std::nullopt;
+    }
 }
 
 std::string PoCatalogue::Quote(std::string_view text) {

@@ -53,6 +53,9 @@ public:
     /// How many texts `Find` translates.
     std::size_t TranslatedCount() const { return _translated.size(); }
 
+    /// The character a one-letter C escape stands for (`n` for a line break, `"` for a quote...),
+    /// as catalogues and C++ literals both write them; none for other letters.
+    static std::optional<char> EscapedChar(char letter);
     /// `text` as a quoted catalogue string: escapes for quotes, backslashes and control
     /// characters, the way `Parse` reads them back.
     static std::string Quote(std::string_view text);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/PoCatalogue.h"
+
 namespace Mirewick::Locale {
 
 namespace {
@@ -111,28 +113,11 @@ private:
             Advance();
             const char e = Peek();
             Advance();
+            if (const std::optional<char> plain = Engine::PoCatalogue::EscapedChar(e)) {
+                out += *plain;
+                continue;
+            }
             switch (e) {
-                case 'n':
-                    out += '\n';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 'a':
-                    out += '\a';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'v':
-                    out += '\v';
-                    break;
                 case 'x': {
                     int value = 0;
                     while (std::isxdigit(static_cast<unsigned char>(Peek()))) {
