@@ -47,6 +47,7 @@ refused "Option window expects WIDTHxHEIGHT" --window 10x10
 refused "Option worker-threads expects auto or a count" --worker-threads 999
 refused "Option time-url expects an http:// or https:// address" --time-url brindlepot.com
 refused "Option --seconds needs a value" --seconds
+refused "Option language expects a language such as de or pt_BR" --language ../etc
 
 # A headless script's screenshot lines draw offscreen, with or without --screenshot.
 printf 'wait 0.5\nscreenshot %s/town.png\nquit\n' "$work" >"$work/shot.script"
