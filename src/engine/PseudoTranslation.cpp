@@ -148,4 +148,19 @@ std::string PseudoTranslation::Apply(std::string_view english) {
     }
 }
 
+bool PseudoTranslation::IsMarked(std::string_view shown) {
+    int depth = 0;
+    for (char c : shown) {
+        if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  static_cast<unsigned char>(c) >= 0x80)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace Engine

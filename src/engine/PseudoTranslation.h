@@ -22,8 +22,13 @@ public:
 
     PseudoTranslation() = delete;
 
-    /// "Finish now" -> "[Fíñíšĥ ñóŵ ~~]".
+    /// "Finish now" -> "[Fíñíšĥ ñóŵ~~]".
     static std::string Apply(std::string_view english);
+
+    /// Whether a shown text went through the pseudo-translation: every letter of it lies inside
+    /// brackets, as `Apply` leaves them. Texts without letters (numbers, prices) pass, and so does
+    /// a text put together of translated parts and numbers ("[Ďáý ]3").
+    static bool IsMarked(std::string_view shown);
 };
 
 }  // namespace Engine

@@ -8,9 +8,12 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PseudoTranslation.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/Translation.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
 #include "engine/ui/UiWidget.h"
 
 namespace Engine {
@@ -46,6 +49,24 @@ std::optional<float> Number(const std::string& token) {
     return v;
 }
 
+/// Whether the command's number at `index` is a screen position (the only numbers that may be
+/// written as "%"; a widget drag's fractions are already shares, of the widget).
+bool IsPosition(ScriptRunner::Command::Kind kind, std::size_t index) {
+    using Kind = ScriptRunner::Command::Kind;
+    switch (kind) {
+        case Kind::Tap:
+        case Kind::Hold:
+        case Kind::TapUntil:
+            return index < 2;
+        case Kind::Drag:
+            return index < 4;
+        case Kind::Wheel:
+            return index == 1 || index == 2;
+        default:
+            return false;
+    }
+}
+
 std::string Trim(std::string_view s) {
     const auto a = s.find_first_not_of(" \t\r");
     if (a == std::string_view::npos) {
@@ -63,6 +84,8 @@ std::string Seconds(float seconds) {
 
 /// Time between the taps of `tap-until`: long enough for what a tap opens to show.
 constexpr double RETAP_SECONDS = 0.5;
+/// How many texts that skip the catalogue a failed `expect-translated` names.
+constexpr std::size_t MAX_LISTED_TEXTS = 5;
 
 /// How each command is written: its name and the numbers it takes.
 struct Syntax {
@@ -86,6 +109,7 @@ constexpr Syntax SYNTAX[] = {
     {"expect-widget", ScriptRunner::Command::Kind::ExpectWidget, 0, "expect-widget NAME visible|hidden"},
     {"wait-for", ScriptRunner::Command::Kind::WaitFor, 1, "wait-for NAME visible|hidden SECONDS"},
     {"tap-until", ScriptRunner::Command::Kind::TapUntil, 3, "tap-until X Y NAME SECONDS"},
+    {"expect-translated", ScriptRunner::Command::Kind::ExpectTranslated, 0, "expect-translated [NAME...]"},
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
 };
 
@@ -195,6 +219,9 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                     return usage;
                 }
                 break;
+            case Command::Kind::ExpectTranslated:
+                c.exempt.assign(tokens.begin() + 1, tokens.end());
+                break;
             default:
                 if (tokens.size() != std::size_t(syntax->numbers) + 1) {
                     return usage;
@@ -203,7 +230,7 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
         }
         if (c.kind != Command::Kind::TapWidget && c.kind != Command::Kind::Screenshot &&
             c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::KeyBack &&
-            c.kind != Command::Kind::Type) {
+            c.kind != Command::Kind::Type && c.kind != Command::Kind::ExpectTranslated) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
                 const bool isName = (c.kind == Command::Kind::WaitFor && i <= 2) ||
                                     (c.kind == Command::Kind::TapUntil && i == 3) ||
@@ -211,11 +238,18 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 if (isName) {
                     continue;
                 }
-                const std::optional<float> v = Number(tokens[i]);
+                const bool share = tokens[i].size() > 1 && tokens[i].back() == '%';
+                const std::optional<float> v =
+                    Number(share ? tokens[i].substr(0, tokens[i].size() - 1) : tokens[i]);
                 if (!v) {
                     return where + "'" + tokens[i] + "' is not a number (" + syntax->usage + ")";
                 }
+                if (share && !IsPosition(c.kind, c.numbers.size())) {
+                    return where + "'" + tokens[i] + "' is not a position; only positions take % (" +
+                           syntax->usage + ")";
+                }
                 c.numbers.push_back(*v);
+                c.shareOfScreen.push_back(share);
             }
         }
         const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag ||
@@ -255,8 +289,16 @@ bool ScriptRunner::TakesScreenshots() const {
                        [](const Command& c) { return c.kind == Command::Kind::Screenshot; });
 }
 
-Vec2 ScriptRunner::ToScreen(UiSystem* ui, float x, float y) const {
-    return ui ? ui->ReferenceToScreen({x, y}) : Vec2{x, y};
+Vec2 ScriptRunner::ToScreen(UiSystem* ui, const Command& c, std::size_t first) const {
+    const Vec2 screen = ui ? ui->ScreenSize() : Vec2{UiSystem::REFERENCE_WIDTH, UiSystem::REFERENCE_HEIGHT};
+    auto axis = [&](std::size_t i, float extent) {
+        const float v = c.numbers[i];
+        if (i < c.shareOfScreen.size() && c.shareOfScreen[i]) {
+            return v / 100.0f * extent;
+        }
+        return ui ? v * ui->Scale() : v;
+    };
+    return {axis(first, screen.x), axis(first + 1, screen.y)};
 }
 
 UiWidget* ScriptRunner::VisibleWidget(const Command& c, UiSystem* ui) {
@@ -307,6 +349,20 @@ void ScriptRunner::Step(Scene& scene, float dt) {
     }
 }
 
+void ScriptRunner::CollectUntranslated(const SceneObject& o, const std::vector<std::string>& exempt,
+                                       std::vector<std::string>& out) {
+    if (std::find(exempt.begin(), exempt.end(), o.Name()) != exempt.end()) {
+        return;
+    }
+    const UiText* text = o.GetComponent<UiText>();
+    if (text && text->IsVisible() && !PseudoTranslation::IsMarked(text->Text())) {
+        out.push_back(o.Name() + " \"" + text->Text() + "\"");
+    }
+    for (const auto& child : o.Children()) {
+        CollectUntranslated(*child, exempt, out);
+    }
+}
+
 bool ScriptRunner::IsShown(Scene& scene, UiSystem* ui, const std::string& name) {
     if (UiWidget* w = ui ? ui->Find(name) : nullptr) {
         return w->IsVisible();
@@ -339,7 +395,7 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
                     const Rect r = w->ScreenRect();
                     _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
                 } else {
-                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                    _from = ToScreen(ui, c, 0);
                 }
                 input.PointerDown(pointer, _from);
                 _phase = 1;
@@ -364,8 +420,8 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
                     _from = {r.x + r.w * c.numbers[0], r.y + r.h * c.numbers[1]};
                     _to = {r.x + r.w * c.numbers[2], r.y + r.h * c.numbers[3]};
                 } else {
-                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
-                    _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                    _from = ToScreen(ui, c, 0);
+                    _to = ToScreen(ui, c, 2);
                 }
                 input.PointerDown(pointer, _from);
                 _phase = 1;
@@ -390,7 +446,7 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
 
         case Kind::Hold:
             if (_phase == 0) {
-                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                _from = ToScreen(ui, c, 0);
                 input.PointerDown(pointer, _from);
                 _elapsed = dt;
                 _phase = 1;
@@ -410,7 +466,7 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
         case Kind::Wheel:
             if (_phase == 0) {
                 if (c.numbers.size() == 3) {
-                    input.MouseMove(ToScreen(ui, c.numbers[1], c.numbers[2]));
+                    input.MouseMove(ToScreen(ui, c, 1));
                 }
                 input.AddWheel({0.0f, c.numbers[0]});
                 _phase = 1;
@@ -460,6 +516,22 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
             return true;
         }
 
+        case Kind::ExpectTranslated:
+            if (Translation::Current().GetKind() == Translation::Kind::Pseudo) {
+                std::vector<std::string> plain;
+                for (const auto& root : scene.Roots()) {
+                    CollectUntranslated(*root, c.exempt, plain);
+                }
+                if (!plain.empty()) {
+                    std::string list;
+                    for (std::size_t i = 0; i < plain.size() && i < MAX_LISTED_TEXTS; ++i) {
+                        list += (i == 0 ? "" : ", ") + plain[i];
+                    }
+                    Fail(c, std::to_string(plain.size()) + " shown text(s) skip the catalogue: " + list);
+                }
+            }
+            return true;
+
         case Kind::WaitFor: {
             if (IsShown(scene, ui, c.name) == c.expectVisible) {
                 return true;
@@ -476,7 +548,7 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
         case Kind::TapUntil:
             // Phase 0 presses, 1 releases, 2 waits for what the tap does before looking.
             if (_phase == 0) {
-                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                _from = ToScreen(ui, c, 0);
                 input.PointerDown(pointer, _from);
                 _phase = 1;
             } else if (_phase == 1) {

@@ -12,6 +12,7 @@ namespace Engine {
 
 class Input;
 class Scene;
+class SceneObject;
 class UiSystem;
 class UiWidget;
 
@@ -19,7 +20,9 @@ class UiWidget;
 /// scene's `Input` frame by frame, so that the same script runs headless and in a window.
 ///
 /// One command a line; `#` starts a comment; positions are reference pixels of the 1080 × 1920
-/// interface layout (turned into screen pixels with the scene's `UiSystem`):
+/// interface layout (turned into screen pixels with the scene's `UiSystem`), or a share of the
+/// screen written with `%` ("50% 100%" is the middle of the bottom edge), which reaches the
+/// same edge in a portrait and a landscape window:
 ///
 ///     wait SECONDS                  let game time pass
 ///     tap X Y                       press and release (two frames)
@@ -38,6 +41,10 @@ class UiWidget;
 ///     wait-for NAME visible|hidden SECONDS
 ///                                   let game time pass until NAME is so, at most SECONDS
 ///     tap-until X Y NAME SECONDS    tap, and again every half second, until NAME is visible
+///     expect-translated [NAME...]   under the pseudo-translation, every visible text went
+///                                   through the catalogue lookup (is bracketed), but those
+///                                   under the named objects (names, brands); in any other
+///                                   language it checks nothing, as texts may stay English
 ///     quit                          end the script (and the run) here
 ///
 /// `wait-for` and `tap-until` look for a widget of that name, else the first scene object of
@@ -46,7 +53,8 @@ class UiWidget;
 /// paid, a panel a tap opens only once the bubble was collected), so a script does not guess
 /// how many seconds that takes on a busy machine.
 ///
-/// A `tap-widget` or `drag-widget` on a hidden or missing widget, a failed `expect-widget`, a `wait-for` or
+/// A `tap-widget` or `drag-widget` on a hidden or missing widget, a failed `expect-widget` or
+/// `expect-translated`, a `wait-for` or
 /// `tap-until` whose time ran out or a screenshot that cannot be written stops the script with a message
 /// naming the file, line and command, and a non-zero exit code. Commands that check or record run at once;
 /// commands that move the pointer or press keys take their own frames, so no two of them share a frame.
@@ -70,13 +78,18 @@ public:
             ExpectWidget,
             WaitFor,
             TapUntil,
+            ExpectTranslated,
             Quit
         };
         Kind kind = Kind::Wait;
         int line = 0;
         std::string text;  // the line as written, without its comment
         std::vector<float> numbers;
+        /// Per number: written as a share of the screen ("25%") rather than reference pixels.
+        std::vector<bool> shareOfScreen;
         std::string name;  // widget name or file
+        /// The objects `expect-translated` leaves out, with everything under them.
+        std::vector<std::string> exempt;
         bool expectVisible = true;
     };
 
@@ -114,10 +127,15 @@ private:
     /// in the same frame.
     bool Run(Command& c, Scene& scene, Input& input, UiSystem* ui, float dt);
     void Fail(const Command& c, const std::string& reason);
+    /// The visible texts under `o` (but for the exempt objects) that the pseudo-translation did
+    /// not mark, each as its object's name and the text.
+    static void CollectUntranslated(const SceneObject& o, const std::vector<std::string>& exempt,
+                                    std::vector<std::string>& out);
     /// Whether the widget or scene object `name` is visible (false when there is none).
     static bool IsShown(Scene& scene, UiSystem* ui, const std::string& name);
     void Finish(const std::string& message);
-    Vec2 ToScreen(UiSystem* ui, float x, float y) const;
+    /// The position given by the numbers at `first` and `first + 1`.
+    Vec2 ToScreen(UiSystem* ui, const Command& c, std::size_t first) const;
     /// The visible widget a command names, laid out; null after failing the command.
     UiWidget* VisibleWidget(const Command& c, UiSystem* ui);
 
