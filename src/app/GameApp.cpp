@@ -224,6 +224,7 @@ void GameApp::BuildScene() {
     PersistenceAssembly::BuildSaveProblemPrompt(ctx);
     UiAssembly::BuildEffects(ctx);
     TutorialAssembly::BuildDialogue(ctx);
+    TutorialAssembly::BuildTutorials(ctx);
     // The panels and prompts the assemblies named close on the back key.
     CoreAssembly::JoinBackKey(ctx);
 }

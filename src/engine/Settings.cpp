@@ -37,7 +37,7 @@ const OptionHelp kOptions[] = {
     {"worker-threads", "N",
      "threads for background work (default auto: one per processor but one; 0 runs it on the main thread)"},
     {"check-content", "", "validate the content folder and exit"},
-    {"skip-tutorial", "", "start a new game with the first-time tutorial done"},
+    {"skip-tutorial", "", "start a new game with every tutorial done"},
     {"config", "FILE", "read settings from FILE"},
     {"verbose", "", "log debug messages to the console"},
 };

@@ -39,7 +39,7 @@ struct Settings {
     std::string screenshot;
     bool checkContent = false;
     bool verbose = false;
-    /// Marks the first-time tutorial as done in a new game (for tests of later play).
+    /// Marks every tutorial as done in a new game (for tests of later play).
     bool skipTutorial = false;
 
     /// Reads the config file, the environment and `args` (without the program name) over the
