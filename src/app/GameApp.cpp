@@ -358,6 +358,16 @@ std::string GameApp::SummaryJson() const {
     }
     j["backpack"] = backpack;
     EconomySummary::Add(j, _playerData);
+    // The tutorials the player has finished, in their authored order.
+    nlohmann::json tutorialsDone = nlohmann::json::array();
+    if (_playerData) {
+        for (const TutorialSaveData& tutorial : _playerData->TutorialData().TutorialSaves()) {
+            if (tutorial.IsSaved && tutorial.TutorialID) {
+                tutorialsDone.push_back(tutorial.TutorialID->ID);
+            }
+        }
+    }
+    j["tutorialsDone"] = tutorialsDone;
     j["warningDontShowToday"] =
         StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
     if (_dailyRewards && _dailyRewards->IsSetupDone()) {

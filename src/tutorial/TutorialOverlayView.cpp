@@ -18,7 +18,7 @@ using Engine::UiLayout;
 using Engine::Vec2;
 using Look = PanelLook;
 
-constexpr Vec2 LABEL_SIZE{1000.0f, 300.0f};
+constexpr Vec2 LABEL_SIZE{1000.0f, 320.0f};
 constexpr float SPEAKER_SIZE = 230.0f;
 constexpr float HAND_SIZE = 150.0f;
 
@@ -78,7 +78,7 @@ TutorialController::Overlay TutorialOverlayView::Build(Engine::SceneObject& pare
     auto& text = label.Object()
                      .CreateChild("_labelText")
                      .AddComponent<Engine::UiText>(
-                         "", 46.0f, UiLayout::Stretch(SPEAKER_SIZE + 70.0f, 40.0f, 50.0f, 50.0f));
+                         "", 46.0f, UiLayout::Stretch(SPEAKER_SIZE + 70.0f, 34.0f, 50.0f, 66.0f));
     text.SetColor(Look::INK);
     text.SetWrap(true);
     text.SetAlignment(Engine::UiTextAlign::Left, Engine::UiTextVerticalAlign::Middle);
