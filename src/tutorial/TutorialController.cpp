@@ -332,9 +332,7 @@ void TutorialController::PressHighlightedControl() {
         Engine::Log::Error("The tutorial highlight stands on no button to press: " + _target);
         return;
     }
-    if (button->IsInteractable()) {
-        button->OnClick.Invoke();
-    }
+    button->Click();  // nothing when it cannot be pressed now
 }
 
 void TutorialController::SendProgress(const std::string& progression) const {
