@@ -9,6 +9,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiWidget.h"
 
@@ -54,7 +55,16 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(a, b - a + 1));
 }
 
-/// How each command is written: its name, the numbers it takes, whether a name comes first.
+std::string Seconds(float seconds) {
+    std::ostringstream out;
+    out << seconds << (seconds == 1.0f ? " second" : " seconds");
+    return out.str();
+}
+
+/// Time between the taps of `tap-until`: long enough for what a tap opens to show.
+constexpr double RETAP_SECONDS = 0.5;
+
+/// How each command is written: its name and the numbers it takes.
 struct Syntax {
     const char* word;
     ScriptRunner::Command::Kind kind;
@@ -73,6 +83,8 @@ constexpr Syntax SYNTAX[] = {
     {"type", ScriptRunner::Command::Kind::Type, 0, "type TEXT"},
     {"screenshot", ScriptRunner::Command::Kind::Screenshot, 0, "screenshot FILE"},
     {"expect-widget", ScriptRunner::Command::Kind::ExpectWidget, 0, "expect-widget NAME visible|hidden"},
+    {"wait-for", ScriptRunner::Command::Kind::WaitFor, 1, "wait-for NAME visible|hidden SECONDS"},
+    {"tap-until", ScriptRunner::Command::Kind::TapUntil, 3, "tap-until X Y NAME SECONDS"},
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
 };
 
@@ -138,14 +150,25 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.name = tokens[1];
                 break;
             case Command::Kind::ExpectWidget:
-                if (tokens.size() != 3 || (tokens[2] != "visible" && tokens[2] != "hidden")) {
+            case Command::Kind::WaitFor: {
+                // NAME visible|hidden, and how long to wait for it.
+                const std::size_t count = c.kind == Command::Kind::WaitFor ? 4 : 3;
+                if (tokens.size() != count || (tokens[2] != "visible" && tokens[2] != "hidden")) {
                     return usage;
                 }
                 c.name = tokens[1];
                 c.expectVisible = tokens[2] == "visible";
                 break;
+            }
+            case Command::Kind::TapUntil:
+                if (tokens.size() != 5) {
+                    return usage;
+                }
+                c.name = tokens[3];
+                break;
             case Command::Kind::KeyBack:
-                if (tokens.size() != 2 || (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
+                if (tokens.size() != 2 ||
+                    (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
                     return usage;
                 }
                 c.name = tokens[1];
@@ -175,6 +198,11 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
             c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::KeyBack &&
             c.kind != Command::Kind::Type) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
+                const bool isName = (c.kind == Command::Kind::WaitFor && i <= 2) ||
+                                    (c.kind == Command::Kind::TapUntil && i == 3);
+                if (isName) {
+                    continue;
+                }
                 const std::optional<float> v = Number(tokens[i]);
                 if (!v) {
                     return where + "'" + tokens[i] + "' is not a number (" + syntax->usage + ")";
@@ -182,8 +210,9 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.numbers.push_back(*v);
             }
         }
-        const bool timed =
-            c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag || c.kind == Command::Kind::Hold;
+        const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag ||
+                           c.kind == Command::Kind::Hold || c.kind == Command::Kind::WaitFor ||
+                           c.kind == Command::Kind::TapUntil;
         if (timed && c.numbers.back() < 0.0f) {
             return where + "a duration cannot be negative";
         }
@@ -240,7 +269,7 @@ void ScriptRunner::Step(Scene& scene, float dt) {
             Finish(_source + ": script done");
             return;
         }
-        if (!Run(_commands[_next], *input, ui, dt)) {
+        if (!Run(_commands[_next], scene, *input, ui, dt)) {
             return;  // the command goes on next frame
         }
         if (_finished) {
@@ -252,7 +281,15 @@ void ScriptRunner::Step(Scene& scene, float dt) {
     }
 }
 
-bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
+bool ScriptRunner::IsShown(Scene& scene, UiSystem* ui, const std::string& name) {
+    if (UiWidget* w = ui ? ui->Find(name) : nullptr) {
+        return w->IsVisible();
+    }
+    const SceneObject* o = scene.Find(name);
+    return o && o->IsActiveInHierarchy();
+}
+
+bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, float dt) {
     using Kind = Command::Kind;
     constexpr int pointer = Input::MOUSE_POINTER_ID;
     switch (c.kind) {
@@ -395,6 +432,43 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
             }
             return true;
         }
+
+        case Kind::WaitFor: {
+            if (IsShown(scene, ui, c.name) == c.expectVisible) {
+                return true;
+            }
+            if (_elapsed >= c.numbers[0]) {
+                Fail(c, std::string(c.expectVisible ? "still hidden" : "still visible") + " after " +
+                            Seconds(c.numbers[0]));
+                return true;
+            }
+            _elapsed += dt;
+            return false;
+        }
+
+        case Kind::TapUntil:
+            // Phase 0 presses, 1 releases, 2 waits for what the tap does before looking.
+            if (_phase == 0) {
+                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                input.PointerDown(pointer, _from);
+                _phase = 1;
+            } else if (_phase == 1) {
+                input.PointerUp(pointer, _from);
+                _phase = 2;
+                _sinceTap = 0.0;
+            } else if (IsShown(scene, ui, c.name)) {
+                return true;
+            } else if (_elapsed >= c.numbers[2]) {
+                Fail(c, "still hidden after " + Seconds(c.numbers[2]));
+                return true;
+            } else if (_sinceTap >= RETAP_SECONDS) {
+                _phase = 0;
+                return Run(c, scene, input, ui, dt);
+            } else {
+                _sinceTap += dt;
+            }
+            _elapsed += dt;
+            return false;
 
         case Kind::Quit:
             Finish(_source + ":" + std::to_string(c.line) + ": quit");

@@ -30,19 +30,42 @@ class UiSystem;
 ///     type TEXT                     type the rest of the line into the focused text field
 ///     screenshot FILE               a picture of the current frame
 ///     expect-widget NAME visible|hidden
+///     wait-for NAME visible|hidden SECONDS
+///                                   let game time pass until NAME is so, at most SECONDS
+///     tap-until X Y NAME SECONDS    tap, and again every half second, until NAME is visible
 ///     quit                          end the script (and the run) here
 ///
-/// A `tap-widget` on a hidden or missing widget, a failed `expect-widget` or a screenshot that
-/// cannot be written stops the script with a message naming the file, line and command, and
-/// a non-zero exit code. Commands that check or record run at once; commands that move the
-/// pointer or press keys take their own frames, so no two of them share a frame.
+/// `wait-for` and `tap-until` look for a widget of that name, else the first scene object of
+/// that name (visible when it is active in the scene); one that does not exist yet is hidden.
+/// They are for what the game decides on its own clock (a bubble that shows when frogs have
+/// paid, a panel a tap opens only once the bubble was collected), so a script does not guess
+/// how many seconds that takes on a busy machine.
+///
+/// A `tap-widget` on a hidden or missing widget, a failed `expect-widget`, a `wait-for` or
+/// `tap-until` whose time ran out or a screenshot that cannot be written stops the script with a message
+/// naming the file, line and command, and a non-zero exit code. Commands that check or record run at once;
+/// commands that move the pointer or press keys take their own frames, so no two of them share a frame.
 class ScriptRunner {
 public:
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILED = 1;
 
     struct Command {
-        enum class Kind { Wait, Tap, TapWidget, Drag, Hold, Wheel, KeyBack, Type, Screenshot, ExpectWidget, Quit };
+        enum class Kind {
+            Wait,
+            Tap,
+            TapWidget,
+            Drag,
+            Hold,
+            Wheel,
+            KeyBack,
+            Type,
+            Screenshot,
+            ExpectWidget,
+            WaitFor,
+            TapUntil,
+            Quit
+        };
         Kind kind = Kind::Wait;
         int line = 0;
         std::string text;  // the line as written, without its comment
@@ -83,8 +106,10 @@ public:
 private:
     /// Runs the current command for this frame; true when it is done and the next may start
     /// in the same frame.
-    bool Run(Command& c, Input& input, UiSystem* ui, float dt);
+    bool Run(Command& c, Scene& scene, Input& input, UiSystem* ui, float dt);
     void Fail(const Command& c, const std::string& reason);
+    /// Whether the widget or scene object `name` is visible (false when there is none).
+    static bool IsShown(Scene& scene, UiSystem* ui, const std::string& name);
     void Finish(const std::string& message);
     Vec2 ToScreen(UiSystem* ui, float x, float y) const;
 
@@ -95,6 +120,7 @@ private:
     // State of the command in progress.
     int _phase = 0;
     double _elapsed = 0.0;
+    double _sinceTap = 0.0;
     Vec2 _from{};
     Vec2 _to{};
     bool _finished = false;

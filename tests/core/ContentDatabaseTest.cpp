@@ -534,6 +534,31 @@ const BrokenCase BROKEN_CASES[] = {
          return "buildings.json: " + Building(d, "Bank") +
                 "/UniqueEffect/_depositData: no deposit terms for level 2";
      }},
+    {"bank term beyond a year", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Bank")["UniqueEffect"]["_depositData"][1]["ClaimLongDay"] = 2147483647;
+         return "buildings.json: " + Building(d, "Bank") +
+                "/UniqueEffect/_depositData/1/ClaimLongDay: a deposit runs at most 365 days, not 2147483647";
+     }},
+    {"bank term of no days", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Bank")["UniqueEffect"]["_depositData"][0]["ClaimLongDay"] = 0;
+         return "buildings.json: " + Building(d, "Bank") +
+                "/UniqueEffect/_depositData/0/ClaimLongDay: a deposit runs at least 1 day";
+     }},
+    {"food cart offer kept beyond a year", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Foodcart")["UniqueEffect"]["_foodcartDatas"][2]["RefreshCooldownInHours"] = 8761;
+         return "buildings.json: " + Building(d, "Foodcart") +
+                "/UniqueEffect/_foodcartDatas/2/RefreshCooldownInHours: "
+                "the offer lasts at most 8760 hours, not 8761";
+     }},
+    {"food cart offer kept for no time", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Foodcart")["UniqueEffect"]["_foodcartDatas"][0]["RefreshCooldownInHours"] = -5;
+         return "buildings.json: " + Building(d, "Foodcart") +
+                "/UniqueEffect/_foodcartDatas/0/RefreshCooldownInHours: the offer lasts at least 1 hour";
+     }},
     {"bank effect on the wrong class", "buildings.json",
      [](json& d) {
          BuildingJson(d, "Bank")["Template"] = "BuildingCafe";
@@ -709,6 +734,17 @@ TEST_P(BrokenContent, StopsLoadingAndNamesFileAndField) {
 
 INSTANTIATE_TEST_SUITE_P(OneProblemEach, BrokenContent, ::testing::ValuesIn(BROKEN_CASES),
                          CaseNames::ByName());
+
+TEST(ContentLimits, ABankTermOfAYearAndAnOfferKeptAYearStillLoad) {
+    ContentCopy copy;
+    copy.Edit("buildings.json", [](json& d) {
+        BuildingJson(d, "Bank")["UniqueEffect"]["_depositData"][2]["ClaimLongDay"] = 365;
+        BuildingJson(d, "Foodcart")["UniqueEffect"]["_foodcartDatas"][2]["RefreshCooldownInHours"] = 8760;
+        return std::string();
+    });
+    ContentErrors errors;
+    EXPECT_NE(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr) << errors.Report();
+}
 
 TEST(BrokenContentFiles, BadJsonIsReportedOnceWithoutKnockOnProblems) {
     ContentCopy copy;

@@ -242,6 +242,70 @@ TEST_F(ScriptRunnerTest, ScreenshotsGoToTheHandlerAndAFailedOneStopsTheScript) {
     EXPECT_FALSE(noPictures.TakesScreenshots());
 }
 
+/// Shows the shop after a delay of its own, as the game shows a bubble once frogs have paid.
+class DelayedShow : public Component {
+public:
+    UiPanel* panel = nullptr;
+    float after = 0.0f;
+
+protected:
+    void OnUpdate(float dt) override {
+        after -= dt;
+        if (after <= 0.0f && panel && !panel->IsVisible()) {
+            panel->SetVisible(true);
+        }
+    }
+};
+
+TEST_F(ScriptRunnerTest, WaitForLetsTimePassUntilAWidgetOrObjectShowsAndFailsWhenTimeRunsOut) {
+    auto& delayed = t.scene.CreateObject("Delay").AddComponent<DelayedShow>();
+    delayed.panel = shop;
+    delayed.after = 1.5f;
+    const int frames = Play("wait-for _shopPanel visible 5\nexpect-widget _shopPanel visible\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_GE(frames, 89);
+    EXPECT_LE(frames, 95);  // it went on as soon as the panel showed, not at the end of its time
+
+    // Scene objects count as well, by being active; one that is not there yet is hidden.
+    Play("wait-for Bubble visible 0.5\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+    EXPECT_EQ(runner.Message(), "test.script:1: wait-for Bubble visible 0.5: still hidden after 0.5 seconds");
+    SceneObject& bubble = t.scene.CreateObject("Bubble");
+    Play("wait-for Bubble visible 0.5\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    bubble.SetActive(false);
+    Play("wait-for Bubble hidden 0\nwait-for _openShopButton hidden 1\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+    EXPECT_EQ(runner.Message(),
+              "test.script:2: wait-for _openShopButton hidden 1: still visible after 1 second");
+}
+
+TEST_F(ScriptRunnerTest, TapUntilTapsAgainUntilTheWidgetShows) {
+    // The first tap is taken by something else (as a building's first tap collects its
+    // income); the second opens the shop.
+    int taps = 0;
+    auto& open = t.Add<UiButton>("_doorButton", nullptr, Sprite{},
+                                 UiLayout::At(UiAnchor::BottomLeft, {40, -40}, {200, 200}));
+    open.OnClick += [&] {
+        if (++taps == 2) {
+            shop->SetVisible(true);
+        }
+    };
+    Play(
+        "tap-until 140 1780 _shopPanel 5\nexpect-widget _shopPanel visible\ntap-until 140 1780 _shopPanel "
+        "5\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_EQ(taps, 3);  // two for the first line, one for the last (it always taps once)
+
+    shop->SetVisible(false);
+    taps = 10;
+    Play("tap-until 140 1780 _shopPanel 1.2\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: tap-until 140 1780 _shopPanel 1.2: still hidden after 1.2 seconds");
+    EXPECT_EQ(taps, 13);  // one at the start and one every half second
+}
+
 TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
     struct Case {
         const char* script;
@@ -259,6 +323,11 @@ TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
         {"drag 1 2 3 4\n", "s:1: expected 'drag X1 Y1 X2 Y2 SECONDS'"},
         {"wheel 1 2\n", "s:1: expected 'wheel DY [X Y]'"},
         {"screenshot\n", "s:1: expected 'screenshot FILE'"},
+        {"wait-for _shopPanel visible\n", "s:1: expected 'wait-for NAME visible|hidden SECONDS'"},
+        {"wait-for _shopPanel open 1\n", "s:1: expected 'wait-for NAME visible|hidden SECONDS'"},
+        {"wait-for _shopPanel hidden -1\n", "s:1: a duration cannot be negative"},
+        {"tap-until 1 2 _shopPanel\n", "s:1: expected 'tap-until X Y NAME SECONDS'"},
+        {"tap-until 1 x _shopPanel 3\n", "s:1: 'x' is not a number (tap-until X Y NAME SECONDS)"},
     };
     for (const Case& c : cases) {
         ScriptRunner runner;
