@@ -67,35 +67,35 @@ std::optional<Engine::Vec2> ReadVec2(const ContentNode& parent, const std::strin
     return Engine::Vec2{float(*x), float(*y)};
 }
 
-std::optional<State> ReadTriggerState(const ContentNode& part) {
-    const std::string state = part.String("TriggerState", "TriggerOnInput");
-    if (state == "TriggerOnInput") {
-        return State::TriggerOnInput;
+/// A field naming one value of an enumeration; `fallback` when the field is absent.
+template <class Enum>
+std::optional<Enum> ReadNamed(const ContentNode& parent, const std::string& key, const std::string& fallback,
+                              const std::vector<std::pair<const char*, Enum>>& names,
+                              const std::string& what) {
+    const std::string name = parent.String(key, fallback);
+    std::string listed;  // "A, B or C"
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (name == names[i].first) {
+            return names[i].second;
+        }
+        listed += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i].first);
     }
-    if (state == "TriggerDirrect") {
-        return State::TriggerDirrect;
-    }
-    if (state == "ClickAnyWhere") {
-        return State::ClickAnyWhere;
-    }
-    part.Field("TriggerState")
-        .Error("unknown trigger state \"" + state + "\" (TriggerOnInput, TriggerDirrect or ClickAnyWhere)");
+    parent.Field(key).Error("unknown " + what + " \"" + name + "\" (" + listed + ")");
     return std::nullopt;
 }
 
+std::optional<State> ReadTriggerState(const ContentNode& part) {
+    return ReadNamed<State>(part, "TriggerState", "TriggerOnInput",
+                            {{"TriggerOnInput", State::TriggerOnInput},
+                             {"TriggerDirrect", State::TriggerDirrect},
+                             {"ClickAnyWhere", State::ClickAnyWhere}},
+                            "trigger state");
+}
+
 std::optional<Position> ReadPanelPosition(const ContentNode& label) {
-    const std::string position = label.String("PanelPosition", "Bottom");
-    if (position == "None") {
-        return Position::None;
-    }
-    if (position == "Bottom") {
-        return Position::Bottom;
-    }
-    if (position == "Top") {
-        return Position::Top;
-    }
-    label.Field("PanelPosition").Error("unknown label position \"" + position + "\" (None, Bottom or Top)");
-    return std::nullopt;
+    return ReadNamed<Position>(
+        label, "PanelPosition", "Bottom",
+        {{"None", Position::None}, {"Bottom", Position::Bottom}, {"Top", Position::Top}}, "label position");
 }
 
 }  // namespace
