@@ -33,6 +33,7 @@ class BackKeyStack;
 class ContentDatabase;
 class DailyRewardManager;
 class PlayerDataManager;
+class SettingManager;
 
 /// Opens the window and the engine's services, has every subsystem assemble its part of the one
 /// game scene, and runs it, in a window or headless.
@@ -88,8 +89,6 @@ private:
     std::unique_ptr<Engine::UiTextEngine> _textEngine;
     std::unique_ptr<Engine::UiPainter> _painter;
     std::unique_ptr<Engine::AudioSystem> _audio;
-    Engine::Subscription _soundEffects;
-    Engine::Subscription _music;
     std::unique_ptr<Engine::MainThreadQueue> _mainThread;
     std::unique_ptr<Engine::WorkerPool> _workers;
     /// What the back key closes; outlives the scene whose panels join it.
@@ -103,6 +102,7 @@ private:
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;
     DailyRewardManager* _dailyRewards = nullptr;
+    SettingManager* _settingManager = nullptr;
     bool _quit = false;
     int _exitCode = 0;
 };

@@ -9,6 +9,7 @@
 #include "shop/ShopContentSection.h"
 #include "tutorial/DialoguesContentSection.h"
 #include "tutorial/TutorialsContentSection.h"
+#include "ui/AudioContentSection.h"
 #include "world/ExpansionContentSection.h"
 
 namespace Mirewick {
@@ -26,6 +27,7 @@ ContentDatabase::Sections GameContent::Sections() {
     sections.push_back(std::make_unique<DialoguesContentSection>());
     // The tutorials name the opening conversation.
     sections.push_back(std::make_unique<TutorialsContentSection>());
+    sections.push_back(std::make_unique<AudioContentSection>());
     return sections;
 }
 

@@ -77,6 +77,7 @@ constexpr Syntax SYNTAX[] = {
     {"tap", ScriptRunner::Command::Kind::Tap, 2, "tap X Y"},
     {"tap-widget", ScriptRunner::Command::Kind::TapWidget, 0, "tap-widget NAME"},
     {"drag", ScriptRunner::Command::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"drag-widget", ScriptRunner::Command::Kind::DragWidget, 5, "drag-widget NAME FX1 FY1 FX2 FY2 SECONDS"},
     {"hold", ScriptRunner::Command::Kind::Hold, 3, "hold X Y SECONDS"},
     {"wheel", ScriptRunner::Command::Kind::Wheel, 1, "wheel DY [X Y]"},
     {"key", ScriptRunner::Command::Kind::KeyBack, 0, "key back|enter|backspace"},
@@ -183,6 +184,12 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.name = rest.substr(first);
                 break;
             }
+            case Command::Kind::DragWidget:
+                if (tokens.size() != std::size_t(syntax->numbers) + 2) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                break;
             case Command::Kind::Wheel:
                 if (tokens.size() != 2 && tokens.size() != 4) {
                     return usage;
@@ -199,7 +206,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
             c.kind != Command::Kind::Type) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
                 const bool isName = (c.kind == Command::Kind::WaitFor && i <= 2) ||
-                                    (c.kind == Command::Kind::TapUntil && i == 3);
+                                    (c.kind == Command::Kind::TapUntil && i == 3) ||
+                                    (c.kind == Command::Kind::DragWidget && i == 1);
                 if (isName) {
                     continue;
                 }
@@ -211,8 +219,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
             }
         }
         const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag ||
-                           c.kind == Command::Kind::Hold || c.kind == Command::Kind::WaitFor ||
-                           c.kind == Command::Kind::TapUntil;
+                           c.kind == Command::Kind::DragWidget || c.kind == Command::Kind::Hold ||
+                           c.kind == Command::Kind::WaitFor || c.kind == Command::Kind::TapUntil;
         if (timed && c.numbers.back() < 0.0f) {
             return where + "a duration cannot be negative";
         }
@@ -249,6 +257,24 @@ bool ScriptRunner::TakesScreenshots() const {
 
 Vec2 ScriptRunner::ToScreen(UiSystem* ui, float x, float y) const {
     return ui ? ui->ReferenceToScreen({x, y}) : Vec2{x, y};
+}
+
+UiWidget* ScriptRunner::VisibleWidget(const Command& c, UiSystem* ui) {
+    if (!ui) {
+        Fail(c, "there is no interface in this scene");
+        return nullptr;
+    }
+    UiWidget* w = ui->Find(c.name);
+    if (!w) {
+        Fail(c, "no widget of that name");
+        return nullptr;
+    }
+    if (!w->IsVisible()) {
+        Fail(c, "the widget is hidden");
+        return nullptr;
+    }
+    ui->Layout();
+    return w;
 }
 
 void ScriptRunner::Step(Scene& scene, float dt) {
@@ -306,20 +332,10 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
         case Kind::TapWidget:
             if (_phase == 0) {
                 if (c.kind == Kind::TapWidget) {
-                    if (!ui) {
-                        Fail(c, "there is no interface in this scene");
-                        return true;
-                    }
-                    UiWidget* w = ui->Find(c.name);
+                    UiWidget* w = VisibleWidget(c, ui);
                     if (!w) {
-                        Fail(c, "no widget of that name");
                         return true;
                     }
-                    if (!w->IsVisible()) {
-                        Fail(c, "the widget is hidden");
-                        return true;
-                    }
-                    ui->Layout();
                     const Rect r = w->ScreenRect();
                     _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
                 } else {
@@ -337,9 +353,20 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
             return true;
 
         case Kind::Drag:
+        case Kind::DragWidget:
             if (_phase == 0) {
-                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
-                _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                if (c.kind == Kind::DragWidget) {
+                    UiWidget* w = VisibleWidget(c, ui);
+                    if (!w) {
+                        return true;
+                    }
+                    const Rect r = w->ScreenRect();
+                    _from = {r.x + r.w * c.numbers[0], r.y + r.h * c.numbers[1]};
+                    _to = {r.x + r.w * c.numbers[2], r.y + r.h * c.numbers[3]};
+                } else {
+                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                    _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                }
                 input.PointerDown(pointer, _from);
                 _phase = 1;
                 return false;

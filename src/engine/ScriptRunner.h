@@ -13,6 +13,7 @@ namespace Engine {
 class Input;
 class Scene;
 class UiSystem;
+class UiWidget;
 
 /// Plays an input script: the player's taps, drags and keys as lines of text, fed into the
 /// scene's `Input` frame by frame, so that the same script runs headless and in a window.
@@ -24,6 +25,10 @@ class UiSystem;
 ///     tap X Y                       press and release (two frames)
 ///     tap-widget NAME               tap the centre of a visible widget
 ///     drag X1 Y1 X2 Y2 SECONDS      press, move steadily, release
+///     drag-widget NAME FX1 FY1 FX2 FY2 SECONDS
+///                                   the same within a visible widget, at fractions of its
+///                                   rectangle (0 0 its top-left, 1 1 its bottom-right): a slider
+///                                   set to a value wherever the layout puts it
 ///     hold X Y SECONDS              press, keep still, release
 ///     wheel DY [X Y]                turn the mouse wheel (over X Y if given)
 ///     key back|enter|backspace      the back key, or an editing key for the focused text field
@@ -41,7 +46,7 @@ class UiSystem;
 /// paid, a panel a tap opens only once the bubble was collected), so a script does not guess
 /// how many seconds that takes on a busy machine.
 ///
-/// A `tap-widget` on a hidden or missing widget, a failed `expect-widget`, a `wait-for` or
+/// A `tap-widget` or `drag-widget` on a hidden or missing widget, a failed `expect-widget`, a `wait-for` or
 /// `tap-until` whose time ran out or a screenshot that cannot be written stops the script with a message
 /// naming the file, line and command, and a non-zero exit code. Commands that check or record run at once;
 /// commands that move the pointer or press keys take their own frames, so no two of them share a frame.
@@ -56,6 +61,7 @@ public:
             Tap,
             TapWidget,
             Drag,
+            DragWidget,
             Hold,
             Wheel,
             KeyBack,
@@ -112,6 +118,8 @@ private:
     static bool IsShown(Scene& scene, UiSystem* ui, const std::string& name);
     void Finish(const std::string& message);
     Vec2 ToScreen(UiSystem* ui, float x, float y) const;
+    /// The visible widget a command names, laid out; null after failing the command.
+    UiWidget* VisibleWidget(const Command& c, UiSystem* ui);
 
     std::vector<Command> _commands;
     std::string _source = "script";

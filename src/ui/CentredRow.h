@@ -8,13 +8,17 @@ namespace Mirewick {
 /// balance whether it holds one button or four. Lets presses through.
 class CentredRow : public Engine::UiWidget {
 public:
-    CentredRow(Engine::UiLayout layout, float spacing);
+    CentredRow(Engine::UiLayout layout, float spacing) : CentredRow(layout, spacing, false) {}
 
 protected:
+    /// One under the other instead, when `stacked` (`CentredColumn`).
+    CentredRow(Engine::UiLayout layout, float spacing, bool stacked);
+
     bool PlaceChild(std::size_t index, Engine::UiWidget& child, Engine::Rect own, Engine::Rect& out) override;
 
 private:
     float _spacing;
+    bool _stacked;
 };
 
 }  // namespace Mirewick

@@ -28,12 +28,14 @@
 #include "core/ContentLoadContext.h"
 #include "core/ContentNode.h"
 #include "engine/Settings.h"
+#include "engine/audio/AudioSynth.h"
 #include "persistence/ItemsContentSection.h"
 #include "persistence/SO_PlayerItemDataStorage.h"
 #include "ponds/PondsContentSection.h"
 #include "ponds/SO_PondID.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
 #include "shop/ShopContentSection.h"
+#include "ui/AudioContentSection.h"
 #include "world/ExpansionContentSection.h"
 #include "world/SO_BuildingID.h"
 #include "world/SO_DecorationID.h"
@@ -322,6 +324,30 @@ TEST_F(ShippedContent, RecipesProduceKnownItemsAndShareSounds) {
         }
     }
     EXPECT_GE(crafted.size(), 10u);
+}
+
+TEST_F(ShippedContent, EverySynthesisedSoundIsAuthoredAtTheLevelItIsMixedTo) {
+    const auto* audio = database->Section<AudioContentSection>();
+    ASSERT_NE(audio, nullptr);
+    const auto ids = [](const std::vector<SO_AudioData>& sounds) {
+        std::vector<std::string> out;
+        for (const SO_AudioData& s : sounds) {
+            out.push_back(s.ClipId);
+            EXPECT_EQ(s.AudioID.ID, s.ClipId);
+            // Full volume: the synthesis already brought every sound to one loudness.
+            EXPECT_FLOAT_EQ(s.Volume, 1.0f) << s.ClipId;
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(audio->Sfx()), Engine::AudioSynth::EffectIds());
+    EXPECT_EQ(ids(audio->Bgm()), Engine::AudioSynth::MusicIds());
+    // The tunes loop seamlessly, so a tune plays on without a gap until the next one starts.
+    for (const SO_AudioData& tune : audio->Bgm()) {
+        EXPECT_TRUE(tune.IsLoop) << tune.ClipId;
+    }
+    EXPECT_EQ(audio->RandomFrogSfx(), Engine::AudioSynth::FROG_CROAK);
+    EXPECT_FLOAT_EQ(audio->SliderMinValue(), 0.0f);
+    EXPECT_FLOAT_EQ(audio->SliderMaxValue(), 1.0f);
 }
 
 TEST(ContentCheckCommand, ShippedContentPassesAndBrokenContentFails) {
@@ -716,6 +742,42 @@ const BrokenCase BROKEN_CASES[] = {
      [](json& d) {
          BuildingJson(d, "Foodcart")["UniqueEffect"]["RefreshNowPrices"][0]["Price"] = -2;
          return "buildings.json: " + Building(d, "Foodcart") + "/UniqueEffect/RefreshNowPrices/0/Price: ";
+     }},
+    {"unknown clip", "audio.json",
+     [](json& d) {
+         d["SFX"][0]["Clip"] = "Kazoo";
+         return std::string("audio.json: /SFX/0/Clip: \"Kazoo\" is not one of the game's effects");
+     }},
+    {"tune among the effects", "audio.json",
+     [](json& d) {
+         d["SFX"][2]["Clip"] = "Bgm_LilyWaltz";
+         return std::string("audio.json: /SFX/2/Clip: \"Bgm_LilyWaltz\" is not one of the game's effects");
+     }},
+    {"sound authored twice", "audio.json",
+     [](json& d) {
+         d["BGM"][1]["AudioID"] = "ButtonClick";
+         return std::string("audio.json: /BGM/1/AudioID: the sound \"ButtonClick\" is authored twice");
+     }},
+    {"sound louder than mixed", "audio.json",
+     [](json& d) {
+         d["SFX"][1]["Volume"] = 1.5;
+         return std::string("audio.json: /SFX/1/Volume: Volume must lie from 0 to 1");
+     }},
+    {"frog call that is a tune", "audio.json",
+     [](json& d) {
+         d["RandomFrogSFX"] = "Bgm_DuskReeds";
+         return std::string(
+             "audio.json: /RandomFrogSFX: \"Bgm_DuskReeds\" is not one of the effects in \"SFX\"");
+     }},
+    {"slider past full volume", "audio.json",
+     [](json& d) {
+         d["VolumeSlider"]["MaxValue"] = 2;
+         return std::string("audio.json: /VolumeSlider: the slider runs from a MinValue of 0 or more");
+     }},
+    {"sound the content names but nothing plays", "audio.json",
+     [](json& d) {
+         d["SFX"].erase(IndexOf(d["SFX"], "AudioID", "Splash"));
+         return std::string("audio.json: /SFX: no sound plays \"Splash\", which the content names");
      }},
 };
 

@@ -7,6 +7,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiTestScene.h"
 #include "engine/ui/UiTextInput.h"
 
@@ -184,6 +185,26 @@ TEST_F(ScriptRunnerTest, DragsMoveSteadilyFromStartToEnd) {
     }
 }
 
+TEST_F(ScriptRunnerTest, WidgetDragsGoBetweenFractionsOfTheWidgetWhereverItIs) {
+    auto& slider =
+        t.Add<UiSlider>("_volumeSlider", nullptr, UiLayout::At(UiAnchor::Top, {0, 300}, {800, 100}));
+    slider.SetValueWithoutNotify(1.0f);
+    std::vector<float> values;
+    slider.OnValueChanged += [&values](float v) { values.push_back(v); };
+    Play("drag-widget _volumeSlider 0.9 0.5 0.25 0.5 0.3\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    ASSERT_GE(values.size(), 10u);  // followed the pointer all the way
+    EXPECT_NEAR(values.front(), 0.9f, 0.01f);
+    EXPECT_NEAR(slider.Value(), 0.25f, 0.01f);
+
+    slider.SetVisible(false);
+    LogCapture log;
+    Play("drag-widget _volumeSlider 0 0.5 1 0.5 0.1\n");
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: drag-widget _volumeSlider 0 0.5 1 0.5 0.1: the widget is hidden");
+    EXPECT_NEAR(slider.Value(), 0.25f, 0.01f);
+}
+
 TEST_F(ScriptRunnerTest, HoldsKeepThePointerDownForTheirTime) {
     Play("hold 500 500 0.5\n");
     const auto downs = Of("down");
@@ -321,6 +342,10 @@ TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
         {"type   \n", "s:1: expected 'type TEXT'"},
         {"expect-widget _shopPanel shown\n", "s:1: expected 'expect-widget NAME visible|hidden'"},
         {"drag 1 2 3 4\n", "s:1: expected 'drag X1 Y1 X2 Y2 SECONDS'"},
+        {"drag-widget 0 0.5 1 0.5 1\n", "s:1: expected 'drag-widget NAME FX1 FY1 FX2 FY2 SECONDS'"},
+        {"drag-widget _s one 0.5 1 0.5 1\n",
+         "s:1: 'one' is not a number (drag-widget NAME FX1 FY1 FX2 FY2 SECONDS)"},
+        {"drag-widget _s 0 0.5 1 0.5 -1\n", "s:1: a duration cannot be negative"},
         {"wheel 1 2\n", "s:1: expected 'wheel DY [X Y]'"},
         {"screenshot\n", "s:1: expected 'screenshot FILE'"},
         {"wait-for _shopPanel visible\n", "s:1: expected 'wait-for NAME visible|hidden SECONDS'"},
