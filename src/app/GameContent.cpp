@@ -22,11 +22,10 @@ ContentDatabase::Sections GameContent::Sections() {
     sections.push_back(std::make_unique<PondsContentSection>());
     sections.push_back(std::make_unique<ExpansionContentSection>());
     sections.push_back(std::make_unique<ShopContentSection>());
+    sections.push_back(std::make_unique<TutorialsContentSection>());
     sections.push_back(std::make_unique<FrogsContentSection>());
     sections.push_back(std::make_unique<DailyRewardsContentSection>());
     sections.push_back(std::make_unique<DialoguesContentSection>());
-    // The tutorials name the opening conversation.
-    sections.push_back(std::make_unique<TutorialsContentSection>());
     sections.push_back(std::make_unique<AudioContentSection>());
     return sections;
 }

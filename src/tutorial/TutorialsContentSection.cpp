@@ -146,17 +146,8 @@ void TutorialsContentSection::LoadScenarios(const ContentNode& root, ContentLoad
         const ContentNode ftue = root.Field("FTUE");
         if (ftue.ExpectObject()) {
             if (auto dialogue = ftue.String("_ftueDialogue")) {
-                const auto* dialogues = context.Section<DialoguesContentSection>();
-                if (dialogues) {
-                    for (const auto& candidate : dialogues->All()) {
-                        if (candidate->ID == *dialogue) {
-                            _ftueDialogue = candidate.get();
-                        }
-                    }
-                }
-                if (!_ftueDialogue && dialogues && dialogues->IsLoaded()) {
-                    ftue.Field("_ftueDialogue").Error("unknown dialogue \"" + *dialogue + "\"");
-                }
+                _ftueDialogueID = *dialogue;
+                _ftueDialoguePath = ftue.Field("_ftueDialogue").Path();
             }
             if (auto pond = ftue.String("_tutorialPondID")) {
                 _ftuePond = PondVariant(ftue.Field("_tutorialPondID"), *pond, context);
@@ -345,6 +336,23 @@ bool TutorialsContentSection::LoadAction(const ContentNode& node, ContentLoadCon
     }
     node.RejectUnknownFields();
     return ok;
+}
+
+void TutorialsContentSection::Validate(ContentLoadContext& context) {
+    if (_ftueDialogueID.empty()) {
+        return;
+    }
+    const auto* dialogues = context.Section<DialoguesContentSection>();
+    if (!dialogues || !dialogues->IsLoaded()) {
+        return;  // reported with the dialogues' own file
+    }
+    for (const auto& candidate : dialogues->All()) {
+        if (candidate->ID == _ftueDialogueID) {
+            _ftueDialogue = candidate.get();
+            return;
+        }
+    }
+    context.Errors().Add(FileName(), _ftueDialoguePath, "unknown dialogue \"" + _ftueDialogueID + "\"");
 }
 
 const TutorialScript* TutorialsContentSection::ScriptOf(const SO_ID* tutorialID) const {

@@ -47,6 +47,8 @@ public:
 
     std::string FileName() const override { return "tutorials.json"; }
     void Load(const ContentNode& root, ContentLoadContext& context) override;
+    /// The opening's conversation, from the dialogues read after this file.
+    void Validate(ContentLoadContext& context) override;
 
     /// Every tutorial, in authored order.
     std::vector<const SO_ID*> All() const;
@@ -86,6 +88,8 @@ private:
     const SO_BuildingID* _picnicMatBuilding = nullptr;
     std::vector<TutorialScript> _scripts;
     const SO_DialogueData* _ftueDialogue = nullptr;
+    std::string _ftueDialogueID;
+    std::string _ftueDialoguePath;
     const SO_PondID* _ftuePond = nullptr;
     const SO_BuildingID* _ftueBuilding = nullptr;
     int _buildingCraftFinishStage = 1;
