@@ -5,45 +5,91 @@
 namespace Mirewick {
 
 const std::vector<TutorialActionTable::Known>& TutorialActionTable::KnownActions() {
+    using A = Argument;
+    using S = Scenario;
     static const std::vector<Known> known = {
         // The controller running the part.
-        {"FinishTutorial", Argument::None},
-        {"SetFreeRoaming", Argument::None},
-        {"LabelTutorialSetActive", Argument::Bool},
-        {"PressHighlightedControl", Argument::None},
-        // The opening tutorial.
-        {"ShowMainUI", Argument::None},
-        {"AdjustViewToPondTutorial", Argument::None},
-        {"AdjustViewToBuildingTutorial", Argument::None},
-        {"CollectBuildingIncomeTutorial", Argument::None},
-        {"SetTownNameTutorial", Argument::None},
-        {"OpenWaitingFTUEPanel", Argument::None},
+        {"FinishTutorial", A::None, S::Any},
+        {"SetFreeRoaming", A::None, S::Any},
+        {"LabelTutorialSetActive", A::Bool, S::Any},
+        {"PressHighlightedControl", A::None, S::Any},
         // The shop's and the pond panel's scripted purchases.
-        {"Tutorial_SetActiveShop", Argument::Bool},
-        {"Tutorial_BuildBuilding", Argument::Building},
-        {"Tutorial_SetActiveLandscape", Argument::Bool},
-        {"Tutorial_BuildPond", Argument::Pond},
+        {"Tutorial_SetActiveShop", A::Bool, S::Any},
+        {"Tutorial_BuildBuilding", A::Building, S::Any},
+        {"Tutorial_SetActiveLandscape", A::Bool, S::Any},
+        {"Tutorial_BuildPond", A::Pond, S::Any},
+        // The opening.
+        {"ShowMainUI", A::None, S::FTUE},
+        {"AdjustViewToPondTutorial", A::None, S::FTUE},
+        {"AdjustViewToBuildingTutorial", A::None, S::FTUE},
+        {"CollectBuildingIncomeTutorial", A::None, S::FTUE},
+        {"SetTownNameTutorial", A::None, S::FTUE},
+        {"OpenWaitingFTUEPanel", A::None, S::FTUE},
         // The crafting tutorials.
-        {"InitializeBuildingCraftTutorial", Argument::None},
-        {"InitializeCraftingFinishTutorial", Argument::None},
-        {"ClickBuildingObjectInfo", Argument::None},
-        {"AwaitPanelCloseFinishState", Argument::None},
-        {"EndTutorial", Argument::None},
+        {"InitializeBuildingCraftTutorial", A::None, S::BuildingCraft},
+        {"InitializeCraftingFinishTutorial", A::None, S::BuildingCraft},
+        {"ClickBuildingObjectInfo", A::None, S::BuildingCraft},
+        {"AwaitPanelCloseFinishState", A::None, S::BuildingCraft},
+        {"EndTutorial", A::None, S::BuildingCraft},
+        // The guest tutorials.
+        {"InitializeGuestBuildingTutorial", A::None, S::Guest},
+        {"ClickBuildingObjectInfo", A::None, S::Guest},
+        {"AwaitPanelCloseFinishState", A::None, S::Guest},
+        {"EndTutorial", A::None, S::Guest},
+        // The milestone tutorial.
+        {"ShowMainUI", A::None, S::Milestone},
+        {"SetActiveMilestonePanel", A::Bool, S::Milestone},
+        {"AwaitPanelCloseFinishState", A::None, S::Milestone},
+        {"EndTutorial", A::None, S::Milestone},
     };
     return known;
 }
 
-const TutorialActionTable::Known* TutorialActionTable::FindKnown(std::string_view name) {
+const TutorialActionTable::Known* TutorialActionTable::FindKnown(std::string_view name, Scenario scenario) {
     for (const Known& known : KnownActions()) {
-        if (known.name == name) {
+        if (known.name == name && (known.offeredBy == Scenario::Any || known.offeredBy == scenario)) {
             return &known;
         }
     }
     return nullptr;
 }
 
+bool TutorialActionTable::IsKnownAnywhere(std::string_view name) {
+    for (const Known& known : KnownActions()) {
+        if (known.name == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<TutorialActionTable::Scenario> TutorialActionTable::ScenarioNamed(std::string_view name) {
+    for (Scenario s : {Scenario::FTUE, Scenario::BuildingCraft, Scenario::Guest, Scenario::Milestone}) {
+        if (NameOf(s) == name) {
+            return s;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view TutorialActionTable::NameOf(Scenario scenario) {
+    switch (scenario) {
+        case Scenario::FTUE:
+            return "FTUE";
+        case Scenario::BuildingCraft:
+            return "BuildingCraft";
+        case Scenario::Guest:
+            return "Guest";
+        case Scenario::Milestone:
+            return "Milestone";
+        case Scenario::Any:
+            break;
+    }
+    return "";
+}
+
 bool TutorialActionTable::Bind(std::string_view name, Handler handler) {
-    if (!FindKnown(name)) {
+    if (!FindKnown(name, _scenario)) {
         Engine::Log::Error("Unknown tutorial operation: " + std::string(name));
         return false;
     }

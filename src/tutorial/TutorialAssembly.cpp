@@ -1,5 +1,6 @@
 #include "tutorial/TutorialAssembly.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "tutorial/DialogueUI.h"
 #include "tutorial/DialogueUIView.h"
 #include "tutorial/FTUE_TutorialScenario.h"
+#include "tutorial/Guest_TutorialScenario.h"
+#include "tutorial/Milestone_TutorialScenario.h"
 #include "tutorial/TutorialActionTable.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialManager.h"
@@ -82,6 +85,23 @@ void BindOpeningActions(TutorialActionTable& table, FTUE_TutorialScenario& ftue)
     table.Bind("OpenWaitingFTUEPanel", Plain([f] { f->OpenWaitingFTUEPanel(); }));
 }
 
+void BindGuestActions(TutorialActionTable& table, Guest_TutorialScenario& guest) {
+    Guest_TutorialScenario* g = &guest;
+    table.Bind("InitializeGuestBuildingTutorial", Plain([g] { g->InitializeGuestBuildingTutorial(); }));
+    table.Bind("ClickBuildingObjectInfo", Plain([g] { g->ClickBuildingObjectInfo(); }));
+    table.Bind("AwaitPanelCloseFinishState", Plain([g] { g->AwaitPanelCloseFinishState(); }));
+    table.Bind("EndTutorial", Plain([g] { g->EndTutorial(); }));
+}
+
+void BindMilestoneActions(TutorialActionTable& table, Milestone_TutorialScenario& milestone) {
+    Milestone_TutorialScenario* m = &milestone;
+    table.Bind("ShowMainUI", Plain([m] { m->ShowMainUI(); }));
+    table.Bind("SetActiveMilestonePanel",
+               [m](TutorialController&, const TutorialAction& a) { m->SetActiveMilestonePanel(a.Flag); });
+    table.Bind("AwaitPanelCloseFinishState", Plain([m] { m->AwaitPanelCloseFinishState(); }));
+    table.Bind("EndTutorial", Plain([m] { m->EndTutorial(); }));
+}
+
 void BindCraftingActions(TutorialActionTable& table, BuildingCraft_TutorialScenario& crafting) {
     BuildingCraft_TutorialScenario* c = &crafting;
     table.Bind("InitializeBuildingCraftTutorial", Plain([c] { c->InitializeBuildingCraftTutorial(); }));
@@ -103,23 +123,31 @@ void TutorialAssembly::BuildDialogue(AssemblyContext& ctx) {
 }
 
 void TutorialAssembly::BuildTutorials(AssemblyContext& ctx) {
+    using Scenario = TutorialActionTable::Scenario;
     const auto& content = ctx.content.Require<TutorialsContentSection>();
-    auto& table = ctx.registry.ProvideKept(TutorialActionTable{});
-    BindControllerActions(table);
-    BindPurchaseActions(table, ctx);
+    Engine::SceneObject& tutorials = ctx.Managers().CreateChild("Tutorials");
+
+    // One table of operations per scenario: every one offers the controller's and the
+    // purchases', and its own under names other scenarios may share.
+    std::map<Scenario, TutorialActionTable*> tables;
+    for (Scenario scenario :
+         {Scenario::Any, Scenario::FTUE, Scenario::BuildingCraft, Scenario::Guest, Scenario::Milestone}) {
+        TutorialActionTable& table = ctx.registry.Keep(std::make_unique<TutorialActionTable>(scenario));
+        BindControllerActions(table);
+        BindPurchaseActions(table, ctx);
+        tables[scenario] = &table;
+    }
 
     TutorialController::References refs;
     refs.overlay = TutorialOverlayView::Build(ctx.Canvas());
     refs.sfxOnPlayerClick = ctx.Sound(Engine::AudioSynth::BUTTON_CLICK);
     refs.sfxOnShowLabel = ctx.Sound(Engine::AudioSynth::FROG_CROAK);
-    refs.actions = &table;
     refs.sendProgress = [](const std::string& progression) {
         Engine::Log::Debug("Tutorial_Progress: " + progression);
     };
-
-    Engine::SceneObject& tutorials = ctx.Managers().CreateChild("Tutorials");
     std::vector<TutorialController*> controllers;
     for (const TutorialScript& script : content.Scripts()) {
+        refs.actions = tables[script.Scenario];
         controllers.push_back(&tutorials.CreateChild("TutorialController_" + script.TutorialID->ID)
                                    .AddComponent<TutorialController>(script.TutorialID, script.Stages, refs));
     }
@@ -149,21 +177,29 @@ void TutorialAssembly::BuildTutorials(AssemblyContext& ctx) {
     if (ftue._ftueTutorial) {
         auto& scenario =
             tutorials.CreateChild("FTUE_TutorialScenario").AddComponent<FTUE_TutorialScenario>(ftue);
-        BindOpeningActions(table, scenario);
+        BindOpeningActions(*tables[Scenario::FTUE], scenario);
         ctx.startup.RegisterInitialize("_ftueManager", scenario);
     }
 
     // The crafting tutorials; the builder gives each new crafting batch the finishing one.
-    BuildingCraft_TutorialScenario::References crafting;
-    crafting._buildingCraftTutorialID = content.BuildingCraftTutorial();
-    crafting._finishTutorialIdx = content.BuildingCraftFinishStage();
-    auto& craftingScenario = tutorials.CreateChild("BuildingCraft_TutorialScenario")
-                                 .AddComponent<BuildingCraft_TutorialScenario>(crafting);
-    BindCraftingActions(table, craftingScenario);
-    ctx.startup.RegisterInitialize("_buildingCraftTutorial", craftingScenario);
+    auto& crafting =
+        tutorials.CreateChild("BuildingCraft_TutorialScenario")
+            .AddComponent<BuildingCraft_TutorialScenario>(BuildingCraft_TutorialScenario::References{
+                content.BuildingCraftTutorial(), content.BuildingCraftFinishStage()});
+    BindCraftingActions(*tables[Scenario::BuildingCraft], crafting);
+    ctx.startup.RegisterInitialize("_buildingCraftTutorial", crafting);
     if (auto* builder = ctx.registry.Find<World::MapObjectBuilder>()) {
         builder->Refs().craftingFinishTutorialID = content.CraftingFinishTutorial();
     }
+
+    // The guest and milestone tutorials.
+    auto& guest = tutorials.CreateChild("Guest_TutorialScenario")
+                      .AddComponent<Guest_TutorialScenario>(Guest_TutorialScenario::References{
+                          content.PicnicMatBuilding(), content.GuestTutorial(), content.GuestFinishStage()});
+    BindGuestActions(*tables[Scenario::Guest], guest);
+    auto& milestone = tutorials.CreateChild("Milestone_TutorialScenario")
+                          .AddComponent<Milestone_TutorialScenario>(content.MilestoneTutorial());
+    BindMilestoneActions(*tables[Scenario::Milestone], milestone);
 }
 
 }  // namespace Mirewick

@@ -118,6 +118,8 @@ void TutorialsContentSection::Load(const ContentNode& root, ContentLoadContext& 
     _buildingCraft = Role(root, "BuildingCraftTutorial");
     _craftingFinish = Role(root, "CraftingFinishTutorial");
     _picnicMat = Role(root, "PicnicMatTutorial");
+    _guest = Role(root, "GuestTutorial");
+    _milestone = Role(root, "MilestoneTutorial");
     if (auto building = root.String("PicnicMatBuilding")) {
         _picnicMatBuilding = BuildingVariant(root.Field("PicnicMatBuilding"), *building, context);
     }
@@ -165,6 +167,13 @@ void TutorialsContentSection::LoadScenarios(const ContentNode& root, ContentLoad
             craft.RejectUnknownFields();
         }
     }
+    if (root.Has("Guest")) {
+        const ContentNode guest = root.Field("Guest");
+        if (guest.ExpectObject()) {
+            _guestFinishStage = guest.Int("_finishTutorialIDX", 1);
+            guest.RejectUnknownFields();
+        }
+    }
 }
 
 void TutorialsContentSection::LoadScripts(const ContentNode& root, ContentLoadContext& context) {
@@ -181,6 +190,16 @@ void TutorialsContentSection::LoadScripts(const ContentNode& root, ContentLoadCo
             }
         }
         bool ok = script.TutorialID != nullptr;
+        if (entry.Has("_scenario")) {
+            const std::string name = entry.String("_scenario", "");
+            if (auto scenario = TutorialActionTable::ScenarioNamed(name)) {
+                script.Scenario = *scenario;
+            } else {
+                entry.Field("_scenario")
+                    .Error("unknown scenario \"" + name + "\" (FTUE, BuildingCraft, Guest or Milestone)");
+                ok = false;
+            }
+        }
         bool finishes = false;
         for (const ContentNode& stageNode : entry.Array("_tutorials")) {
             if (!stageNode.ExpectObject()) {
@@ -197,7 +216,7 @@ void TutorialsContentSection::LoadScripts(const ContentNode& root, ContentLoadCo
             }
             for (const ContentNode& partNode : stageNode.Array("tutorialParts")) {
                 TutorialPartData part;
-                ok = LoadPart(partNode, context, part, finishes) && ok;
+                ok = LoadPart(partNode, context, script.Scenario, part, finishes) && ok;
                 stage.tutorialParts.push_back(std::move(part));
             }
             if (stage.tutorialParts.empty()) {
@@ -230,7 +249,8 @@ void TutorialsContentSection::LoadScripts(const ContentNode& root, ContentLoadCo
 }
 
 bool TutorialsContentSection::LoadPart(const ContentNode& node, ContentLoadContext& context,
-                                       TutorialPartData& part, bool& finishes) const {
+                                       TutorialActionTable::Scenario scenario, TutorialPartData& part,
+                                       bool& finishes) const {
     if (!node.ExpectObject()) {
         return false;
     }
@@ -280,7 +300,7 @@ bool TutorialsContentSection::LoadPart(const ContentNode& node, ContentLoadConte
     }
     for (const ContentNode& actionNode : node.Array("TutorialActions", false)) {
         TutorialAction action;
-        if (LoadAction(actionNode, context, action)) {
+        if (LoadAction(actionNode, context, scenario, action)) {
             finishes = finishes || action.Call == "FinishTutorial";
             part.TutorialActions.Actions.push_back(std::move(action));
         } else {
@@ -292,15 +312,24 @@ bool TutorialsContentSection::LoadPart(const ContentNode& node, ContentLoadConte
 }
 
 bool TutorialsContentSection::LoadAction(const ContentNode& node, ContentLoadContext& context,
+                                         TutorialActionTable::Scenario scenario,
                                          TutorialAction& action) const {
     using Argument = TutorialActionTable::Argument;
     if (!node.ExpectObject()) {
         return false;
     }
     std::optional<std::string> call = node.String("Call");
-    const TutorialActionTable::Known* known = call ? TutorialActionTable::FindKnown(*call) : nullptr;
+    const TutorialActionTable::Known* known =
+        call ? TutorialActionTable::FindKnown(*call, scenario) : nullptr;
     if (call && !known) {
-        node.Field("Call").Error("no tutorial operation is called \"" + *call + "\"");
+        if (!TutorialActionTable::IsKnownAnywhere(*call)) {
+            node.Field("Call").Error("no tutorial operation is called \"" + *call + "\"");
+        } else if (scenario == TutorialActionTable::Scenario::Any) {
+            node.Field("Call").Error("\"" + *call + "\" is a scenario's: the tutorial names no _scenario");
+        } else {
+            node.Field("Call").Error("the " + std::string(TutorialActionTable::NameOf(scenario)) +
+                                     " scenario offers no \"" + *call + "\"");
+        }
     }
     bool ok = known != nullptr;
     if (known) {

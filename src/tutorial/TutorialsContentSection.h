@@ -22,10 +22,11 @@ class SO_PondID;
 ///       "FirstTimeTutorial": "FTUE", "BuildingCraftTutorial": "BuildingCraft",
 ///       "CraftingFinishTutorial": "CraftingFinish",
 ///       "PicnicMatTutorial": "PicnicMat", "PicnicMatBuilding": "GuestCenter",
+///       "GuestTutorial": "Guest", "MilestoneTutorial": "Milestone",
 ///       "FTUE": { "_ftueDialogue": "Opening", "_tutorialPondID": "clear",
 ///                 "_tutorialBuildingID": "Cafe" },
-///       "BuildingCraft": { "_finishTutorialIdx": 1 },
-///       "Controllers": [ { "_tutorialID": "FTUE", "_tutorials": [
+///       "BuildingCraft": { "_finishTutorialIdx": 1 }, "Guest": { "_finishTutorialIDX": 1 },
+///       "Controllers": [ { "_tutorialID": "FTUE", "_scenario": "FTUE", "_tutorials": [
 ///           { "tutorialIdx": 0, "tutorialParts": [
 ///               { "TriggerState": "TriggerOnInput",
 ///                 "TutorialLabel": { "SpeakerSprite": "frogs/frog_idle.svg",
@@ -36,8 +37,10 @@ class SO_PondID;
 ///               } ] } ] } ] }
 ///
 /// Each role names one of the listed tutorials; the picnic-mat building is a building variant.
-/// A stage's `tutorialIdx` is its place in the list; an action's name is one the tutorials know
-/// and its `Argument` is of the kind that operation takes (a state, a building or pond variant);
+/// A stage's `tutorialIdx` is its place in the list; an action's name is one the tutorials of its
+/// `_scenario` (FTUE, BuildingCraft, Guest, Milestone; none: only the controller's and the
+/// purchases') may call, and its `Argument` is of the kind that operation takes (a state, a
+/// building or pond variant);
 /// a script that no action finishes would hold every later prompt back, and is refused. The
 /// opening tutorial's script needs the stages its scenario starts.
 class TutorialsContentSection : public ContentSection {
@@ -56,6 +59,9 @@ public:
     const SO_ID* BuildingCraftTutorial() const { return _buildingCraft; }
     const SO_ID* CraftingFinishTutorial() const { return _craftingFinish; }
     const SO_ID* PicnicMatTutorial() const { return _picnicMat; }
+    /// The tutorial of a guest who is there or has left.
+    const SO_ID* GuestTutorial() const { return _guest; }
+    const SO_ID* MilestoneTutorial() const { return _milestone; }
     /// Null when the content names none.
     const SO_BuildingID* PicnicMatBuilding() const { return _picnicMatBuilding; }
 
@@ -68,23 +74,27 @@ public:
     const SO_DialogueData* FtueDialogue() const { return _ftueDialogue; }
     const SO_PondID* FtuePond() const { return _ftuePond; }
     const SO_BuildingID* FtueBuilding() const { return _ftueBuilding; }
-    // The crafting scenario: the stage that closes the crafting tutorial after its panel.
+    // The crafting and guest scenarios: the stage that closes their tutorial after its panel.
     int BuildingCraftFinishStage() const { return _buildingCraftFinishStage; }
+    int GuestFinishStage() const { return _guestFinishStage; }
 
 private:
     const SO_ID* Role(const ContentNode& root, const std::string& key) const;
     const SO_ID* Listed(const ContentNode& at, const std::string& id) const;
     void LoadScenarios(const ContentNode& root, ContentLoadContext& context);
     void LoadScripts(const ContentNode& root, ContentLoadContext& context);
-    bool LoadPart(const ContentNode& node, ContentLoadContext& context, TutorialPartData& part,
-                  bool& finishes) const;
-    bool LoadAction(const ContentNode& node, ContentLoadContext& context, TutorialAction& action) const;
+    bool LoadPart(const ContentNode& node, ContentLoadContext& context,
+                  TutorialActionTable::Scenario scenario, TutorialPartData& part, bool& finishes) const;
+    bool LoadAction(const ContentNode& node, ContentLoadContext& context,
+                    TutorialActionTable::Scenario scenario, TutorialAction& action) const;
 
     std::vector<std::unique_ptr<SO_ID>> _tutorials;
     const SO_ID* _ftue = nullptr;
     const SO_ID* _buildingCraft = nullptr;
     const SO_ID* _craftingFinish = nullptr;
     const SO_ID* _picnicMat = nullptr;
+    const SO_ID* _guest = nullptr;
+    const SO_ID* _milestone = nullptr;
     const SO_BuildingID* _picnicMatBuilding = nullptr;
     std::vector<TutorialScript> _scripts;
     const SO_DialogueData* _ftueDialogue = nullptr;
@@ -93,6 +103,7 @@ private:
     const SO_PondID* _ftuePond = nullptr;
     const SO_BuildingID* _ftueBuilding = nullptr;
     int _buildingCraftFinishStage = 1;
+    int _guestFinishStage = 1;
 };
 
 }  // namespace Mirewick

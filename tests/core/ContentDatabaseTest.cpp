@@ -701,6 +701,21 @@ const BrokenCase BROKEN_CASES[] = {
              "tutorials.json: /Controllers/0/_tutorials/1/tutorialParts/4/TutorialActions/0/Argument: "
              "unknown building variant \"Mansion\"");
      }},
+    {"tutorial calls another scenario's operation", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][0]["_tutorials"][0]["tutorialParts"][0]["TutorialActions"][0]["Call"] =
+             "InitializeGuestBuildingTutorial";
+         return std::string(
+             "tutorials.json: /Controllers/0/_tutorials/0/tutorialParts/0/TutorialActions/0/Call: "
+             "the FTUE scenario offers no \"InitializeGuestBuildingTutorial\"");
+     }},
+    {"tutorial of an unknown scenario", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][1]["_scenario"] = "Fishing";
+         return std::string(
+             "tutorials.json: /Controllers/1/_scenario: unknown scenario \"Fishing\" (FTUE, "
+             "BuildingCraft, Guest or Milestone)");
+     }},
     {"tutorial stage out of its place", "tutorials.json",
      [](json& d) {
          d["Controllers"][1]["_tutorials"][1]["tutorialIdx"] = 2;

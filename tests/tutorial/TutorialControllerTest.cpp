@@ -165,7 +165,7 @@ struct TutorialFixture : SaveTestSupport::StoreFixture {
     Engine::UiButton* target = nullptr;
     Engine::UiButton* other = nullptr;
     TutorialController::Overlay overlay;
-    TutorialActionTable table;
+    TutorialActionTable table{TutorialActionTable::Scenario::FTUE};
     PlayerTutorialData record;
     SO_ID first{"First"};
     SO_ID second{"Second"};
@@ -500,17 +500,42 @@ TEST(TutorialText, PlaceholdersAreFilledOnceAndTheRestIsKept) {
     EXPECT_EQ(TutorialData::ProgressionText("FTUE", 0, false, 1, true), "FTUE, Sessions: 1, Part: 2(Last)");
 }
 
-TEST(TutorialActions, OnlyKnownOperationsAreBoundAndAnUnboundOneIsLogged) {
-    TutorialActionTable table;
+TEST(TutorialActions, EachScenarioBindsItsOwnOperationsAndEveryOneTheSharedOnes) {
+    using Scenario = TutorialActionTable::Scenario;
     Engine::LogCapture log;
-    EXPECT_FALSE(table.Bind("OpenEverything", [](TutorialController&, const TutorialAction&) {}));
-    EXPECT_FALSE(table.IsBound("OpenEverything"));
-    EXPECT_TRUE(table.Bind("ShowMainUI", [](TutorialController&, const TutorialAction&) {}));
-    EXPECT_TRUE(table.IsBound("ShowMainUI"));
-    EXPECT_EQ(TutorialActionTable::FindKnown("Tutorial_BuildPond")->argument,
+    TutorialActionTable any;
+    TutorialActionTable crafting(Scenario::BuildingCraft);
+    TutorialActionTable guest(Scenario::Guest);
+    EXPECT_FALSE(any.Bind("OpenEverything", [](TutorialController&, const TutorialAction&) {}));
+    EXPECT_FALSE(any.Bind("ClickBuildingObjectInfo", [](TutorialController&, const TutorialAction&) {}))
+        << "a scenario's operation needs its scenario";
+    EXPECT_FALSE(
+        crafting.Bind("InitializeGuestBuildingTutorial", [](TutorialController&, const TutorialAction&) {}));
+    for (TutorialActionTable* table : {&any, &crafting, &guest}) {
+        EXPECT_TRUE(table->Bind("FinishTutorial", [](TutorialController&, const TutorialAction&) {}));
+    }
+
+    // One name, two scenarios, two operations.
+    std::vector<std::string> ran;
+    crafting.Bind("ClickBuildingObjectInfo",
+                  [&](TutorialController&, const TutorialAction&) { ran.push_back("cafe"); });
+    guest.Bind("ClickBuildingObjectInfo",
+               [&](TutorialController&, const TutorialAction&) { ran.push_back("centre"); });
+    TutorialController controller(nullptr, {}, {});
+    TutorialAction click;
+    click.Call = "ClickBuildingObjectInfo";
+    EXPECT_TRUE(crafting.Run(controller, click));
+    EXPECT_TRUE(guest.Run(controller, click));
+    EXPECT_FALSE(any.Run(controller, click));
+    EXPECT_EQ(ran, (std::vector<std::string>{"cafe", "centre"}));
+
+    EXPECT_EQ(TutorialActionTable::FindKnown("Tutorial_BuildPond", Scenario::Guest)->argument,
               TutorialActionTable::Argument::Pond);
-    EXPECT_EQ(TutorialActionTable::FindKnown("Nothing"), nullptr);
+    EXPECT_EQ(TutorialActionTable::FindKnown("SetActiveMilestonePanel", Scenario::FTUE), nullptr);
+    EXPECT_NE(TutorialActionTable::FindKnown("SetActiveMilestonePanel", Scenario::Milestone), nullptr);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "OpenEverything"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "No tutorial operation is bound to: ClickBuildingObjectInfo"));
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include "core/SO_ID.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/StaticMilestoneManager.h"
 #include "engine/Scene.h"
 #include "engine/VideoClip.h"
 #include "persistence/PlayerBuildingData.h"
 #include "ponds/MapPond.h"
 #include "tutorial/BuildingCraft_TutorialScenario.h"
 #include "tutorial/FTUE_TutorialScenario.h"
+#include "tutorial/Guest_TutorialScenario.h"
+#include "tutorial/Milestone_TutorialScenario.h"
 #include "tutorial/TutorialController.h"
 #include "world/ICameraController.h"
 #include "world/MapBuilding.h"
@@ -100,6 +103,7 @@ struct TutorialScenarioTown : ::testing::Test, MapObjectTest::TownScene {
     FakeCamera camera;
     MapBuilding* cafeA = nullptr;
     MapBuilding* cafeB = nullptr;
+    SO_ID guestTutorial{"Guest"};
     std::vector<std::string> triggered;
     std::vector<Engine::Subscription> subs;
 };
@@ -168,6 +172,60 @@ TEST_F(CraftingTutorialScenario, EndingTheTutorialBeforeThePanelClosesCancelsThe
     Events::OnPanelActiveStateChange.Invoke(false);
     Run(0.5);
     EXPECT_TRUE(triggered.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The guest and milestone tutorials
+
+TEST_F(TutorialScenarioTown, TheGuestTutorialTapsTheGuestCentreAndClosesAfterItsPanel) {
+    auto& scenario = scene.CreateObject("Guest").AddComponent<Guest_TutorialScenario>(
+        Guest_TutorialScenario::References{&content.cafe, &guestTutorial, 2});
+    std::vector<World::IMapObject*> clicked;
+    subs.push_back(
+        Events::OnPlayerInputClickObject.Subscribe([&](World::IMapObject* o) { clicked.push_back(o); }));
+
+    scenario.InitializeGuestBuildingTutorial();
+    EXPECT_EQ(scenario.GuestBuilding(), cafeB);
+    EXPECT_EQ(camera.target, FootprintMiddle({5, 4}));
+    scenario.ClickBuildingObjectInfo();
+    EXPECT_EQ(clicked, std::vector<World::IMapObject*>{cafeB})
+        << "a tap with nothing to collect opens the panel";
+
+    Events::OnPanelActiveStateChange.Invoke(true);
+    scenario.AwaitPanelCloseFinishState();
+    Run(0.5);
+    EXPECT_TRUE(triggered.empty());
+    Events::OnPanelActiveStateChange.Invoke(false);
+    Run(0.1);
+    EXPECT_EQ(triggered, std::vector<std::string>{"Guest:2"});
+}
+
+TEST_F(TutorialScenarioTown, WithoutAGuestCentreTheGuestTutorialMovesNothing) {
+    auto& scenario = scene.CreateObject("Guest").AddComponent<Guest_TutorialScenario>(
+        Guest_TutorialScenario::References{&content.stone, &guestTutorial, 1});
+    scenario.InitializeGuestBuildingTutorial();
+    scenario.ClickBuildingObjectInfo();
+    EXPECT_EQ(camera.moves, 0);
+}
+
+TEST_F(TutorialScenarioTown, TheMilestoneTutorialOpensTheGoalsAndClosesAfterThem) {
+    SO_ID milestoneTutorial{"Milestone"};
+    auto& scenario =
+        scene.CreateObject("Milestone").AddComponent<Milestone_TutorialScenario>(&milestoneTutorial);
+    std::vector<bool> panel, mainUI;
+    subs.push_back(
+        StaticMilestoneManager::SetMilestonePnlState.Subscribe([&](bool s) { panel.push_back(s); }));
+    subs.push_back(Events::ShowMainUIState.Subscribe([&](bool s) { mainUI.push_back(s); }));
+
+    scenario.ShowMainUI();
+    scenario.SetActiveMilestonePanel(true);
+    EXPECT_EQ(mainUI, std::vector<bool>{true});
+    EXPECT_EQ(panel, std::vector<bool>{true});
+
+    scenario.AwaitPanelCloseFinishState();
+    Events::OnPanelActiveStateChange.Invoke(false);
+    Run(0.1);
+    EXPECT_EQ(triggered, std::vector<std::string>{"Milestone:1"});
 }
 
 // ---------------------------------------------------------------------------------------------
