@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsAssembly.h"
+#include "ads/WatchingAdsPrompt.h"
 #include "app/ContentCheck.h"
 #include "app/EconomySummary.h"
 #include "app/GameContent.h"
@@ -160,6 +162,7 @@ bool GameApp::Start() {
         _timer = &_assembled.Require<World::RuntimeTimerController>();
         _playerData = &_assembled.Require<PlayerDataManager>();
         _dailyRewards = _assembled.Find<DailyRewardManager>();
+        _watchingAds = _assembled.Find<WatchingAdsPrompt>();
         _settingManager = _assembled.Find<SettingManager>();
     } catch (const std::logic_error& e) {
         Engine::Log::Error(std::string("The game's scene cannot be assembled: ") + e.what());
@@ -207,6 +210,7 @@ void GameApp::BuildScene() {
     PondsAssembly::BuildLandscapingPanel(ctx);
     UiAssembly::BuildNamingAndWarning(ctx);
     ShopAssembly::BuildSkipTimePrompt(ctx);
+    AdsAssembly::BuildRewardedAds(ctx);
     WorldAssembly::BuildConstructionPanel(ctx);
     BuildingsAssembly::BuildObjectInfoPanel(ctx);
     WorldAssembly::BuildExpandMapPrompt(ctx);
@@ -370,6 +374,8 @@ std::string GameApp::SummaryJson() const {
         j["dailyRewardCounter"] = _dailyRewards->Data().dailyRewardCounter;
         j["dailyRewardOpen"] = _dailyRewards->IsRewardOpen();
     }
+    // The pause after a watched ad, while another cannot be watched.
+    j["adPauseSecondsLeft"] = _watchingAds ? _watchingAds->CooldownSecondsLeft() : 0;
     return j.dump();
 }
 

@@ -22,6 +22,8 @@ class UiTextEngine;
 class WorkerPool;
 }  // namespace Engine
 
+class WatchingAdsPrompt;
+
 namespace Mirewick::World {
 class SceneSetup;
 class RuntimeTimerController;
@@ -102,6 +104,7 @@ private:
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;
     DailyRewardManager* _dailyRewards = nullptr;
+    WatchingAdsPrompt* _watchingAds = nullptr;
     SettingManager* _settingManager = nullptr;
     bool _quit = false;
     int _exitCode = 0;

@@ -1,5 +1,7 @@
 #include "app/GameContent.h"
 
+#include "ads/AdsContentSection.h"
+
 #include "buildings/BuildingsContentSection.h"
 #include "buildings/DecorationsContentSection.h"
 #include "frogs/FrogsContentSection.h"
@@ -26,6 +28,7 @@ ContentDatabase::Sections GameContent::Sections() {
     sections.push_back(std::make_unique<FrogsContentSection>());
     sections.push_back(std::make_unique<DailyRewardsContentSection>());
     sections.push_back(std::make_unique<DialoguesContentSection>());
+    sections.push_back(std::make_unique<AdsContentSection>());
     sections.push_back(std::make_unique<AudioContentSection>());
     return sections;
 }

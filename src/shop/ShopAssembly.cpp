@@ -30,8 +30,6 @@ namespace {
 
 // Over the construction panel that opens it, under the exit prompt.
 constexpr int SORT_SKIP_TIME_PROMPT = 790;
-// Skipping a wait by watching a video waits for the rewarded ads; until then its button is hidden.
-constexpr bool SKIP_BY_VIDEO = false;
 
 }  // namespace
 
@@ -58,8 +56,16 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
                                     "Pay ShinyPebbles to skip the wait, or watch a short video.",
                                     SORT_SKIP_TIME_PROMPT);
     prompt.panel->AddComponent<TweenAnimationPanel>();
+    // Taller than the kit's prompt, so that the time left shows between the message and the two
+    // buttons instead of behind them.
+    prompt.panel->GetComponent<Engine::UiWidget>()->SetLayout(
+        UiLayout::At(UiAnchor::Center, {0, 0}, {860, 700}));
+    if (Engine::SceneObject* message = prompt.panel->FindChild("_skipTimePrompt_message")) {
+        message->GetComponent<Engine::UiWidget>()->SetLayout(
+            UiLayout::At(UiAnchor::Center, {0, -70}, {740, 200}));
+    }
     auto& timer = UiKit::Text(*prompt.panel, "_skipTimeText", "", 54.0f,
-                              UiLayout::At(UiAnchor::Center, {0, 130}, {700, 70}), true);
+                              UiLayout::At(UiAnchor::Center, {0, 55}, {700, 70}), true);
     timer.SetColor({0.25f, 0.45f, 0.3f, 1});
     auto& confirm = UiKit::PromptButton(prompt, "_confirmSkipButton", "", UiKit::ButtonStyle::Green,
                                         UiKit::PromptSide::Left);
@@ -69,12 +75,9 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
                                                     UiLayout::At(UiAnchor::Left, {56, 0}, {72, 72}));
     auto* priceText = confirm.Object().GetComponentInChildren<Engine::UiText>();
     auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
+    // Ten minutes off for a rewarded video (or a video ticket), through the watch-an-ad prompt.
     auto& ads = UiKit::PromptButton(prompt, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
                                     UiKit::PromptSide::Right);
-    if (!SKIP_BY_VIDEO) {
-        ads.Object().SetActive(false);
-        confirm.SetLayout(UiLayout::At(UiAnchor::Bottom, {0, -110}, {320, 120}));
-    }
     auto& close = UiKit::IconButton(*prompt.panel, "_closeSkipTimeButton", "icon_close",
                                     UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
 
@@ -87,7 +90,7 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     authored.timerText = &timer;
     authored.shinyPebblesPriceTag = &priceTag;
     authored.confirmSkipButton = &confirm;
-    authored.adsButton = SKIP_BY_VIDEO ? &ads : nullptr;
+    authored.adsButton = &ads;
     authored.closeButton = &close;
     authored.fullTimeSkipItemData = &skipTimePrice;
     authored.sfxOnOpenUI = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
