@@ -14,6 +14,7 @@
 #include "app/ContentCheck.h"
 #include "app/EconomySummary.h"
 #include "app/GameContent.h"
+#include "app/GoalsSummary.h"
 #include "buildings/BuildingsAssembly.h"
 #include "core/AssemblyContext.h"
 #include "core/BackKeyStack.h"
@@ -34,6 +35,8 @@
 #include "engine/ui/UiFonts.h"
 #include "engine/ui/UiSystem.h"
 #include "frogs/FrogsAssembly.h"
+#include "guests/GuestsAssembly.h"
+#include "milestones/MilestonesAssembly.h"
 #include "persistence/PersistenceAssembly.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -194,6 +197,7 @@ void GameApp::BuildScene() {
     CoreAssembly::BuildStartUp(ctx);
     PersistenceAssembly::BuildSaveStore(ctx);
     BuildingsAssembly::BuildSaveRecords(ctx);
+    RewardsAssembly::BuildLifetimeEvents(ctx);
     TimeAssembly::Build(ctx);
     WorldAssembly::BuildTown(ctx);
     PondsAssembly::BuildWater(ctx);
@@ -204,6 +208,8 @@ void GameApp::BuildScene() {
     // The interface: the main interface, the panels it opens, the prompts over them.
     UiAssembly::BuildMainInterface(ctx);
     ShopAssembly::BuildShop(ctx);
+    GuestsAssembly::BuildGuests(ctx);
+    MilestonesAssembly::BuildMilestones(ctx);
     PersistenceAssembly::BuildBackpack(ctx);
     RewardsAssembly::BuildDailyReward(ctx);
     UiAssembly::BuildAudioAndSettings(ctx);
@@ -362,6 +368,7 @@ std::string GameApp::SummaryJson() const {
         }
     }
     j["tutorialsDone"] = tutorialsDone;
+    GoalsSummary::Add(j, _assembled);
     j["warningDontShowToday"] =
         StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
     if (_settingManager) {
