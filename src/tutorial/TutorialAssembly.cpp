@@ -9,10 +9,13 @@
 #include "core/ContentDatabase.h"
 #include "core/SO_ID.h"
 #include "core/StartupSequence.h"
+#include "core/StaticFrogManager.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSynth.h"
 #include "ponds/LandscapingManager.h"
+#include "rewards/BeaconManager.h"
+#include "rewards/ConstVarBeacon.h"
 #include "rewards/DailyRewardManager.h"
 #include "shop/ShopController.h"
 #include "tutorial/BuildingCraft_TutorialScenario.h"
@@ -142,8 +145,12 @@ void TutorialAssembly::BuildTutorials(AssemblyContext& ctx) {
     refs.overlay = TutorialOverlayView::Build(ctx.Canvas());
     refs.sfxOnPlayerClick = ctx.Sound(Engine::AudioSynth::BUTTON_CLICK);
     refs.sfxOnShowLabel = ctx.Sound(Engine::AudioSynth::FROG_CROAK);
+    // With analytics off there is no bridge, and nothing is sent.
     refs.sendProgress = [](const std::string& progression) {
-        Engine::Log::Debug("Tutorial_Progress: " + progression);
+        if (BeaconManager* beacon = ExternalStatic::beaconManager) {
+            beacon->SendCustomEvent(ConstVarBeacon::BEACON_EVENT_TUTORIAL_PROGRESS,
+                                    ConstVarBeacon::BEACON_PARAM_TUTORIAL_PROGRESSION, progression);
+        }
     };
     std::vector<TutorialController*> controllers;
     for (const TutorialScript& script : content.Scripts()) {

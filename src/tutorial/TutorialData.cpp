@@ -48,9 +48,7 @@ void TutorialData::SetTutorialPart(TutorialPartData& partData) {
 
 void TutorialData::OnPartTriggered() {
     TutorialController* controller = tutorialController;
-    // A stage that another stage or the tutorial's end replaced in the middle of its actions
-    // stops here: it must not bring its next part back over the one now showing.
-    if (controller == nullptr || !controller->IsPlaying(*this)) {
+    if (controller == nullptr) {
         return;
     }
     const bool isLastTutorial = tutorialIdx + 1 >= controller->GetTutorialLength();
@@ -58,6 +56,11 @@ void TutorialData::OnPartTriggered() {
     const std::string id = controller->TutorialID() ? controller->TutorialID()->ID : std::string();
     controller->SendProgress(ProgressionText(id, tutorialIdx, isLastTutorial, currentPartIdx, isLastPart));
 
+    // A stage that another stage or the tutorial's end replaced in the middle of its actions
+    // stops here: it must not bring its next part back over the one now showing.
+    if (!controller->IsPlaying(*this)) {
+        return;
+    }
     ++currentPartIdx;
     if (currentPartIdx < int(tutorialParts.size())) {
         TriggerTutorialPart(currentPartIdx);

@@ -218,6 +218,7 @@ TEST_F(TutorialFixture, TheFirstStageComesThroughTheQueueAndHoldsItUntilTheTutor
     EXPECT_FALSE(OverlayShown());
     EXPECT_EQ(tutorialStates, (std::vector<bool>{true, true, false}));
     EXPECT_TRUE(KeySaved(first));
+    EXPECT_EQ(progress.back(), "First, Sessions: 2(Last), Part: 1(Last)") << "the finishing part is reported";
     EXPECT_TRUE(controllers[0]->IsInteruptCompleted());
 }
 
@@ -414,6 +415,8 @@ TEST_F(TutorialFixture, FinishingInTheMiddleOfAStageEndsItThere) {
     EXPECT_NE(LabelText(), "Never");
     EXPECT_EQ(controllers[0]->CurrentStageIdx(), -1);
     EXPECT_TRUE(KeySaved(first));
+    // The part that finished it was passed, and says so.
+    EXPECT_EQ(progress, std::vector<std::string>{"First, Sessions: 1(Last), Part: 1"});
 }
 
 TEST_F(TutorialFixture, AStageStartedAgainMovesOnOncePerTap) {
