@@ -1,5 +1,6 @@
 #include "ads/WatchingAdsPromptView.h"
 
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
@@ -21,9 +22,9 @@ constexpr Engine::Color HINT{0.55f, 0.35f, 0.2f, 1.0f};
 
 WatchingAdsPromptView::Built WatchingAdsPromptView::Build(Engine::SceneObject& parent) {
     Built built;
-    auto prompt =
-        UiKit::MakePrompt(parent, "_watchAdsPrompt", "Watch a video?",
-                          "Watch a short video for your reward, or use a video ticket instead.", SORT_ORDER);
+    auto prompt = UiKit::MakePrompt(
+        parent, "_watchAdsPrompt", Mirewick::Tr("Watch a video?"),
+        Mirewick::Tr("Watch a short video for your reward, or use a video ticket instead."), SORT_ORDER);
     built.panel = prompt.panel;
     built.authored.adsPromptUI = prompt.root;
     if (auto* frame = prompt.panel->GetComponent<Engine::UiWidget>()) {
@@ -54,10 +55,12 @@ WatchingAdsPromptView::Built WatchingAdsPromptView::Build(Engine::SceneObject& p
     choices.SetColumns(2);
     choices.SetCellSize({350.0f, 120.0f});
     choices.SetSpacing({60.0f, 0.0f});
-    built.authored.watchAdsButton = &UiKit::Button(choices.Object(), "_watchAdsButton", "Watch video",
-                                                   UiKit::ButtonStyle::Blue, UiLayout::Stretch());
-    built.authored.skipAdsButton = &UiKit::Button(choices.Object(), "_skipAdsButton", "Use ticket",
-                                                  UiKit::ButtonStyle::Green, UiLayout::Stretch());
+    built.authored.watchAdsButton =
+        &UiKit::Button(choices.Object(), "_watchAdsButton", Mirewick::Tr("Watch video"),
+                       UiKit::ButtonStyle::Blue, UiLayout::Stretch());
+    built.authored.skipAdsButton =
+        &UiKit::Button(choices.Object(), "_skipAdsButton", Mirewick::Tr("Use ticket"),
+                       UiKit::ButtonStyle::Green, UiLayout::Stretch());
 
     built.authored.closePromptAdsButton =
         &UiKit::IconButton(*prompt.panel, "_closePromptAdsButton", "icon_close",

@@ -1,6 +1,7 @@
 #include "buildings/UpgradeBuildingPromptView.h"
 
 #include "buildings/UpgradeBuildingInfoSlotUI.h"
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
@@ -111,7 +112,7 @@ UpgradeBuildingPrompt::Authored UpgradeBuildingPromptView::Build(Engine::SceneOb
         &Look::PriceTag(prices.Object(), "_upgradeShinyPebblesPriceTag", "shiny_pebble", {200, 72}, 52.0f);
 
     a.confirmButton =
-        &Look::WideButton(board, "_confirmUpgradeButton", "green", "Upgrade",
+        &Look::WideButton(board, "_confirmUpgradeButton", "green", Tr("Upgrade"),
                           UiLayout::At(UiAnchor::Bottom, {0, -70}, {460, 130}, {0.5f, 1}), 54.0f);
     a.confirmButton->SetVisible(false);
 

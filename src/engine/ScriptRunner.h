@@ -12,6 +12,7 @@ namespace Engine {
 
 class Input;
 class Scene;
+class SceneObject;
 class UiSystem;
 class UiWidget;
 
@@ -42,6 +43,10 @@ class UiWidget;
 ///     wait-for NAME visible|hidden SECONDS
 ///                                   let game time pass until NAME is so, at most SECONDS
 ///     tap-until X Y NAME SECONDS    tap, and again every half second, until NAME is visible
+///     expect-translated [NAME...]   under the pseudo-translation, every visible text went
+///                                   through the catalogue lookup (is bracketed), but those
+///                                   under the named objects (names, brands); in any other
+///                                   language it checks nothing, as texts may stay English
 ///     quit                          end the script (and the run) here
 ///
 /// `wait-for` and `tap-until` look for a widget of that name, else the first scene object of
@@ -50,11 +55,11 @@ class UiWidget;
 /// paid, a panel a tap opens only once the bubble was collected), so a script does not guess
 /// how many seconds that takes on a busy machine.
 ///
-/// A `tap-widget` or `drag-widget` on a hidden or missing widget, a failed `expect-widget` or `expect-text`,
-/// a `wait-for` or `tap-until` whose time ran out or a screenshot that cannot be written stops the script
-/// with a message naming the file, line and command, and a non-zero exit code. Commands that check or record
-/// run at once; commands that move the pointer or press keys take their own frames, so no two of them share a
-/// frame.
+/// A `tap-widget` or `drag-widget` on a hidden or missing widget, a failed `expect-widget`,
+/// `expect-text` or `expect-translated`, a `wait-for` or `tap-until` whose time ran out or a
+/// screenshot that cannot be written stops the script with a message naming the file, line and
+/// command, and a non-zero exit code. Commands that check or record run at once; commands that
+/// move the pointer or press keys take their own frames, so no two of them share a frame.
 class ScriptRunner {
 public:
     static constexpr int EXIT_OK = 0;
@@ -76,6 +81,7 @@ public:
             ExpectText,
             WaitFor,
             TapUntil,
+            ExpectTranslated,
             Quit
         };
         Kind kind = Kind::Wait;
@@ -85,6 +91,8 @@ public:
         /// Per number: written as a share of the screen ("25%") rather than reference pixels.
         std::vector<bool> shareOfScreen;
         std::string name;  // widget name or file
+        /// The objects `expect-translated` leaves out, with everything under them.
+        std::vector<std::string> exempt;
         bool expectVisible = true;
         std::string expectedText;  // of expect-text
     };
@@ -123,6 +131,10 @@ private:
     /// in the same frame.
     bool Run(Command& c, Scene& scene, Input& input, UiSystem* ui, float dt);
     void Fail(const Command& c, const std::string& reason);
+    /// The visible texts under `o` (but for the exempt objects) that the pseudo-translation did
+    /// not mark, each as its object's name and the text.
+    static void CollectUntranslated(const SceneObject& o, const std::vector<std::string>& exempt,
+                                    std::vector<std::string>& out);
     /// Whether the widget or scene object `name` is visible (false when there is none).
     static bool IsShown(Scene& scene, UiSystem* ui, const std::string& name);
     void Finish(const std::string& message);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -138,7 +139,8 @@ BackpackManager::References BackpackPanelView::Build(Engine::SceneObject& parent
     refs.ui = panel.root;
     TweenAnimationPanel* boardAnimation = panel.animation;
     refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
-    Look::Label(board, "BackpackTitle", "Backpack", 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
+    Look::Label(board, "BackpackTitle", Tr("Backpack"), 76.0f,
+                UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
     refs.closePanelButton =
         &Look::IconButton(board, "_closePanelButton", "icon_close",
                           UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
@@ -158,7 +160,7 @@ BackpackManager::References BackpackPanelView::Build(Engine::SceneObject& parent
 
     auto& empty = board.CreateChild("BackpackEmptyText")
                       .AddComponent<Engine::UiText>(
-                          "Nothing in here yet. Bundles from the shop's Items tab land here.", 48.0f,
+                          Tr("Nothing in here yet. Bundles from the shop's Items tab land here."), 48.0f,
                           UiLayout::At(UiAnchor::Top, {0, 420}, {760, 200}, {0.5f, 0}));
     empty.SetColor(Look::SOFT_INK);
     empty.SetWrap(true);

@@ -1,5 +1,6 @@
 #include "persistence/SaveProblemPromptView.h"
 
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiText.h"
@@ -10,11 +11,11 @@ namespace Mirewick {
 SaveProblemPrompt& SaveProblemPromptView::Build(Engine::SceneObject& canvas, int sortOrder) {
     using Engine::UiAnchor;
     using Engine::UiLayout;
-    auto prompt = UiKit::MakePrompt(canvas, "_saveProblemPrompt", SaveProblemPrompt::TITLE,
+    auto prompt = UiKit::MakePrompt(canvas, "_saveProblemPrompt", Tr(SaveProblemPrompt::TITLE),
                                     SaveProblemPrompt::MessageFor(""), sortOrder);
     auto* message = prompt.panel->FindChild("_saveProblemPrompt_message")->GetComponent<Engine::UiText>();
     message->SetFontSize(40.0f);  // the system's reason makes this message longer than most
-    auto& close = UiKit::Button(*prompt.panel, "_closeSaveProblemButton", "OK", UiKit::ButtonStyle::Green,
+    auto& close = UiKit::Button(*prompt.panel, "_closeSaveProblemButton", Tr("OK"), UiKit::ButtonStyle::Green,
                                 UiLayout::At(UiAnchor::Bottom, {0, -75}, {320, 120}));
     // On an object of its own that stays active: it watches the store while the panel is hidden.
     return canvas.CreateChild("SaveProblemPrompt")

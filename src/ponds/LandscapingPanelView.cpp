@@ -3,6 +3,7 @@
 #include <string>
 
 #include "buildings/ButtonTab.h"
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -133,10 +134,11 @@ void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
                                         UiLayout::At(UiAnchor::Center, {0, 30}, BOARD_SIZE));
     auto* animation = &board.AddComponent<TweenAnimationPanel>();
     a.animationPanel = [animation] { animation->OpenPanel(); };
-    Caption(board, "LandscapingTitle", "Ponds", 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}),
+    Caption(board, "LandscapingTitle", Tr("Ponds"), 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}),
             PanelLook::INK);
-    auto& subtitle = Caption(board, "LandscapingSubtitle", "Each new tile costs a little more than the last",
-                             38.0f, UiLayout::At(UiAnchor::Top, {0, 185}, {860, 60}), PanelLook::SOFT_INK);
+    auto& subtitle =
+        Caption(board, "LandscapingSubtitle", Tr("Each new tile costs a little more than the last"), 38.0f,
+                UiLayout::At(UiAnchor::Top, {0, 185}, {860, 60}), PanelLook::SOFT_INK);
     subtitle.SetBold(false);
     a.closeLandscapingButton =
         &board.CreateChild("_closeLandscapingButton")
@@ -149,7 +151,7 @@ void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
 
     auto& actions = Cells(board, "LandscapingActions", UiAnchor::Bottom, -70.0f, {420.0f, 120.0f}, 1, 1, {});
     a.deletTileButton =
-        &WideButton(actions.Object(), "_deletTileButton", "red", "icon_remove", "Remove tiles");
+        &WideButton(actions.Object(), "_deletTileButton", "red", "icon_remove", Tr("Remove tiles"));
     root.SetActive(false);
 }
 
@@ -168,8 +170,8 @@ void BuildDrawing(Engine::SceneObject& parent, LandscapingDrawBuilder::Authored&
     top.AddComponent<Engine::UiPanel>(Board("panel", {256, 256}, 48),
                                       UiLayout::At(UiAnchor::Top, {0, 40}, {1000, 250}));
     auto& tabs = Cells(top, "LandscapingModeTabs", UiAnchor::Top, 36.0f, TAB_SIZE, 2, 1, {BAR_SPACING, 0});
-    a.drawModeButton = &ModeTab(tabs.Object(), "_drawModeButton", "icon_plus", "Draw");
-    a.eraseModeButton = &ModeTab(tabs.Object(), "_eraseModeButton", "icon_undo", "Erase");
+    a.drawModeButton = &ModeTab(tabs.Object(), "_drawModeButton", "icon_plus", Tr("Draw"));
+    a.eraseModeButton = &ModeTab(tabs.Object(), "_eraseModeButton", "icon_undo", Tr("Erase"));
     a.hintText =
         &Caption(top, "LandscapingHint", "", 38.0f,
                  UiLayout::At(UiAnchor::Bottom, {0, -28}, {920, 60}, {0.5f, 1}), PanelLook::SOFT_INK);
@@ -183,9 +185,10 @@ void BuildDrawing(Engine::SceneObject& parent, LandscapingDrawBuilder::Authored&
     // Buying and removing never show together, so two cells hold the three buttons.
     auto& buttons = Cells(bottom, "LandscapingButtons", UiAnchor::Bottom, -40.0f, BAR_BUTTON_SIZE, 2, 1,
                           {BAR_SPACING, 0});
-    a.closeButton = &WideButton(buttons.Object(), "_closeButton", "blue", "icon_close", "Close");
-    a.destroyTileButton = &WideButton(buttons.Object(), "_destroyTileButton", "red", "icon_remove", "Remove");
-    a.applyButton = &WideButton(buttons.Object(), "_applyButton", "green", "icon_ok", "Buy");
+    a.closeButton = &WideButton(buttons.Object(), "_closeButton", "blue", "icon_close", Tr("Close"));
+    a.destroyTileButton =
+        &WideButton(buttons.Object(), "_destroyTileButton", "red", "icon_remove", Tr("Remove"));
+    a.applyButton = &WideButton(buttons.Object(), "_applyButton", "green", "icon_ok", Tr("Buy"));
     root.SetActive(false);
 }
 

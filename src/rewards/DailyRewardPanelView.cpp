@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -78,9 +79,9 @@ DailyRewardManager::References DailyRewardPanelView::Build(Engine::SceneObject& 
     refs.ui = panel.root;
     TweenAnimationPanel* boardAnimation = panel.animation;
     refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
-    Look::Label(board, "DailyRewardTitle", "Daily Rewards", 76.0f,
+    Look::Label(board, "DailyRewardTitle", Tr("Daily Rewards"), 76.0f,
                 UiLayout::At(UiAnchor::Top, {0, 90}, {700, 100}));
-    auto& hint = Look::Label(board, "DailyRewardHint", "Come back every day for the next gift.", 40.0f,
+    auto& hint = Look::Label(board, "DailyRewardHint", Tr("Come back every day for the next gift."), 40.0f,
                              UiLayout::At(UiAnchor::Top, {0, 190}, {860, 60}), Look::SOFT_INK);
     hint.SetBold(false);
     refs.closePanelButton =

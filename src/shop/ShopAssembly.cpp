@@ -6,6 +6,7 @@
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
 #include "core/StartupSequence.h"
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSynth.h"
@@ -52,8 +53,8 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     using Engine::UiAnchor;
     using Engine::UiLayout;
     Engine::SceneObject& canvas = ctx.Canvas();
-    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
-                                    "Pay ShinyPebbles to skip the wait, or watch a short video.",
+    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", Tr("Finish now?"),
+                                    Tr("Pay ShinyPebbles to skip the wait, or watch a short video."),
                                     SORT_SKIP_TIME_PROMPT);
     prompt.panel->AddComponent<TweenAnimationPanel>();
     // Taller than the kit's prompt, so that the time left shows between the message and the two
@@ -76,7 +77,7 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     auto* priceText = confirm.Object().GetComponentInChildren<Engine::UiText>();
     auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
     // Ten minutes off for a rewarded video (or a video ticket), through the watch-an-ad prompt.
-    auto& ads = UiKit::PromptButton(prompt, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
+    auto& ads = UiKit::PromptButton(prompt, "_adsButton", Tr("Video"), UiKit::ButtonStyle::Blue,
                                     UiKit::PromptSide::Right);
     auto& close = UiKit::IconButton(*prompt.panel, "_closeSkipTimeButton", "icon_close",
                                     UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -129,7 +130,7 @@ Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
                     locked.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(8, 8, 8, 8));
                 shade.SetColor({0.12f, 0.1f, 0.08f, 0.55f});
                 shade.SetBlocksPointer(false);
-                Look::Label(locked, "LockedText", "Locked", 48.0f,
+                Look::Label(locked, "LockedText", Tr("Locked"), 48.0f,
                             UiLayout::At(UiAnchor::Bottom, {0, -40}, {260, 60}, {0.5f, 1}), Look::WHITE);
                 locked.SetActive(false);
                 a.lockedGO = &locked;
@@ -171,13 +172,13 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     a.ui = &root;
     TweenAnimationPanel* boardAnimation = panel.animation;
     a.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
-    Look::Label(board, "ShopTitle", "Shop", 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
+    Look::Label(board, "ShopTitle", Tr("Shop"), 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
     a.closeShopButton = &Look::IconButton(board, "_closeShopButton", "icon_close",
                                           UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
 
-    a.buildingTab = Tab(board, "_buildingTab", "Buildings", -318);
-    a.decorationTab = Tab(board, "_decorationTab", "Decorations", 0);
-    a.itemTab = Tab(board, "_itemTab", "Items", 318);
+    a.buildingTab = Tab(board, "_buildingTab", Tr("Buildings"), -318);
+    a.decorationTab = Tab(board, "_decorationTab", Tr("Decorations"), 0);
+    a.itemTab = Tab(board, "_itemTab", Tr("Items"), 318);
     a.pebblesListTransform = a.itemTab.ListParent;
     a.gridSlotTemplate = GridSlotTemplate();
     a.itemSlotTemplate = ItemSlotTemplate();
@@ -216,7 +217,7 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     a.shopInfoPanelShinyPebblesPriceTag =
         &Look::PriceTag(infoPrice.Object(), "_shopInfoPanelShinyPebblesPriceTag", "shiny_pebble", {240, 72}, 54.0f);
     a.shopInfoPanelPurchaseButton =
-        &Look::WideButton(infoBoard, "_shopInfoPanelPurchaseButton", "green", "Buy",
+        &Look::WideButton(infoBoard, "_shopInfoPanelPurchaseButton", "green", Tr("Buy"),
                     UiLayout::At(UiAnchor::Bottom, {0, -60}, {420, 120}, {0.5f, 1}));
     a.shopInfoPanelCloseButton =
         &Look::IconButton(infoBoard, "_shopInfoPanelCloseButton", "icon_close",

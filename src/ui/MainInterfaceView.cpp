@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
@@ -104,22 +105,22 @@ MainInterfaceView::Widgets MainInterfaceView::Build(Engine::SceneObject& parent)
     w.openSettingButton = &RoundButton(root, "_openSettingButton", "icon_settings", "",
                                        UiLayout::At(UiAnchor::TopRight, {-30, belowBar}, {120, 120}, {1, 0}));
     w.openDailyRewardButton =
-        &RoundButton(root, "_openDailyRewardButton", "icon_gift", "Daily",
+        &RoundButton(root, "_openDailyRewardButton", "icon_gift", Tr("Daily"),
                      UiLayout::At(UiAnchor::TopLeft, {30, belowBar}, {130, 130}, {0, 0}));
     w.dailyRewardRedDot = &RedDot(*w.openDailyRewardButton, "DailyRewardRedDot");
     w.openMilestoneButton =
-        &RoundButton(root, "_btnOpenMilestone", "icon_milestone", "Goals",
+        &RoundButton(root, "_btnOpenMilestone", "icon_milestone", Tr("Goals"),
                      UiLayout::At(UiAnchor::TopLeft, {30, belowBar + 210}, {130, 130}, {0, 0}));
 
     // The panels the player opens most, within reach of the thumb.
-    w.openShopButton = &RoundButton(root, "_openShopButton", "icon_shop", "Shop",
+    w.openShopButton = &RoundButton(root, "_openShopButton", "icon_shop", Tr("Shop"),
                                     UiLayout::At(UiAnchor::BottomRight, {-36, -96}, {190, 190}, {1, 1}));
     w.shopRedDot = &RedDot(*w.openShopButton, "ShopRedDot");
     w.openLandscapingButton =
-        &RoundButton(root, "_openLandscapingButton", "icon_pond", "Ponds",
+        &RoundButton(root, "_openLandscapingButton", "icon_pond", Tr("Ponds"),
                      UiLayout::At(UiAnchor::BottomRight, {-254, -100}, {150, 150}, {1, 1}));
     w.openBackpackButton =
-        &RoundButton(root, "_openPanelButton", "icon_backpack", "Backpack",
+        &RoundButton(root, "_openPanelButton", "icon_backpack", Tr("Backpack"),
                      UiLayout::At(UiAnchor::BottomRight, {-464, -100}, {150, 150}, {1, 1}));
     return w;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
@@ -55,10 +56,10 @@ WarningPrompt::References PromptViews::BuildWarningPrompt(Engine::SceneObject& p
     TweenAnimationPanel* animation = panel.animation;
     refs.animPanel = [animation] { animation->OpenPanel(); };
     Engine::SceneObject& board = *panel.board;
-    Look::Label(board, "WarningTitle", "Before you go on", 68.0f,
+    Look::Label(board, "WarningTitle", Tr("Before you go on"), 68.0f,
                 UiLayout::At(UiAnchor::Top, {0, 80}, {760, 90}))
         .SetAlignment(Engine::UiTextAlign::Center);
-    Paragraph(board, "WarningText", WARNING_TEXT, 46.0f,
+    Paragraph(board, "WarningText", Tr(WARNING_TEXT), 46.0f,
               UiLayout::At(UiAnchor::Top, {0, 200}, {760, 260}, {0.5f, 0}));
 
     // The tick box and its caption, one row.
@@ -73,12 +74,12 @@ WarningPrompt::References PromptViews::BuildWarningPrompt(Engine::SceneObject& p
     mark.SetActive(false);
     refs.checkMark = &mark;
     refs.dontShowAgainButton = &tick;
-    auto& caption = Look::Label(board, "DontShowAgainText", "Don't show again today", 42.0f,
+    auto& caption = Look::Label(board, "DontShowAgainText", Tr("Don't show again today"), 42.0f,
                                 UiLayout::At(UiAnchor::Bottom, {60, -230}, {560, 90}), Look::SOFT_INK);
     caption.SetAlignment(Engine::UiTextAlign::Left);
     caption.SetBlocksPointer(false);
 
-    refs.closeButton = &CaptionButton(board, "_closeButton", "OK", "ui/button_green.svg",
+    refs.closeButton = &CaptionButton(board, "_closeButton", Tr("OK"), "ui/button_green.svg",
                                       UiLayout::At(UiAnchor::Bottom, {0, -90}, {360, 120}));
     panel.root->SetActive(false);
     return refs;
@@ -91,10 +92,10 @@ NamingTown::References PromptViews::BuildNamingTown(Engine::SceneObject& parent)
                           UiLayout::At(UiAnchor::Center, {0, -200}, {940, 760}), NAMING_SORT_ORDER);
     refs.ui = panel.root;
     Engine::SceneObject& board = *panel.board;
-    Look::Label(board, "NamingTitle", "Name your town", 68.0f,
+    Look::Label(board, "NamingTitle", Tr("Name your town"), 68.0f,
                 UiLayout::At(UiAnchor::Top, {0, 80}, {760, 90}))
         .SetAlignment(Engine::UiTextAlign::Center);
-    Paragraph(board, "NamingHint", "The frogs will read it on the town hall's sign.", 40.0f,
+    Paragraph(board, "NamingHint", Tr("The frogs will read it on the town hall's sign."), 40.0f,
               UiLayout::At(UiAnchor::Top, {0, 180}, {760, 60}, {0.5f, 0}));
     auto& input =
         board.CreateChild("_inputField")
@@ -111,7 +112,7 @@ NamingTown::References PromptViews::BuildNamingTown(Engine::SceneObject& parent)
     refusal.SetBlocksPointer(false);
     refusal.Object().SetActive(false);
     refs.refusalText = &refusal;
-    refs.confirmButton = &CaptionButton(board, "_confirmButton", "Confirm", "ui/button_green.svg",
+    refs.confirmButton = &CaptionButton(board, "_confirmButton", Tr("Confirm"), "ui/button_green.svg",
                                         UiLayout::At(UiAnchor::Bottom, {0, -90}, {380, 120}));
     refs.closeButton = &Look::IconButton(board, "_closeNamingButton", "icon_close",
                                          UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));

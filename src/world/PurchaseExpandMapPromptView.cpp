@@ -2,6 +2,7 @@
 
 #include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -34,7 +35,7 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
     a.animationPanel = [animation] { animation->OpenPanel(); };
     Engine::SceneObject& board = *panel.board;
 
-    Look::Label(board, "_expandTitleText", "Wild land", 64.0f,
+    Look::Label(board, "_expandTitleText", Tr("Wild land"), 64.0f,
                 UiLayout::At(UiAnchor::Top, {0, 60}, {700, 90}, {0.5f, 0}));
     a.closeButton = &Look::IconButton(board, "_closeExpandButton", "icon_close",
                                       UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
@@ -62,7 +63,7 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
                                       UiLayout::At(UiAnchor::Center, {0, 0}, {300, 360}))
                             .Object();
 
-    auto& locked = Look::Label(board, "_expandLockedText", LOCKED_TEXT, 44.0f,
+    auto& locked = Look::Label(board, "_expandLockedText", Tr(LOCKED_TEXT), 44.0f,
                                UiLayout::At(UiAnchor::Top, {0, 610}, {760, 200}, {0.5f, 0}), Look::SOFT_INK);
     locked.SetWrap(true);
     a.txtLockedIconGO = &locked.Object();
@@ -70,7 +71,7 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
     auto& purchase =
         Look::Group(board, "_expandPurchase", UiLayout::At(UiAnchor::Top, {0, 610}, {760, 380}, {0.5f, 0}));
     a.purchaseButtonGO = &purchase.Object();
-    Look::Label(purchase.Object(), "_expandOfferText", "Clear it and make it part of the town.", 38.0f,
+    Look::Label(purchase.Object(), "_expandOfferText", Tr("Clear it and make it part of the town."), 38.0f,
                 UiLayout::At(UiAnchor::Top, {0, 0}, {760, 70}, {0.5f, 0}), Look::SOFT_INK);
     auto& prices =
         purchase.Object()

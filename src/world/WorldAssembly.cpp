@@ -8,6 +8,7 @@
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
 #include "core/StartupSequence.h"
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/Camera2D.h"
 #include "engine/Scene.h"
@@ -150,8 +151,9 @@ void WorldAssembly::BuildConstructionPanel(AssemblyContext& ctx) {
     timerText.SetColor({1, 1, 1, 1});
     timerText.SetOutline(3.0f, {0.2f, 0.25f, 0.2f, 0.9f});
     auto& timer = sliderObject.AddComponent<ListingObjUITimer>(&slider, &timerText);
-    auto& speedUp = UiKit::Button(*prompt.panel, "_speedUpButton", "Finish now", UiKit::ButtonStyle::Yellow,
-                                  UiLayout::At(UiAnchor::Bottom, {0, -100}, {420, 120}));
+    auto& speedUp =
+        UiKit::Button(*prompt.panel, "_speedUpButton", Tr("Finish now"), UiKit::ButtonStyle::Yellow,
+                      UiLayout::At(UiAnchor::Bottom, {0, -100}, {420, 120}));
     auto& close = UiKit::IconButton(*prompt.panel, "_closeConstructionButton", "icon_close",
                                     UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
 
