@@ -164,8 +164,10 @@ void FTUE_TutorialScenario::OverrideTutorialCallingTownName(const std::string& t
         Engine::Log::Error("The opening tutorial has no greeting to put the town's name in");
         return;
     }
-    // In place: the authored format is used up, as the greeting plays once per start.
-    part->TutorialLabel.LabelText = TutorialData::FillPlaceholders(part->TutorialLabel.LabelText, {townName});
+    // The first name given is the one greeted: the greeting plays once per start.
+    if (part->TutorialLabel.LabelValues.empty()) {
+        part->TutorialLabel.LabelValues = {townName};
+    }
 }
 
 }  // namespace Mirewick

@@ -81,7 +81,8 @@ public:
     /// Collects the tutorial building's income, as a tap on it does.
     void CollectBuildingIncomeTutorial();
     void OpenWaitingFTUEPanel();
-    /// The label of the greeting's first part, authored as a format, gets the town's name.
+    /// The label of the greeting's first part, authored with a place for it, gets the town's
+    /// name (the first one given).
     void OverrideTutorialCallingTownName(const std::string& townName);
 
     bool IsRunning() const { return _opening.IsRunning(); }

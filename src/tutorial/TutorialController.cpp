@@ -6,6 +6,7 @@
 #include "core/SO_ID.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
+#include "core/Tr.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -146,7 +147,9 @@ void TutorialController::SetHighlightButton(const TutorialLabel& tutorialLabelDa
             o.labelSpeaker->Object().SetActive(!tutorialLabelData.SpeakerSprite.empty());
         }
         if (o.labelText) {
-            o.labelText->SetText(tutorialLabelData.LabelText);
+            // The sentence is translated whole, then its places filled.
+            o.labelText->SetText(TutorialData::FillPlaceholders(Tr(tutorialLabelData.LabelText),
+                                                                tutorialLabelData.LabelValues));
         }
         if (o.labelTransform) {
             const auto position = std::size_t(tutorialLabelData.PanelPosition);

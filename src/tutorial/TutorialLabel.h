@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Mirewick {
 
@@ -16,8 +17,11 @@ struct TutorialLabel {
 
     /// A picture path under assets/ (the speaker's portrait).
     std::string SpeakerSprite;
-    /// Empty: the part shows no label.
+    /// In English, as authored (the player reads it in their language); empty: the part shows no
+    /// label. It may hold numbered places "{0}" for `LabelValues`.
     std::string LabelText;
+    /// What the game fills into the text's places when it shows it (the town's name).
+    std::vector<std::string> LabelValues;
     Position_State PanelPosition = Position_State::Bottom;
 };
 

@@ -1,6 +1,7 @@
 #include "tutorial/TutorialOverlayView.h"
 
 #include "core/BackKeyClosable.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
@@ -18,7 +19,7 @@ using Engine::UiLayout;
 using Engine::Vec2;
 using Look = PanelLook;
 
-constexpr Vec2 LABEL_SIZE{1000.0f, 320.0f};
+constexpr Vec2 LABEL_SIZE{1000.0f, 340.0f};
 constexpr float SPEAKER_SIZE = 230.0f;
 constexpr float HAND_SIZE = 150.0f;
 
@@ -70,7 +71,7 @@ TutorialController::Overlay TutorialOverlayView::Build(Engine::SceneObject& pare
                                                      UiLayout::At(UiAnchor::Center, {}, LABEL_SIZE));
     label.SetBlocksPointer(false);
     o.labelTransform = &label;
-    o.LabelPosition = {Vec2{0.0f, 0.0f}, Vec2{0.0f, 560.0f}, Vec2{0.0f, -530.0f}};
+    o.LabelPosition = {Vec2{0.0f, 0.0f}, Vec2{0.0f, 560.0f}, Vec2{0.0f, -545.0f}};
     auto& speaker = Look::Picture(
         label.Object(), "_labelSpeaker", Engine::Sprite(),
         UiLayout::At(UiAnchor::Left, {40.0f, -20.0f}, {SPEAKER_SIZE, SPEAKER_SIZE}, {0.0f, 0.5f}));
@@ -78,14 +79,14 @@ TutorialController::Overlay TutorialOverlayView::Build(Engine::SceneObject& pare
     auto& text = label.Object()
                      .CreateChild("_labelText")
                      .AddComponent<Engine::UiText>(
-                         "", 46.0f, UiLayout::Stretch(SPEAKER_SIZE + 70.0f, 34.0f, 50.0f, 66.0f));
+                         "", 43.0f, UiLayout::Stretch(SPEAKER_SIZE + 70.0f, 30.0f, 50.0f, 64.0f));
     text.SetColor(Look::INK);
     text.SetWrap(true);
     text.SetAlignment(Engine::UiTextAlign::Left, Engine::UiTextVerticalAlign::Middle);
     text.SetBlocksPointer(false);
     o.labelText = &text;
     auto& hint =
-        Look::Label(label.Object(), "_labelTapHint", "Tap to continue", 32.0f,
+        Look::Label(label.Object(), "_labelTapHint", Tr("Tap to continue"), 32.0f,
                     UiLayout::At(UiAnchor::BottomRight, {-50, -18}, {400, 44}, {1, 1}), Look::SOFT_INK);
     hint.SetAlignment(Engine::UiTextAlign::Right);
     hint.SetBlocksPointer(false);

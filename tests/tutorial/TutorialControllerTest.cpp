@@ -17,6 +17,7 @@
 #include "core/StaticFrogManager.h"
 #include "core/StaticPlayerBusyState.h"
 #include "engine/Log.h"
+#include "engine/Translation.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTestScene.h"
@@ -402,6 +403,21 @@ TEST_F(TutorialFixture, ALabelPlacedNowhereIsFilledButHiddenAndStillSpeaks) {
     TapHighlight();
     EXPECT_TRUE(LabelShown());
     EXPECT_EQ(overlay.labelTransform->Layout().position, overlay.LabelPosition[std::size_t(Position::Top)]);
+}
+
+TEST_F(TutorialFixture, ALabelReadsInThePlayersLanguageWithTheGamesValuesFilledIn) {
+    Engine::Translation::Scope pseudo(Engine::Translation::Pseudo());
+    TutorialPartData greeting = Part(State::ClickAnyWhere, "", {}, "Welcome to {0}!");
+    greeting.TutorialLabel.LabelValues = {"Bogwell"};
+    Make(first, {Stage(0, {greeting})});
+    Ready();
+    Trigger(first, 0);
+    Run(0.6);
+    const std::string shown = LabelText();
+    EXPECT_EQ(shown.front(), '[') << shown;
+    EXPECT_NE(shown.find("Bogwell"), std::string::npos) << "the town's name is not translated";
+    EXPECT_EQ(shown.find("{0}"), std::string::npos) << shown;
+    EXPECT_NE(shown, "Welcome to Bogwell!");
 }
 
 TEST_F(TutorialFixture, FinishingInTheMiddleOfAStageEndsItThere) {

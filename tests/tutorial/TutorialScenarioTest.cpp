@@ -341,7 +341,8 @@ TEST_F(OpeningTutorialScenario, TheOpeningWaitsForEachPointOfTheGameInTurn) {
     townName = " ";
     Run(0.1);
     EXPECT_EQ(Names().back(), "stage 3");
-    EXPECT_EQ(controller->GetTutorialPartData(3, 0)->TutorialLabel.LabelText, "Welcome to  !");
+    EXPECT_EQ(controller->GetTutorialPartData(3, 0)->TutorialLabel.LabelValues,
+              std::vector<std::string>{" "});
 
     // The first income closes it, once the cafe has some to collect.
     Run(2.0);
@@ -360,10 +361,12 @@ TEST_F(OpeningTutorialScenario, ASkippedIntroGoesOnToTheConversationAfterTheGap)
     EXPECT_NEAR(When("dialogue"), 2.5, 0.05);
 }
 
-TEST_F(OpeningTutorialScenario, TheNamedGreetingUsesItsFormatOnce) {
+TEST_F(OpeningTutorialScenario, TheGreetingNamesTheFirstNameGiven) {
     scenario->OverrideTutorialCallingTownName("Bogwell");
     scenario->OverrideTutorialCallingTownName("Mudbury");
-    EXPECT_EQ(controller->GetTutorialPartData(3, 0)->TutorialLabel.LabelText, "Welcome to Bogwell!");
+    const TutorialLabel& label = controller->GetTutorialPartData(3, 0)->TutorialLabel;
+    EXPECT_EQ(label.LabelText, "Welcome to {0}!") << "the sentence stays whole, for its translation";
+    EXPECT_EQ(label.LabelValues, std::vector<std::string>{"Bogwell"});
 }
 
 TEST_F(OpeningTutorialScenario, CollectingTheFirstIncomeNeverOpensThePanelInstead) {

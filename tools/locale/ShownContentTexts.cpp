@@ -51,7 +51,7 @@ const std::vector<ShownContentTexts::Field>& ShownContentTexts::Fields() {
         {"buildings.json", "BuildingName"}, {"decorations.json", "DecorationName"},
         {"items.json", "Item_Name"},        {"items.json", "Item_Description"},
         {"ponds.json", "VariantName"},      {"shop.json", "ItemName"},
-        {"shop.json", "ItemDescription"},
+        {"shop.json", "ItemDescription"},   {"tutorials.json", "LabelText"},
     };
     return fields;
 }
