@@ -92,7 +92,9 @@ void UiAssembly::BuildNamingAndWarning(AssemblyContext& ctx) {
     auto warning = PromptViews::BuildWarningPrompt(canvas);
     warning.sfxOpenPanel = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
     warning.sfxClosePanel = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
-    canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning));
+    // Queued by the opening tutorial at its end.
+    ctx.registry.Provide(
+        canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning)));
     ctx.CloseOnBackKey("_closeNamingButton");
     ctx.CloseOnBackKey("_closeButton");
 }
@@ -108,8 +110,9 @@ void UiAssembly::BuildEffects(AssemblyContext& ctx) {
     auto& screenTexts = effects.CreateChild("FloatingTextPoolScreen").AddComponent<FloatingTextPool>();
     screenTexts._positionState = FloatingTextObj::Position_State::Screen;
     ctx.scene.CreateObject("ParticleEffectSpawner").AddComponent<ParticleEffectSpawner>();
-    ctx.startup.RegisterInitialize("_videoPlayer",
-                                   ctx.scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>());
+    // The opening tutorial plays the intro on it.
+    auto& video = ctx.registry.Provide(ctx.scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>());
+    ctx.startup.RegisterInitialize("_videoPlayer", video);
 }
 
 }  // namespace Mirewick

@@ -186,6 +186,8 @@ protected:
         Write("content/ponds.json", R"({"PondsTiles": [{"PondID": {"VariantName": "Clear Pond"}}]})");
         Write("content/shop.json",
               R"({"ItemShopData": {"ShopItems": [{"ItemName": "Pouch", "ItemDescription": ""}]}})");
+        Write("content/tutorials.json",
+              R"({"Controllers": [{"_tutorialID": "FTUE", "Parts": [{"LabelText": "Tap the shop"}]}]})");
         Write("content/dialogues.json", R"({"Dialogues": [{"ID": "Opening", "_csvFileName": "talk.csv"}]})");
         Write("content/talk.csv", "Speaker,English\nElder,\"Welcome, traveller!\"\n");
         std::filesystem::create_directories(_root / "content/locale");
@@ -221,14 +223,14 @@ TEST_F(PotToolTree, WritesEveryShownTextAndChecksItThen) {
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(texts, (std::vector<std::string>{"Max Amount", "Quit", "Lily Cafe", "Toadstool", "Pond Tea",
                                                "Warm.", "First Roof", "Finish a building", "Clear Pond",
-                                               "Pouch", "Welcome, traveller!"}))
+                                               "Pouch", "Tap the shop", "Welcome, traveller!"}))
         << "sources in path order, then the content's shown fields";
     EXPECT_EQ(Run({}), PotTool::EXIT_OK) << err.str();
-    EXPECT_EQ(out.str(), "mirewick.pot: 11 texts\n");
+    EXPECT_EQ(out.str(), "mirewick.pot: 12 texts\n");
 
     Write("content/locale/de.po", "msgid \"Quit\"\nmsgstr \"Beenden\"\n");
     EXPECT_EQ(Run({}), PotTool::EXIT_OK) << err.str();
-    EXPECT_EQ(out.str(), "mirewick.pot: 11 texts; de.po: 1 translated\n");
+    EXPECT_EQ(out.str(), "mirewick.pot: 12 texts; de.po: 1 translated\n");
 
     // A new text in a view and a catalogue left with a text that went away.
     Write("src/ui/View.cpp", "void F() { Label(Tr(\"Quit now\")); }\n");

@@ -52,7 +52,7 @@ const std::vector<ShownContentTexts::Field>& ShownContentTexts::Fields() {
         {"items.json", "Item_Name"},          {"items.json", "Item_Description"},
         {"milestones.json", "MilestoneName"}, {"milestones.json", "Description"},
         {"ponds.json", "VariantName"},        {"shop.json", "ItemName"},
-        {"shop.json", "ItemDescription"},
+        {"shop.json", "ItemDescription"},     {"tutorials.json", "LabelText"},
     };
     return fields;
 }
