@@ -94,6 +94,9 @@ void CoreAssembly::BuildPrompts(AssemblyContext& ctx) {
                                      UiKit::PromptSide::Right);
     auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
     prompt.SetQuitApplication([quit = ctx.quitApplication] { quit(0); });
+    ctx.RaiseOnScript("connection-problem", [&prompt] { prompt.SetActivePrompt(true); });
+    auto* loading = &loadingObject;
+    ctx.RaiseOnScript("loading", [loading] { loading->SetActive(true); });
 }
 
 void CoreAssembly::JoinBackKey(AssemblyContext& ctx) {

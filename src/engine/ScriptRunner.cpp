@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "engine/Camera2D.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/UiLayoutCheck.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiWidget.h"
 
@@ -54,6 +59,31 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(a, b - a + 1));
 }
 
+/// The first object of that name, depth first in scene order, that is active in the hierarchy.
+SceneObject* FindActiveIn(SceneObject& o, const std::string& name) {
+    if (!o.IsActiveSelf()) {
+        return nullptr;
+    }
+    if (o.Name() == name) {
+        return &o;
+    }
+    for (const auto& child : o.Children()) {
+        if (SceneObject* found = FindActiveIn(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* FindActive(const Scene& scene, const std::string& name) {
+    for (const auto& root : scene.Roots()) {
+        if (SceneObject* found = FindActiveIn(*root, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 /// How each command is written: its name, the numbers it takes, whether a name comes first.
 struct Syntax {
     const char* word;
@@ -66,6 +96,7 @@ constexpr Syntax SYNTAX[] = {
     {"wait", ScriptRunner::Command::Kind::Wait, 1, "wait SECONDS"},
     {"tap", ScriptRunner::Command::Kind::Tap, 2, "tap X Y"},
     {"tap-widget", ScriptRunner::Command::Kind::TapWidget, 0, "tap-widget NAME"},
+    {"tap-object", ScriptRunner::Command::Kind::TapObject, 0, "tap-object NAME"},
     {"drag", ScriptRunner::Command::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
     {"hold", ScriptRunner::Command::Kind::Hold, 3, "hold X Y SECONDS"},
     {"wheel", ScriptRunner::Command::Kind::Wheel, 1, "wheel DY [X Y]"},
@@ -73,6 +104,9 @@ constexpr Syntax SYNTAX[] = {
     {"type", ScriptRunner::Command::Kind::Type, 0, "type TEXT"},
     {"screenshot", ScriptRunner::Command::Kind::Screenshot, 0, "screenshot FILE"},
     {"expect-widget", ScriptRunner::Command::Kind::ExpectWidget, 0, "expect-widget NAME visible|hidden"},
+    {"wait-widget", ScriptRunner::Command::Kind::WaitWidget, 0, "wait-widget NAME visible|hidden [SECONDS]"},
+    {"expect-layout", ScriptRunner::Command::Kind::ExpectLayout, 0, "expect-layout NAME"},
+    {"raise", ScriptRunner::Command::Kind::Raise, 0, "raise NAME"},
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
 };
 
@@ -129,26 +163,54 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
         c.line = lineNumber;
         c.text = line;
         const std::string usage = where + "expected '" + syntax->usage + "'";
+        bool numbersFollow = true;
         switch (c.kind) {
             case Command::Kind::TapWidget:
+            case Command::Kind::TapObject:
             case Command::Kind::Screenshot:
+            case Command::Kind::ExpectLayout:
+            case Command::Kind::Raise:
                 if (tokens.size() != 2) {
                     return usage;
                 }
                 c.name = tokens[1];
+                numbersFollow = false;
                 break;
+            case Command::Kind::WaitWidget: {
+                if ((tokens.size() != 3 && tokens.size() != 4) ||
+                    (tokens[2] != "visible" && tokens[2] != "hidden")) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                c.expectVisible = tokens[2] == "visible";
+                const std::optional<float> seconds =
+                    tokens.size() == 4 ? Number(tokens[3])
+                                       : std::optional<float>(Command::DEFAULT_WAIT_SECONDS);
+                if (!seconds) {
+                    return where + "'" + tokens[3] + "' is not a number (" + syntax->usage + ")";
+                }
+                if (*seconds < 0.0f) {
+                    return where + "a duration cannot be negative";
+                }
+                c.numbers.push_back(*seconds);
+                numbersFollow = false;
+                break;
+            }
             case Command::Kind::ExpectWidget:
                 if (tokens.size() != 3 || (tokens[2] != "visible" && tokens[2] != "hidden")) {
                     return usage;
                 }
                 c.name = tokens[1];
                 c.expectVisible = tokens[2] == "visible";
+                numbersFollow = false;
                 break;
             case Command::Kind::KeyBack:
-                if (tokens.size() != 2 || (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
+                if (tokens.size() != 2 ||
+                    (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
                     return usage;
                 }
                 c.name = tokens[1];
+                numbersFollow = false;
                 break;
             case Command::Kind::Type: {
                 // Everything after the word, spaces inside kept as written.
@@ -158,6 +220,7 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                     return usage;
                 }
                 c.name = rest.substr(first);
+                numbersFollow = false;
                 break;
             }
             case Command::Kind::Wheel:
@@ -171,9 +234,7 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 }
                 break;
         }
-        if (c.kind != Command::Kind::TapWidget && c.kind != Command::Kind::Screenshot &&
-            c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::KeyBack &&
-            c.kind != Command::Kind::Type) {
+        if (numbersFollow) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
                 const std::optional<float> v = Number(tokens[i]);
                 if (!v) {
@@ -240,7 +301,7 @@ void ScriptRunner::Step(Scene& scene, float dt) {
             Finish(_source + ": script done");
             return;
         }
-        if (!Run(_commands[_next], *input, ui, dt)) {
+        if (!Run(_commands[_next], *input, ui, scene, dt)) {
             return;  // the command goes on next frame
         }
         if (_finished) {
@@ -252,7 +313,38 @@ void ScriptRunner::Step(Scene& scene, float dt) {
     }
 }
 
-bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
+bool ScriptRunner::CheckLayout(const Command& c, UiSystem* ui, float dt) {
+    UiWidget* w = ui ? ui->Find(c.name) : nullptr;
+    if (!w) {
+        Fail(c, "no widget of that name");
+        return true;
+    }
+    if (!w->IsVisible()) {
+        Fail(c, "the widget is hidden");
+        return true;
+    }
+    // A panel is read once it has opened.
+    if (UiLayoutCheck::IsAnimating(*w) && _elapsed < Command::SETTLE_SECONDS) {
+        _elapsed += dt;
+        return false;
+    }
+    const std::vector<UiLayoutCheck::Problem> problems = UiLayoutCheck(*ui).Check(*w);
+    if (problems.empty()) {
+        return true;
+    }
+    const Vec2 screen = ui->ScreenSize();
+    char size[48];
+    std::snprintf(size, sizeof size, "%.0fx%.0f", screen.x, screen.y);
+    std::string report = "at " + std::string(size) + ", " + std::to_string(problems.size()) +
+                         " layout problem" + (problems.size() == 1 ? "" : "s") + " in " + c.name + ":";
+    for (const UiLayoutCheck::Problem& p : problems) {
+        report += "\n    " + p.text;
+    }
+    Fail(c, report);
+    return true;
+}
+
+bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, Scene& scene, float dt) {
     using Kind = Command::Kind;
     constexpr int pointer = Input::MOUSE_POINTER_ID;
     switch (c.kind) {
@@ -267,8 +359,21 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
 
         case Kind::Tap:
         case Kind::TapWidget:
+        case Kind::TapObject:
             if (_phase == 0) {
-                if (c.kind == Kind::TapWidget) {
+                if (c.kind == Kind::TapObject) {
+                    SceneObject* target = FindActive(scene, c.name);
+                    Camera2D* camera = FindActiveCamera(scene);
+                    if (!target) {
+                        Fail(c, "no active object of that name");
+                        return true;
+                    }
+                    if (!camera) {
+                        Fail(c, "there is no camera to see it through");
+                        return true;
+                    }
+                    _from = camera->WorldToScreen(target->WorldPosition().XY());
+                } else if (c.kind == Kind::TapWidget) {
                     if (!ui) {
                         Fail(c, "there is no interface in this scene");
                         return true;
@@ -383,6 +488,31 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, float dt) {
             }
             if (!_screenshot(c.name)) {
                 Fail(c, "the screenshot could not be written");
+            }
+            return true;
+
+        case Kind::WaitWidget: {
+            UiWidget* w = ui ? ui->Find(c.name) : nullptr;
+            if (w && w->IsVisible() == c.expectVisible) {
+                return true;
+            }
+            if (_elapsed >= c.numbers[0]) {
+                Fail(c, !w ? "no widget of that name"
+                           : (w->IsVisible() ? "the widget is still visible" : "the widget is still hidden"));
+                return true;
+            }
+            _elapsed += dt;
+            return false;
+        }
+
+        case Kind::ExpectLayout:
+            return CheckLayout(c, ui, dt);
+
+        case Kind::Raise:
+            if (!_raise) {
+                Fail(c, "this game raises no prompts for scripts");
+            } else if (std::optional<std::string> refusal = _raise(c.name)) {
+                Fail(c, *refusal);
             }
             return true;
 

@@ -23,6 +23,7 @@ class UiSystem;
 ///     wait SECONDS                  let game time pass
 ///     tap X Y                       press and release (two frames)
 ///     tap-widget NAME               tap the centre of a visible widget
+///     tap-object NAME               tap where an active scene object of the world is on screen
 ///     drag X1 Y1 X2 Y2 SECONDS      press, move steadily, release
 ///     hold X Y SECONDS              press, keep still, release
 ///     wheel DY [X Y]                turn the mouse wheel (over X Y if given)
@@ -30,19 +31,47 @@ class UiSystem;
 ///     type TEXT                     type the rest of the line into the focused text field
 ///     screenshot FILE               a picture of the current frame
 ///     expect-widget NAME visible|hidden
+///     wait-widget NAME visible|hidden [SECONDS]
+///                                   let game time pass until the widget is so (10 s at most)
+///     expect-layout NAME            the widget's tree, once at rest, reads well at this window
+///                                   size (see `UiLayoutCheck`)
+///     raise NAME                    have the game raise one of the prompts it shows by itself
+///                                   (a lost connection, a failed save), as the app names them
 ///     quit                          end the script (and the run) here
 ///
-/// A `tap-widget` on a hidden or missing widget, a failed `expect-widget` or a screenshot that
-/// cannot be written stops the script with a message naming the file, line and command, and
-/// a non-zero exit code. Commands that check or record run at once; commands that move the
-/// pointer or press keys take their own frames, so no two of them share a frame.
+/// A `tap-widget` on a hidden or missing widget, a failed `expect-widget`, `wait-widget` or
+/// `expect-layout`, or a screenshot that cannot be written stops the script with a message
+/// naming the file, line and command, and a non-zero exit code; a failed `expect-layout` lists
+/// every problem with the window size. Commands that check or record run at once (waiting ones
+/// as soon as what they wait for holds); commands that move the pointer or press keys take their
+/// own frames, so no two of them share a frame.
 class ScriptRunner {
 public:
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILED = 1;
 
     struct Command {
-        enum class Kind { Wait, Tap, TapWidget, Drag, Hold, Wheel, KeyBack, Type, Screenshot, ExpectWidget, Quit };
+        enum class Kind {
+            Wait,
+            Tap,
+            TapWidget,
+            TapObject,
+            Drag,
+            Hold,
+            Wheel,
+            KeyBack,
+            Type,
+            Screenshot,
+            ExpectWidget,
+            WaitWidget,
+            ExpectLayout,
+            Raise,
+            Quit
+        };
+        /// Game seconds `wait-widget` waits at most when the line does not say.
+        static constexpr float DEFAULT_WAIT_SECONDS = 10.0f;
+        /// Game seconds `expect-layout` waits for an opening animation to end.
+        static constexpr float SETTLE_SECONDS = 5.0f;
         Kind kind = Kind::Wait;
         int line = 0;
         std::string text;  // the line as written, without its comment
@@ -62,6 +91,11 @@ public:
     void SetScreenshotHandler(std::function<bool(const std::string& path)> handler) {
         _screenshot = std::move(handler);
     }
+
+    /// Raises a prompt the game shows by itself, by the name a `raise` line gives; an error
+    /// (the names it knows) when there is none of that name. Without one, `raise` lines fail.
+    using RaiseHandler = std::function<std::optional<std::string>(const std::string& name)>;
+    void SetRaiseHandler(RaiseHandler handler) { _raise = std::move(handler); }
 
     /// Plays this frame's part of the script. Call once per frame after the frame's input has
     /// begun (`Input::BeginFrame` and the window's own events) and before the widgets route it
@@ -83,7 +117,9 @@ public:
 private:
     /// Runs the current command for this frame; true when it is done and the next may start
     /// in the same frame.
-    bool Run(Command& c, Input& input, UiSystem* ui, float dt);
+    bool Run(Command& c, Input& input, UiSystem* ui, Scene& scene, float dt);
+    /// `expect-layout`: true once checked (or failed).
+    bool CheckLayout(const Command& c, UiSystem* ui, float dt);
     void Fail(const Command& c, const std::string& reason);
     void Finish(const std::string& message);
     Vec2 ToScreen(UiSystem* ui, float x, float y) const;
@@ -91,6 +127,7 @@ private:
     std::vector<Command> _commands;
     std::string _source = "script";
     std::function<bool(const std::string&)> _screenshot;
+    RaiseHandler _raise;
     std::size_t _next = 0;
     // State of the command in progress.
     int _phase = 0;

@@ -3,6 +3,7 @@
 #include "core/AssemblyContext.h"
 #include "core/AssemblyRegistry.h"
 #include "core/StartupSequence.h"
+#include "core/StaticEventsManager.h"
 #include "core/UiKit.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSynth.h"
@@ -58,7 +59,10 @@ void UiAssembly::BuildNamingAndWarning(AssemblyContext& ctx) {
     auto warning = PromptViews::BuildWarningPrompt(canvas);
     warning.sfxOpenPanel = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
     warning.sfxClosePanel = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
-    canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning));
+    auto& warningPrompt =
+        canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning));
+    ctx.RaiseOnScript("warning", [&warningPrompt] { warningPrompt.OpenWarningPromtAfterTutorial(); });
+    ctx.RaiseOnScript("naming", [] { StaticEventsManager::NamingTown.Invoke(); });
     ctx.CloseOnBackKey("_closeNamingButton");
     ctx.CloseOnBackKey("_closeButton");
 }
