@@ -45,32 +45,25 @@ void ShopAssembly::BuildShop(AssemblyContext& ctx) {
 }
 
 void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
-    using Engine::UiAnchor;
     using Engine::UiLayout;
     Engine::SceneObject& canvas = ctx.Canvas();
     auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
-                                    "Pay ShinyPebbles to skip the wait, or watch a short video.",
+                                    SKIP_BY_VIDEO ? "Pay ShinyPebbles to skip the wait, or watch a short video."
+                                                  : "Pay ShinyPebbles to skip the wait.",
                                     SORT_SKIP_TIME_PROMPT);
     prompt.panel->AddComponent<TweenAnimationPanel>();
-    auto& timer = UiKit::Text(*prompt.panel, "_skipTimeText", "", 54.0f,
-                              UiLayout::At(UiAnchor::Center, {0, 130}, {700, 70}), true);
+    auto& timer = UiKit::Text(UiKit::PromptRow(prompt, "_skipTimeRow", 70.0f), "_skipTimeText", "", 54.0f,
+                              UiLayout::Stretch(), true);
     timer.SetColor({0.25f, 0.45f, 0.3f, 1});
-    auto& confirm = UiKit::PromptButton(prompt, "_confirmSkipButton", "", UiKit::ButtonStyle::Green,
-                                        UiKit::PromptSide::Left);
-    auto& icon = confirm.Object()
-                     .CreateChild("_skipPriceIcon")
-                     .AddComponent<Engine::UiImage>(Engine::Sprite("ui/shiny_pebble.svg", {96, 96}),
-                                                    UiLayout::At(UiAnchor::Left, {56, 0}, {72, 72}));
-    auto* priceText = confirm.Object().GetComponentInChildren<Engine::UiText>();
-    auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
+    timer.SetShrinkToFit(32.0f);
+    const UiKit::PriceButton confirm = UiKit::PromptPriceButton(prompt, "_confirmSkipButton", "shiny_pebble",
+                                                                UiKit::ButtonStyle::Green, UiKit::PromptSide::Left);
+    auto& priceTag = confirm.button->Object().AddComponent<ListingObjUI>(confirm.amount, confirm.icon, confirm.button);
     auto& ads = UiKit::PromptButton(prompt, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
                                     UiKit::PromptSide::Right);
-    if (!SKIP_BY_VIDEO) {
-        ads.Object().SetActive(false);
-        confirm.SetLayout(UiLayout::At(UiAnchor::Bottom, {0, -110}, {320, 120}));
-    }
-    auto& close = UiKit::IconButton(*prompt.panel, "_closeSkipTimeButton", "icon_close",
-                                    UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
+    // The row centres whichever buttons show.
+    ads.Object().SetActive(SKIP_BY_VIDEO);
+    auto& close = UiKit::PromptCloseButton(prompt, "_closeSkipTimeButton");
 
     // One ShinyPebble for every started minute of the wait.
     auto& skipTimePrice = ctx.registry.Keep(std::make_unique<SO_PurchaseItemData>());
@@ -80,7 +73,7 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     authored.promptUI = prompt.root;
     authored.timerText = &timer;
     authored.shinyPebblesPriceTag = &priceTag;
-    authored.confirmSkipButton = &confirm;
+    authored.confirmSkipButton = confirm.button;
     authored.adsButton = SKIP_BY_VIDEO ? &ads : nullptr;
     authored.closeButton = &close;
     authored.fullTimeSkipItemData = &skipTimePrice;

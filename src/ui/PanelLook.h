@@ -44,6 +44,11 @@ public:
     static Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name,
                                         const std::string& icon, const Engine::UiLayout& layout);
 
+    /// The round close button on a board's top-right corner, reaching past it.
+    static Engine::UiButton& CloseButton(Engine::SceneObject& board, const std::string& name, float size = 130.0f);
+    /// Room a board's top row leaves on either side for its close button.
+    static constexpr float CLOSE_ROOM = 130.0f;
+
     /// A picture that keeps its aspect and lets presses through.
     static Engine::UiImage& Picture(Engine::SceneObject& parent, const std::string& name,
                                     const Engine::Sprite& sprite, const Engine::UiLayout& layout);
@@ -56,7 +61,8 @@ public:
                                         const std::string& colour, const std::string& caption,
                                         const Engine::UiLayout& layout, float captionSize = 46.0f);
     /// A price tag: the currency picture (assets/ui/<currencyIcon>.svg) and the amount beside
-    /// it, `size` big; hidden until something is priced.
+    /// it, as wide as the amount needs up to `size` (the amount shrinks past that); hidden until
+    /// something is priced.
     static ListingObjUI& PriceTag(Engine::SceneObject& parent, const std::string& name,
                                   const std::string& currencyIcon, Engine::Vec2 size, float textSize,
                                   Engine::Color color = INK);

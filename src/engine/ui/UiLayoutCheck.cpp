@@ -71,16 +71,36 @@ bool Scaled(Vec3 s) {
 
 }  // namespace
 
-Rect UiLayoutCheck::Footprint(const UiWidget& w) {
+namespace {
+void CollectPieces(const UiWidget& w, std::vector<Rect>& out) {
     if (!w.IsVisible()) {
-        return {};
+        return;
     }
     if (w.PaintsSelf() || w.TakesPresses() || w.ClipsChildren()) {
-        return w.ReferenceRect();
+        if (!IsEmpty(w.ReferenceRect())) {
+            out.push_back(w.ReferenceRect());
+        }
     }
-    Rect room{};
+    // What a clipping widget holds shows only inside it.
+    if (w.ClipsChildren()) {
+        return;
+    }
     for (const UiWidget* child : w.ChildWidgets()) {
-        room = Union(room, Footprint(*child));
+        CollectPieces(*child, out);
+    }
+}
+}  // namespace
+
+std::vector<Rect> UiLayoutCheck::Pieces(const UiWidget& w) {
+    std::vector<Rect> out;
+    CollectPieces(w, out);
+    return out;
+}
+
+Rect UiLayoutCheck::Footprint(const UiWidget& w) {
+    Rect room{};
+    for (const Rect& piece : Pieces(w)) {
+        room = Union(room, piece);
     }
     return room;
 }
@@ -144,11 +164,16 @@ void UiLayoutCheck::Visit(UiWidget& w, const std::string& path, const Rect* clip
     }
 
     const std::vector<UiWidget*> children = w.ChildWidgets();
+    std::vector<std::vector<Rect>> pieces;
     std::vector<Rect> rooms;
     std::vector<std::string> paths;
-    rooms.reserve(children.size());
     for (UiWidget* child : children) {
-        rooms.push_back(Footprint(*child));
+        pieces.push_back(Pieces(*child));
+        Rect room{};
+        for (const Rect& piece : pieces.back()) {
+            room = Union(room, piece);
+        }
+        rooms.push_back(room);
         paths.push_back(path + "/" + child->WidgetName());
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -170,8 +195,16 @@ void UiLayoutCheck::Visit(UiWidget& w, const std::string& path, const Rect* clip
             if (IsEmpty(rooms[j]) || children[j]->OverlapsSiblings()) {
                 continue;
             }
-            const Rect both = Intersect(rooms[i], rooms[j]);
-            if (both.w > SLACK && both.h > SLACK) {
+            Rect both{};
+            for (const Rect& a : pieces[i]) {
+                for (const Rect& b : pieces[j]) {
+                    const Rect piece = Intersect(a, b);
+                    if (piece.w > SLACK && piece.h > SLACK) {
+                        both = Union(both, piece);
+                    }
+                }
+            }
+            if (!IsEmpty(both)) {
                 out.push_back({Problem::Kind::Overlap, paths[i], paths[j],
                                paths[i] + " and " + paths[j] + " overlap: " + Describe(both)});
             }

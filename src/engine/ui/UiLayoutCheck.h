@@ -43,8 +43,12 @@ public:
 
     /// Whether any widget under `root` (included) is scaled by an animation right now.
     static bool IsAnimating(const UiWidget& root);
-    /// The room a widget takes on screen: its rectangle, or for a group that paints nothing,
-    /// the union of what its shown children take (empty when nothing shows).
+    /// What a widget shows on screen: its rectangle when it paints or takes presses, and what its
+    /// shown children show (within it, when it clips them). Overlaps are looked for between these
+    /// pieces, so that two groups side by side do not overlap where neither holds anything, and
+    /// a caption hanging below its button still meets the one beside it.
+    static std::vector<Rect> Pieces(const UiWidget& widget);
+    /// The rectangle around a widget's pieces (empty when nothing shows).
     static Rect Footprint(const UiWidget& widget);
 
 private:

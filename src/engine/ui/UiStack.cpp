@@ -35,9 +35,17 @@ float UiStack::ContentLength() const {
     const std::vector<UiWidget*> shown = ChildWidgets();
     float length = _axis == Axis::Horizontal ? _padLeft + _padRight : _padTop + _padBottom;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        length += Along(shown[i]->Layout().size) + (i > 0 ? _spacing : 0.0f);
+        length += Along(shown[i]->StackSize()) + (i > 0 ? _spacing : 0.0f);
     }
     return length;
+}
+
+Vec2 UiStack::StackSize() const {
+    Vec2 size = Layout().size;
+    if (_fit) {
+        (_axis == Axis::Horizontal ? size.x : size.y) = ContentLength();
+    }
+    return size;
 }
 
 Rect UiStack::ResolveRect(Rect parent) {
@@ -72,7 +80,7 @@ void UiStack::Arrange(Rect own) {
         if (l.flex > 0.0f) {
             flexTotal += l.flex;
         } else {
-            fixed += Along(l.size);
+            fixed += Along(child->StackSize());
         }
     }
     const float left = std::max(0.0f, room - fixed);
@@ -84,8 +92,9 @@ void UiStack::Arrange(Rect own) {
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const UiLayout& l = shown[i]->Layout();
-        const float length = l.flex > 0.0f ? left * l.flex / flexTotal : Along(l.size);
-        float thickness = _across == Align::Stretch ? breadth : Across(l.size);
+        const Vec2 size = shown[i]->StackSize();
+        const float length = l.flex > 0.0f ? left * l.flex / flexTotal : Along(size);
+        const float thickness = _across == Align::Stretch ? breadth : Across(size);
         float offset = 0.0f;
         if (_across == Align::Center) {
             offset = (breadth - thickness) * 0.5f;

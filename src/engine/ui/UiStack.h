@@ -40,6 +40,8 @@ public:
 
     /// What the stack needs along its axis for its shown children, padding included.
     float ContentLength() const;
+    /// A stack that fits its content takes only that length in an outer row or column.
+    Vec2 StackSize() const override;
 
 protected:
     Rect ResolveRect(Rect parent) override;

@@ -170,6 +170,14 @@ Vec2 UiText::PreferredSize() const {
     return {w, m.LineHeight(_style) * float(paragraphs.size()) + 2.0f * _style.outlineWidth};
 }
 
+Vec2 UiText::StackSize() const {
+    const Vec2 box = Layout().size;
+    if (!_sizeToContent) {
+        return box;
+    }
+    return {std::min(box.x, std::ceil(PreferredSize().x)), box.y};
+}
+
 Vec2 UiText::ContentSize() const {
     if (_text.empty()) {
         return {};

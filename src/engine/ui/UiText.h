@@ -49,6 +49,10 @@ public:
     /// The size the text is drawn at in its current rectangle: its font size, or less when it
     /// shrinks to fit.
     float FittedFontSize() const;
+    /// In a row, takes only the width its text needs (up to its layout's width, past which it
+    /// shrinks or wraps as set), so that a row of a picture and an amount stays centred.
+    void SetSizeToContent(bool size) { _sizeToContent = size; }
+    Vec2 StackSize() const override;
 
     /// The lines as they would be drawn in the current rectangle.
     std::vector<std::string> Lines() const;
@@ -84,6 +88,7 @@ private:
     UiTextVerticalAlign _valign = UiTextVerticalAlign::Middle;
     bool _wrap = false;
     float _shrinkMin = 0.0f;
+    bool _sizeToContent = false;
     /// The last fitted size and what it was fitted for (fitting measures the text many times).
     struct FitMemo {
         std::string text;

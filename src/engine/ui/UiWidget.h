@@ -98,6 +98,9 @@ public:
     UiLayout& Layout() { return _layout; }
     const UiLayout& Layout() const { return _layout; }
     void SetLayout(const UiLayout& layout) { _layout = layout; }
+    /// The size a row or column gives it: its layout's size, or less for a widget that sizes
+    /// itself to what it shows (a text that takes only the width it needs).
+    virtual Vec2 StackSize() const { return _layout.size; }
 
     bool IsVisible() const { return IsActiveAndEnabled(); }
     /// Shows or hides the widget's object (and with it everything under it).
