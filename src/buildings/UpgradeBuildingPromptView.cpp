@@ -66,8 +66,7 @@ UpgradeBuildingPrompt::Authored UpgradeBuildingPromptView::Build(Engine::SceneOb
 
     a.titleText = &Look::Label(board, "_upgradeTitleText", "", 54.0f,
                                UiLayout::At(UiAnchor::Top, {0, 60}, {700, 90}, {0.5f, 0}));
-    a.closeButton = &Look::IconButton(board, "_closeUpgradeButton", "icon_close",
-                                      UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    a.closeButton = &Look::CloseButton(board, "_closeUpgradeButton");
 
     auto& frame = board.CreateChild("UpgradeIconFrame");
     frame

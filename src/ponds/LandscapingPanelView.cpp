@@ -9,6 +9,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiScrollList.h"
+#include "engine/ui/UiStack.h"
 #include "engine/ui/UiText.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ShopContentSection.h"
@@ -85,8 +86,9 @@ Engine::UiButton& WideButton(Engine::SceneObject& row, const std::string& name, 
                                            UiLayout::At(UiAnchor::Left, {18, -2}, {76, 76}, {0, 0.5f}));
     picture.SetPreserveAspect(true);
     picture.SetBlocksPointer(false);
-    Caption(button.Object(), name + "_label", caption, 42.0f, UiLayout::Stretch(90, 0, 12, 6),
-            PanelLook::WHITE);
+    Caption(button.Object(), name + "_label", caption, 42.0f, UiLayout::Stretch(100, 0, 16, 8),
+            PanelLook::WHITE)
+        .SetShrinkToFit(26.0f);
     return button;
 }
 
@@ -116,6 +118,7 @@ ListingObjUI& PriceTag(Engine::SceneObject& row, const std::string& name, const 
     auto& amount =
         Caption(tag, name + "_text", "0", 54.0f, UiLayout::Stretch(TAG_SIZE.y + 8, 0, 0, 0), PanelLook::INK);
     amount.SetAlignment(Engine::UiTextAlign::Left);
+    amount.SetShrinkToFit(32.0f);
     auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
     listing.SetActive(false);
     return listing;
@@ -133,21 +136,28 @@ void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
                                         UiLayout::At(UiAnchor::Center, {0, 30}, BOARD_SIZE));
     auto* animation = &board.AddComponent<TweenAnimationPanel>();
     a.animationPanel = [animation] { animation->OpenPanel(); };
-    Caption(board, "LandscapingTitle", "Ponds", 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}),
-            PanelLook::INK);
-    auto& subtitle = Caption(board, "LandscapingSubtitle", "Each new tile costs a little more than the last",
-                             38.0f, UiLayout::At(UiAnchor::Top, {0, 185}, {860, 60}), PanelLook::SOFT_INK);
+    // One column: the title, the line under it, the pond cards and the removal button.
+    auto& content = board.CreateChild("LandscapingContent");
+    auto& column = Engine::UiStack::Column(content, UiLayout::Stretch(40, 60, 40, 60), 16.0f);
+    column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+    Caption(content, "LandscapingTitle", "Ponds", 76.0f,
+            UiLayout::Sized({BOARD_SIZE.x - 2.0f * PanelLook::CLOSE_ROOM, 100}), PanelLook::INK)
+        .SetShrinkToFit(44.0f);
+    auto& subtitle =
+        Caption(content, "LandscapingSubtitle", "Each new tile costs a little more than the last", 38.0f,
+                UiLayout::Sized({BOARD_SIZE.x - 80, 60}), PanelLook::SOFT_INK);
     subtitle.SetBold(false);
-    a.closeLandscapingButton =
-        &board.CreateChild("_closeLandscapingButton")
-             .AddComponent<Engine::UiButton>(Engine::Sprite("ui/icon_close.svg", {128, 128}),
-                                             UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    subtitle.SetShrinkToFit(26.0f);
+    a.closeLandscapingButton = &PanelLook::CloseButton(board, "_closeLandscapingButton");
 
-    auto& slots = Cells(board, "_pondSlotList", UiAnchor::Top, 270.0f, CARD_SIZE, 2, 1, CARD_SPACING);
+    auto& slots = Cells(content, "_pondSlotList", UiAnchor::Top, 0.0f, CARD_SIZE, 2, 1, CARD_SPACING);
     a.shopSlotParent = &slots.Object();
     a.shopSlotTemplate = ShopPanelView::GridSlotTemplate();
+    content.CreateChild("LandscapingSpace")
+        .AddComponent<Engine::UiWidget>(UiLayout::Sized({0, 0}, 1.0f))
+        .SetBlocksPointer(false);
 
-    auto& actions = Cells(board, "LandscapingActions", UiAnchor::Bottom, -70.0f, {420.0f, 120.0f}, 1, 1, {});
+    auto& actions = Cells(content, "LandscapingActions", UiAnchor::Bottom, 0.0f, {420.0f, 120.0f}, 1, 1, {});
     a.deletTileButton =
         &WideButton(actions.Object(), "_deletTileButton", "red", "icon_remove", "Remove tiles");
     root.SetActive(false);
@@ -173,6 +183,7 @@ void BuildDrawing(Engine::SceneObject& parent, LandscapingDrawBuilder::Authored&
     a.hintText =
         &Caption(top, "LandscapingHint", "", 38.0f,
                  UiLayout::At(UiAnchor::Bottom, {0, -28}, {920, 60}, {0.5f, 1}), PanelLook::SOFT_INK);
+    a.hintText->SetShrinkToFit(26.0f);
 
     auto& bottom = root.CreateChild("LandscapingBottomBar");
     bottom.AddComponent<Engine::UiPanel>(Board("panel", {256, 256}, 48),

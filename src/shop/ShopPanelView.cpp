@@ -15,7 +15,6 @@
 #include "shop/ItemShopSlot.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ShopContentSection.h"
-#include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
 
@@ -48,8 +47,8 @@ Engine::UiButton& Card(Engine::Scene& scene, Engine::SceneObject* parent, const 
 }
 
 Engine::UiImage& CardIcon(Engine::SceneObject& content) {
-    auto& icon =
-        content.CreateChild("Icon").AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Sized({240, 0}, 1.0f));
+    auto& icon = content.CreateChild("Icon").AddComponent<Engine::UiImage>(Engine::Sprite(),
+                                                                           UiLayout::Sized({240, 0}, 1.0f));
     icon.SetPreserveAspect(true);
     icon.SetBlocksPointer(false);
     return icon;
@@ -61,8 +60,13 @@ Engine::UiText& CardTitle(Engine::SceneObject& content, const std::string& name)
     return title;
 }
 
+/// A row whose shown children stand side by side, centred: one price or two.
+Engine::UiStack& CentredRow(Engine::SceneObject& object, Vec2 size, float spacing) {
+    return Engine::UiStack::Row(object, UiLayout::Sized(size), spacing);
+}
+
 Engine::SceneObject& CardPrices(Engine::SceneObject& content) {
-    return content.CreateChild("Price").AddComponent<CentredRow>(UiLayout::Sized({CARD_INNER, 60}), 10.0f).Object();
+    return CentredRow(content.CreateChild("Price"), {CARD_INNER, 60}, 10.0f).Object();
 }
 
 /// One tab: its button in the row under the title and its scrolling grid of cards, which takes
@@ -70,7 +74,8 @@ Engine::SceneObject& CardPrices(Engine::SceneObject& content) {
 ShopController::ShopTab Tab(Engine::SceneObject& tabs, Engine::SceneObject& content, const std::string& name,
                             const std::string& caption) {
     ShopController::ShopTab tab;
-    Engine::UiButton& button = Look::WideButton(tabs, name, "blue", caption, UiLayout::Sized({300, 100}), 40.0f);
+    Engine::UiButton& button =
+        Look::WideButton(tabs, name, "blue", caption, UiLayout::Sized({300, 100}), 40.0f);
     Engine::UiImage* face = &button;
     tab.TabButton = &button;
     tab.TabButtonState = [face](bool selected) {
@@ -97,43 +102,44 @@ ShopController::ShopTab Tab(Engine::SceneObject& tabs, Engine::SceneObject& cont
 }  // namespace
 
 Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
-    return {"GridShopSlot", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
-                Engine::SceneObject* content = nullptr;
-                Engine::UiButton& card = Card(scene, parent, "GridShopSlot", content);
-                Engine::SceneObject& root = card.Object();
-                GridShopSlot::Authored a;
-                a.btn = &card;
-                // How many more may be built, in the top corner, over the picture's row.
-                auto& header = content->CreateChild("Header").AddComponent<Engine::UiWidget>(
-                    UiLayout::Sized({CARD_INNER, 44}));
-                header.SetBlocksPointer(false);
-                a.txtBuildLeftAmount =
-                    &Look::Label(header.Object(), "LeftAmount", "", 40.0f, UiLayout::Stretch(), Look::WHITE);
-                a.txtBuildLeftAmount->SetAlignment(Engine::UiTextAlign::Right);
-                a.txtBuildLeftAmount->SetShrinkToFit(26.0f);
-                a.txtBuildLeftAmount->SetVisible(false);
-                a.imgIcon = &CardIcon(*content);
-                a.txtBuildingName = &CardTitle(*content, "Name");
-                a.priceParent = &CardPrices(*content);
-                a.pebblesPriceTag = &Look::PriceTag(*a.priceParent, "PebblesPrice", "pebble", {200, 56}, 38.0f);
-                a.shinnyPebblesPriceTag =
-                    &Look::PriceTag(*a.priceParent, "ShinyPebblesPrice", "shiny_pebble", {200, 56}, 38.0f);
+    return {
+        "GridShopSlot", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+            Engine::SceneObject* content = nullptr;
+            Engine::UiButton& card = Card(scene, parent, "GridShopSlot", content);
+            Engine::SceneObject& root = card.Object();
+            GridShopSlot::Authored a;
+            a.btn = &card;
+            // How many more may be built, in the top corner, over the picture's row.
+            auto& header = content->CreateChild("Header").AddComponent<Engine::UiWidget>(
+                UiLayout::Sized({CARD_INNER, 44}));
+            header.SetBlocksPointer(false);
+            a.txtBuildLeftAmount =
+                &Look::Label(header.Object(), "LeftAmount", "", 40.0f, UiLayout::Stretch(), Look::WHITE);
+            a.txtBuildLeftAmount->SetAlignment(Engine::UiTextAlign::Right);
+            a.txtBuildLeftAmount->SetShrinkToFit(26.0f);
+            a.txtBuildLeftAmount->SetVisible(false);
+            a.imgIcon = &CardIcon(*content);
+            a.txtBuildingName = &CardTitle(*content, "Name");
+            a.priceParent = &CardPrices(*content);
+            a.pebblesPriceTag = &Look::PriceTag(*a.priceParent, "PebblesPrice", "pebble", {200, 56}, 38.0f);
+            a.shinnyPebblesPriceTag =
+                &Look::PriceTag(*a.priceParent, "ShinyPebblesPrice", "shiny_pebble", {200, 56}, 38.0f);
 
-                // A shade over the card with a word on it: milestones unlock the building.
-                auto& locked = root.CreateChild("Locked");
-                auto& shade =
-                    locked.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(8, 8, 8, 8));
-                shade.SetColor({0.12f, 0.1f, 0.08f, 0.55f});
-                shade.SetBlocksPointer(false);
-                shade.SetOverlapsSiblings(true);
-                Look::Label(locked, "LockedText", "Locked", 48.0f,
-                            UiLayout::At(UiAnchor::Bottom, {0, -40}, {260, 60}, {0.5f, 1}), Look::WHITE)
-                    .SetShrinkToFit(28.0f);
-                locked.SetActive(false);
-                a.lockedGO = &locked;
-                root.AddComponent<GridShopSlot>(a);
-                return root;
-            }};
+            // A shade over the card with a word on it: milestones unlock the building.
+            auto& locked = root.CreateChild("Locked");
+            auto& shade =
+                locked.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(8, 8, 8, 8));
+            shade.SetColor({0.12f, 0.1f, 0.08f, 0.55f});
+            shade.SetBlocksPointer(false);
+            shade.SetOverlapsSiblings(true);
+            Look::Label(locked, "LockedText", "Locked", 48.0f,
+                        UiLayout::At(UiAnchor::Bottom, {0, -40}, {260, 60}, {0.5f, 1}), Look::WHITE)
+                .SetShrinkToFit(28.0f);
+            locked.SetActive(false);
+            a.lockedGO = &locked;
+            root.AddComponent<GridShopSlot>(a);
+            return root;
+        }};
 }
 
 Engine::ObjectTemplate ShopPanelView::ItemSlotTemplate() {
@@ -162,8 +168,8 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
 
     // The panel: the town dimmed behind a wooden board, and on it one column: the title, the
     // row of tabs and the shown tab's list.
-    const Look::Board panel = Look::DimmedBoard(parent, "ShopPanel", "ShopBoard",
-                                                UiLayout::At(UiAnchor::Center, {0, 30}, BOARD_SIZE), SORT_ORDER);
+    const Look::Board panel = Look::DimmedBoard(
+        parent, "ShopPanel", "ShopBoard", UiLayout::At(UiAnchor::Center, {0, 30}, BOARD_SIZE), SORT_ORDER);
     Engine::SceneObject& root = *panel.root;
     Engine::SceneObject& board = *panel.board;
     a.ui = &root;
@@ -172,9 +178,10 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     auto& content = board.CreateChild("ShopContent");
     auto& column = Engine::UiStack::Column(content, UiLayout::Stretch(30, 50, 30, 36), 16.0f);
     column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
-    Look::Label(content, "ShopTitle", "Shop", 76.0f, UiLayout::Sized({BOARD_SIZE.x - 2.0f * Look::CLOSE_ROOM, 100}))
+    Look::Label(content, "ShopTitle", "Shop", 76.0f,
+                UiLayout::Sized({BOARD_SIZE.x - 2.0f * Look::CLOSE_ROOM, 100}))
         .SetShrinkToFit(44.0f);
-    auto& tabs = content.CreateChild("ShopTabs").AddComponent<CentredRow>(UiLayout::Sized({BOARD_INNER, 100}), 18.0f);
+    auto& tabs = CentredRow(content.CreateChild("ShopTabs"), {BOARD_INNER, 100}, 18.0f);
     a.closeShopButton = &Look::CloseButton(board, "_closeShopButton");
 
     a.buildingTab = Tab(tabs.Object(), content, "_buildingTab", "Buildings");
@@ -196,7 +203,9 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     auto& infoColumn = Engine::UiStack::Column(infoContent, UiLayout::Stretch(50, 70, 50, 60), 20.0f);
     infoColumn.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
     auto& iconFrame = infoContent.CreateChild("ShopInfoIconFrame");
-    iconFrame.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32), UiLayout::Sized({340, 280}))
+    iconFrame
+        .AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
+                                       UiLayout::Sized({340, 280}))
         .SetBlocksPointer(false);
     a.shopInfoPanelIconImage =
         &iconFrame.CreateChild("_shopInfoPanelIconImage")
@@ -205,20 +214,20 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     a.shopInfoPanelTitleText =
         &Look::Label(infoContent, "_shopInfoPanelTitleText", "", 64.0f, UiLayout::Sized({740, 90}));
     a.shopInfoPanelTitleText->SetShrinkToFit(36.0f);
-    a.shopInfoPanelDescriptionText =
-        &Look::Label(infoContent, "_shopInfoPanelDescriptionText", "", 44.0f, UiLayout::Sized({720, 0}, 1.0f),
-                     Look::SOFT_INK);
+    a.shopInfoPanelDescriptionText = &Look::Label(infoContent, "_shopInfoPanelDescriptionText", "", 44.0f,
+                                                  UiLayout::Sized({720, 0}, 1.0f), Look::SOFT_INK);
     a.shopInfoPanelDescriptionText->SetBold(false);
     a.shopInfoPanelDescriptionText->SetWrap(true);
     a.shopInfoPanelDescriptionText->SetShrinkToFit(28.0f);
-    a.shopInfoPanelDescriptionText->SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Top);
-    auto& infoPrice = infoContent.CreateChild("ShopInfoPrice").AddComponent<CentredRow>(UiLayout::Sized({700, 80}), 40.0f);
+    a.shopInfoPanelDescriptionText->SetAlignment(Engine::UiTextAlign::Center,
+                                                 Engine::UiTextVerticalAlign::Top);
+    auto& infoPrice = CentredRow(infoContent.CreateChild("ShopInfoPrice"), {700, 80}, 40.0f);
     a.shopInfoPanelPebblesPriceTag =
         &Look::PriceTag(infoPrice.Object(), "_shopInfoPanelPebblesPriceTag", "pebble", {330, 72}, 54.0f);
-    a.shopInfoPanelShinyPebblesPriceTag =
-        &Look::PriceTag(infoPrice.Object(), "_shopInfoPanelShinyPebblesPriceTag", "shiny_pebble", {330, 72}, 54.0f);
-    a.shopInfoPanelPurchaseButton =
-        &Look::WideButton(infoContent, "_shopInfoPanelPurchaseButton", "green", "Buy", UiLayout::Sized({420, 120}));
+    a.shopInfoPanelShinyPebblesPriceTag = &Look::PriceTag(
+        infoPrice.Object(), "_shopInfoPanelShinyPebblesPriceTag", "shiny_pebble", {330, 72}, 54.0f);
+    a.shopInfoPanelPurchaseButton = &Look::WideButton(infoContent, "_shopInfoPanelPurchaseButton", "green",
+                                                      "Buy", UiLayout::Sized({420, 120}));
     a.shopInfoPanelCloseButton = &Look::CloseButton(infoBoard, "_shopInfoPanelCloseButton", 120.0f);
     a.shopInfoPanelGO = &info;
     info.SetActive(false);

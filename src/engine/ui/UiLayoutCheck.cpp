@@ -72,13 +72,15 @@ bool Scaled(Vec3 s) {
 }  // namespace
 
 namespace {
-void CollectPieces(const UiWidget& w, std::vector<Rect>& out) {
+/// `loose`: the piece lies under a widget meant to reach past its parent, so it does not count
+/// against the parents above it.
+void CollectPieces(const UiWidget& w, bool loose, std::vector<UiLayoutCheck::Piece>& out) {
     if (!w.IsVisible()) {
         return;
     }
     if (w.PaintsSelf() || w.TakesPresses() || w.ClipsChildren()) {
         if (!IsEmpty(w.ReferenceRect())) {
-            out.push_back(w.ReferenceRect());
+            out.push_back({w.ReferenceRect(), loose});
         }
     }
     // What a clipping widget holds shows only inside it.
@@ -86,21 +88,23 @@ void CollectPieces(const UiWidget& w, std::vector<Rect>& out) {
         return;
     }
     for (const UiWidget* child : w.ChildWidgets()) {
-        CollectPieces(*child, out);
+        CollectPieces(*child, loose || child->OverhangsParent(), out);
     }
 }
 }  // namespace
 
-std::vector<Rect> UiLayoutCheck::Pieces(const UiWidget& w) {
-    std::vector<Rect> out;
-    CollectPieces(w, out);
+std::vector<UiLayoutCheck::Piece> UiLayoutCheck::Pieces(const UiWidget& w) {
+    std::vector<Piece> out;
+    CollectPieces(w, false, out);
     return out;
 }
 
 Rect UiLayoutCheck::Footprint(const UiWidget& w) {
     Rect room{};
-    for (const Rect& piece : Pieces(w)) {
-        room = Union(room, piece);
+    for (const Piece& piece : Pieces(w)) {
+        if (!piece.loose) {
+            room = Union(room, piece.rect);
+        }
     }
     return room;
 }
@@ -135,11 +139,12 @@ void UiLayoutCheck::Visit(UiWidget& w, const std::string& path, const Rect* clip
 
     if (auto* text = dynamic_cast<UiText*>(&w); text && !text->Text().empty()) {
         const Vec2 need = text->ContentSize();
-        if (need.x > rect.w + SLACK || need.y > rect.h + SLACK) {
+        const Rect box = text->TextBox();
+        if (need.x > box.w + SLACK || need.y > box.h + SLACK) {
             char buf[160];
             std::snprintf(buf, sizeof buf, "needs %.0f×%.0f (%zu line%s at size %.0f) in a box of %.0f×%.0f",
                           need.x, need.y, text->Lines().size(), text->Lines().size() == 1 ? "" : "s",
-                          text->FittedFontSize(), rect.w, rect.h);
+                          text->FittedFontSize(), box.w, box.h);
             out.push_back({Problem::Kind::TextOverflow,
                            path,
                            {},
@@ -164,14 +169,16 @@ void UiLayoutCheck::Visit(UiWidget& w, const std::string& path, const Rect* clip
     }
 
     const std::vector<UiWidget*> children = w.ChildWidgets();
-    std::vector<std::vector<Rect>> pieces;
+    std::vector<std::vector<Piece>> pieces;
     std::vector<Rect> rooms;
     std::vector<std::string> paths;
     for (UiWidget* child : children) {
         pieces.push_back(Pieces(*child));
         Rect room{};
-        for (const Rect& piece : pieces.back()) {
-            room = Union(room, piece);
+        for (const Piece& piece : pieces.back()) {
+            if (!piece.loose) {
+                room = Union(room, piece.rect);
+            }
         }
         rooms.push_back(room);
         paths.push_back(path + "/" + child->WidgetName());
@@ -188,17 +195,17 @@ void UiLayoutCheck::Visit(UiWidget& w, const std::string& path, const Rect* clip
         }
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
-        if (IsEmpty(rooms[i]) || children[i]->OverlapsSiblings()) {
+        if (pieces[i].empty() || children[i]->OverlapsSiblings()) {
             continue;
         }
         for (std::size_t j = i + 1; j < children.size(); ++j) {
-            if (IsEmpty(rooms[j]) || children[j]->OverlapsSiblings()) {
+            if (pieces[j].empty() || children[j]->OverlapsSiblings()) {
                 continue;
             }
             Rect both{};
-            for (const Rect& a : pieces[i]) {
-                for (const Rect& b : pieces[j]) {
-                    const Rect piece = Intersect(a, b);
+            for (const Piece& a : pieces[i]) {
+                for (const Piece& b : pieces[j]) {
+                    const Rect piece = Intersect(a.rect, b.rect);
                     if (piece.w > SLACK && piece.h > SLACK) {
                         both = Union(both, piece);
                     }

@@ -47,8 +47,13 @@ public:
     /// shown children show (within it, when it clips them). Overlaps are looked for between these
     /// pieces, so that two groups side by side do not overlap where neither holds anything, and
     /// a caption hanging below its button still meets the one beside it.
-    static std::vector<Rect> Pieces(const UiWidget& widget);
-    /// The rectangle around a widget's pieces (empty when nothing shows).
+    struct Piece {
+        Rect rect;
+        /// Under a widget meant to reach past its parent: left out of the containment checks.
+        bool loose = false;
+    };
+    static std::vector<Piece> Pieces(const UiWidget& widget);
+    /// The rectangle around a widget's pieces but the loose ones (empty when nothing shows).
     static Rect Footprint(const UiWidget& widget);
 
 private:

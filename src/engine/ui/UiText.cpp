@@ -145,16 +145,22 @@ float UiText::FitSize(UiTextEngine& engine, float scale, Vec2 box) const {
     return fitted;
 }
 
+Rect UiText::TextBox() const {
+    const Rect r = ReferenceRect();
+    return {r.x + _padding.left, r.y + _padding.top, std::max(0.0f, r.w - _padding.left - _padding.right),
+            std::max(0.0f, r.h - _padding.top - _padding.bottom)};
+}
+
 float UiText::FittedFontSize() const {
     ApproximateTextEngine fallback;
-    const Rect r = ReferenceRect();
+    const Rect r = TextBox();
     return FitSize(Engine(fallback), Scale(), {r.w, r.h});
 }
 
 std::vector<std::string> UiText::Lines() const {
     ApproximateTextEngine fallback;
     UiTextEngine& engine = Engine(fallback);
-    const Rect r = ReferenceRect();
+    const Rect r = TextBox();
     const float scale = Scale();
     return Wrap(Measure{engine, scale, FitSize(engine, scale, {r.w, r.h})}, r.w);
 }
@@ -175,7 +181,7 @@ Vec2 UiText::StackSize() const {
     if (!_sizeToContent) {
         return box;
     }
-    return {std::min(box.x, std::ceil(PreferredSize().x)), box.y};
+    return {std::min(box.x, std::ceil(PreferredSize().x) + _padding.left + _padding.right), box.y};
 }
 
 Vec2 UiText::ContentSize() const {
@@ -184,7 +190,7 @@ Vec2 UiText::ContentSize() const {
     }
     ApproximateTextEngine fallback;
     UiTextEngine& engine = Engine(fallback);
-    const Rect r = ReferenceRect();
+    const Rect r = TextBox();
     const float scale = Scale();
     return ContentSizeAt(Measure{engine, scale, FitSize(engine, scale, {r.w, r.h})}, {r.w, r.h});
 }
@@ -195,12 +201,15 @@ void UiText::Draw(UiDrawContext& ctx) {
     }
     UiTextEngine& engine = ctx.Painter().Text();
     const float scale = ctx.Scale() > 0.0f ? ctx.Scale() : 1.0f;
-    const Rect r = ReferenceRect();
     // Text follows the scale animations of the widget and its ancestors.
     const float sizeFactor = std::abs(Transform().scale.y);
     if (sizeFactor <= 0.0f) {
         return;
     }
+    const Rect outer = ReferenceRect();
+    const Rect r{outer.x + _padding.left * sizeFactor, outer.y + _padding.top * sizeFactor,
+                 std::max(0.0f, outer.w - (_padding.left + _padding.right) * sizeFactor),
+                 std::max(0.0f, outer.h - (_padding.top + _padding.bottom) * sizeFactor)};
     const Vec2 box{r.w / sizeFactor, r.h / sizeFactor};
     const float fitted = FitSize(engine, scale, box);
     const Measure m{engine, scale, fitted};

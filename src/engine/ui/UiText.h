@@ -43,6 +43,13 @@ public:
     bool Wraps() const { return _wrap; }
     void SetWrap(bool wrap) { _wrap = wrap; }
 
+    /// Keeps the text this far inside its rectangle (room for a picture beside it, say).
+    void SetPadding(float left, float top, float right, float bottom) {
+        _padding = {left, top, right, bottom};
+    }
+    /// Where the text lies: the rectangle less the padding.
+    Rect TextBox() const;
+
     /// Lets the text shrink down to `minSize` to fit its rectangle; 0 keeps it at its size.
     void SetShrinkToFit(float minSize) { _shrinkMin = std::max(0.0f, minSize); }
     float ShrinkToFitMinimum() const { return _shrinkMin; }
@@ -89,6 +96,10 @@ private:
     bool _wrap = false;
     float _shrinkMin = 0.0f;
     bool _sizeToContent = false;
+    struct Padding {
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    };
+    Padding _padding;
     /// The last fitted size and what it was fitted for (fitting measures the text many times).
     struct FitMemo {
         std::string text;
