@@ -99,6 +99,7 @@ constexpr Syntax SYNTAX[] = {
     {"tap-object", ScriptRunner::Command::Kind::TapObject, 0, "tap-object NAME"},
     {"drag", ScriptRunner::Command::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
     {"hold", ScriptRunner::Command::Kind::Hold, 3, "hold X Y SECONDS"},
+    {"hold-widget", ScriptRunner::Command::Kind::HoldWidget, 0, "hold-widget NAME SECONDS"},
     {"wheel", ScriptRunner::Command::Kind::Wheel, 1, "wheel DY [X Y]"},
     {"key", ScriptRunner::Command::Kind::KeyBack, 0, "key back|enter|backspace"},
     {"type", ScriptRunner::Command::Kind::Type, 0, "type TEXT"},
@@ -176,6 +177,19 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.name = tokens[1];
                 numbersFollow = false;
                 break;
+            case Command::Kind::HoldWidget: {
+                if (tokens.size() != 3) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                const std::optional<float> seconds = Number(tokens[2]);
+                if (!seconds) {
+                    return where + "'" + tokens[2] + "' is not a number (" + syntax->usage + ")";
+                }
+                c.numbers.push_back(*seconds);
+                numbersFollow = false;
+                break;
+            }
             case Command::Kind::WaitWidget: {
                 if ((tokens.size() != 3 && tokens.size() != 4) ||
                     (tokens[2] != "visible" && tokens[2] != "hidden")) {
@@ -243,8 +257,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.numbers.push_back(*v);
             }
         }
-        const bool timed =
-            c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag || c.kind == Command::Kind::Hold;
+        const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag ||
+                           c.kind == Command::Kind::Hold || c.kind == Command::Kind::HoldWidget;
         if (timed && c.numbers.back() < 0.0f) {
             return where + "a duration cannot be negative";
         }
@@ -313,6 +327,25 @@ void ScriptRunner::Step(Scene& scene, float dt) {
     }
 }
 
+std::optional<Vec2> ScriptRunner::WidgetCentre(const Command& c, UiSystem* ui) {
+    if (!ui) {
+        Fail(c, "there is no interface in this scene");
+        return std::nullopt;
+    }
+    UiWidget* w = ui->Find(c.name);
+    if (!w) {
+        Fail(c, "no widget of that name");
+        return std::nullopt;
+    }
+    if (!w->IsVisible()) {
+        Fail(c, "the widget is hidden");
+        return std::nullopt;
+    }
+    ui->Layout();
+    const Rect r = w->ScreenRect();
+    return Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
 bool ScriptRunner::CheckLayout(const Command& c, UiSystem* ui, float dt) {
     UiWidget* w = ui ? ui->Find(c.name) : nullptr;
     if (!w) {
@@ -374,22 +407,11 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, Scene& scene, flo
                     }
                     _from = camera->WorldToScreen(target->WorldPosition().XY());
                 } else if (c.kind == Kind::TapWidget) {
-                    if (!ui) {
-                        Fail(c, "there is no interface in this scene");
+                    const std::optional<Vec2> centre = WidgetCentre(c, ui);
+                    if (!centre) {
                         return true;
                     }
-                    UiWidget* w = ui->Find(c.name);
-                    if (!w) {
-                        Fail(c, "no widget of that name");
-                        return true;
-                    }
-                    if (!w->IsVisible()) {
-                        Fail(c, "the widget is hidden");
-                        return true;
-                    }
-                    ui->Layout();
-                    const Rect r = w->ScreenRect();
-                    _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+                    _from = *centre;
                 } else {
                     _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
                 }
@@ -430,15 +452,24 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, Scene& scene, flo
             return true;
 
         case Kind::Hold:
+        case Kind::HoldWidget:
             if (_phase == 0) {
-                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                if (c.kind == Kind::HoldWidget) {
+                    const std::optional<Vec2> centre = WidgetCentre(c, ui);
+                    if (!centre) {
+                        return true;
+                    }
+                    _from = *centre;
+                } else {
+                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                }
                 input.PointerDown(pointer, _from);
                 _elapsed = dt;
                 _phase = 1;
                 return false;
             }
             if (_phase == 1) {
-                if (_elapsed >= c.numbers[2]) {
+                if (_elapsed >= c.numbers.back()) {
                     input.PointerUp(pointer, _from);
                     _phase = 2;
                 } else {

@@ -26,6 +26,7 @@ class UiSystem;
 ///     tap-object NAME               tap where an active scene object of the world is on screen
 ///     drag X1 Y1 X2 Y2 SECONDS      press, move steadily, release
 ///     hold X Y SECONDS              press, keep still, release
+///     hold-widget NAME SECONDS      the same on the centre of a visible widget
 ///     wheel DY [X Y]                turn the mouse wheel (over X Y if given)
 ///     key back|enter|backspace      the back key, or an editing key for the focused text field
 ///     type TEXT                     type the rest of the line into the focused text field
@@ -58,6 +59,7 @@ public:
             TapObject,
             Drag,
             Hold,
+            HoldWidget,
             Wheel,
             KeyBack,
             Type,
@@ -120,6 +122,8 @@ private:
     bool Run(Command& c, Input& input, UiSystem* ui, Scene& scene, float dt);
     /// `expect-layout`: true once checked (or failed).
     bool CheckLayout(const Command& c, UiSystem* ui, float dt);
+    /// The screen centre of a visible widget, or none after failing the command.
+    std::optional<Vec2> WidgetCentre(const Command& c, UiSystem* ui);
     void Fail(const Command& c, const std::string& reason);
     void Finish(const std::string& message);
     Vec2 ToScreen(UiSystem* ui, float x, float y) const;

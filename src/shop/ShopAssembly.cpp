@@ -42,23 +42,27 @@ void ShopAssembly::BuildShop(AssemblyContext& ctx) {
     ctx.startup.RegisterInitialize("_shopController",
                                    ctx.Managers().AddComponent<ShopController>(std::move(shop)));
     ctx.CloseOnBackKey("_closeShopButton");
+    // The item prompt over the shop closes first.
+    ctx.CloseOnBackKey("_shopInfoPanelCloseButton");
 }
 
 void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     using Engine::UiLayout;
     Engine::SceneObject& canvas = ctx.Canvas();
-    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
-                                    SKIP_BY_VIDEO ? "Pay ShinyPebbles to skip the wait, or watch a short video."
-                                                  : "Pay ShinyPebbles to skip the wait.",
-                                    SORT_SKIP_TIME_PROMPT);
+    auto prompt =
+        UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
+                          SKIP_BY_VIDEO ? "Pay ShinyPebbles to skip the wait, or watch a short video."
+                                        : "Pay ShinyPebbles to skip the wait.",
+                          SORT_SKIP_TIME_PROMPT);
     prompt.panel->AddComponent<TweenAnimationPanel>();
     auto& timer = UiKit::Text(UiKit::PromptRow(prompt, "_skipTimeRow", 70.0f), "_skipTimeText", "", 54.0f,
                               UiLayout::Stretch(), true);
     timer.SetColor({0.25f, 0.45f, 0.3f, 1});
     timer.SetShrinkToFit(32.0f);
-    const UiKit::PriceButton confirm = UiKit::PromptPriceButton(prompt, "_confirmSkipButton", "shiny_pebble",
-                                                                UiKit::ButtonStyle::Green, UiKit::PromptSide::Left);
-    auto& priceTag = confirm.button->Object().AddComponent<ListingObjUI>(confirm.amount, confirm.icon, confirm.button);
+    const UiKit::PriceButton confirm = UiKit::PromptPriceButton(
+        prompt, "_confirmSkipButton", "shiny_pebble", UiKit::ButtonStyle::Green, UiKit::PromptSide::Left);
+    auto& priceTag =
+        confirm.button->Object().AddComponent<ListingObjUI>(confirm.amount, confirm.icon, confirm.button);
     auto& ads = UiKit::PromptButton(prompt, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
                                     UiKit::PromptSide::Right);
     // The row centres whichever buttons show.

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Camera2D.h"
 #include "engine/Log.h"
 #include "engine/ScriptRunner.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTestScene.h"
+#include "engine/ui/UiText.h"
 #include "engine/ui/UiTextInput.h"
 
 using namespace Engine;
@@ -242,6 +245,120 @@ TEST_F(ScriptRunnerTest, ScreenshotsGoToTheHandlerAndAFailedOneStopsTheScript) {
     EXPECT_FALSE(noPictures.TakesScreenshots());
 }
 
+TEST_F(ScriptRunnerTest, WaitWidgetWaitsForTheWidgetAndFailsOnceItsTimeIsUp) {
+    // The shop opens a second after the tap; waiting for it takes those frames, no more.
+    // A button of its own that opens the shop only a second after the tap.
+    int countdown = -1;
+    auto& later = t.Add<UiButton>("_laterButton", nullptr, Sprite{},
+                                  UiLayout::At(UiAnchor::BottomLeft, {40, -40}, {200, 200}));
+    later.OnClick += [&] { countdown = 60; };
+    struct Opener : Component {
+        int* countdown;
+        UiPanel* shop;
+        void OnUpdate(float) override {
+            if (*countdown > 0 && --*countdown == 0) {
+                shop->SetVisible(true);
+            }
+        }
+    };
+    auto& opener = t.scene.CreateObject("Opener").AddComponent<Opener>();
+    opener.countdown = &countdown;
+    opener.shop = shop;
+    const int frames = Play("tap-widget _laterButton\nwait-widget _shopPanel visible\nquit\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_TRUE(shop->IsVisible());
+    EXPECT_LT(frames, 70);
+
+    Play("wait-widget _shopPanel hidden 0.5\nquit\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: wait-widget _shopPanel hidden 0.5: the widget is still visible");
+}
+
+TEST_F(ScriptRunnerTest, ExpectLayoutNamesTheWindowSizeAndEveryProblem) {
+    shop->SetVisible(true);
+    // A second button over the close button, and a title too long for its box.
+    t.Add<UiButton>("_helpButton", &shop->Object(), Sprite{},
+                    UiLayout::At(UiAnchor::TopRight, {-60, 40}, {120, 120}));
+    t.Add<UiText>("_shopTitle", &shop->Object(), "A title far too long for the little box it has", 60.0f,
+                  UiLayout::At(UiAnchor::Top, {0, 200}, {300, 80}));
+    Play("expect-layout _shopPanel\nquit\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+    const std::string& message = runner.Message();
+    EXPECT_NE(
+        message.find("test.script:1: expect-layout _shopPanel: at 540x960, 2 layout problems in _shopPanel:"),
+        std::string::npos)
+        << message;
+    EXPECT_NE(message.find("_shopPanel/_closeShopButton and _shopPanel/_helpButton overlap"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("_shopPanel/_shopTitle: the text \"A title far too long"), std::string::npos)
+        << message;
+
+    Play("expect-layout _openShopButton\nexpect-layout _nothing\n");
+    EXPECT_EQ(runner.Message(), "test.script:2: expect-layout _nothing: no widget of that name");
+}
+
+TEST_F(ScriptRunnerTest, ExpectLayoutWaitsForAnOpeningAnimationToEnd) {
+    shop->SetVisible(true);
+    struct Opening : Component {
+        float scale = 0.5f;
+        void OnUpdate(float dt) override {
+            scale = std::min(1.0f, scale + dt);
+            Object().SetLocalScale({scale, scale, 1.0f});
+        }
+    };
+    shop->Object().AddComponent<Opening>();
+    shop->Object().SetLocalScale({0.5f, 0.5f, 1.0f});
+    // Half-open, the close button would lie inside the board anyway; the check runs once at rest.
+    const int frames = Play("expect-layout _shopPanel\nquit\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_GE(frames, 29);
+}
+
+TEST_F(ScriptRunnerTest, RaiseAsksTheGameForItsPromptByName) {
+    Play("raise connection-problem\n");
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: raise connection-problem: this game raises no prompts for scripts");
+    std::vector<std::string> raised;
+    runner.SetRaiseHandler([&](const std::string& name) -> std::optional<std::string> {
+        if (name != "connection-problem") {
+            return "no such prompt";
+        }
+        raised.push_back(name);
+        return std::nullopt;
+    });
+    Play("raise connection-problem\nraise nothing\n");
+    EXPECT_EQ(raised, std::vector<std::string>{"connection-problem"});
+    EXPECT_EQ(runner.Message(), "test.script:2: raise nothing: no such prompt");
+}
+
+TEST_F(ScriptRunnerTest, TapObjectTapsWhereTheObjectIsSeen) {
+    auto& camera = t.scene.CreateObject("Camera").AddComponent<Camera2D>(5.0f);
+    camera.SetPixelViewport({0, 0, 540, 960});
+    t.scene.CreateObject("Hidden").SetActive(false);
+    auto& site = t.scene.CreateObject("Site");
+    site.SetLocalPosition({2.0f, -3.0f, 0.0f});
+    Play("tap-object Site\nquit\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    const auto downs = Of("down");
+    ASSERT_EQ(downs.size(), 1u);
+    const Vec2 expected = camera.WorldToScreen({2.0f, -3.0f});
+    EXPECT_FLOAT_EQ(downs[0].position.x, expected.x);
+    EXPECT_FLOAT_EQ(downs[0].position.y, expected.y);
+
+    Play("tap-object Hidden\n");
+    EXPECT_EQ(runner.Message(), "test.script:1: tap-object Hidden: no active object of that name");
+}
+
+TEST_F(ScriptRunnerTest, HoldWidgetKeepsThePointerOnTheWidget) {
+    Play("hold-widget _openShopButton 0.5\nquit\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_TRUE(shop->IsVisible()) << "the hold ends in a release over the button";
+    Play("hold-widget _nothing 0.5\n");
+    EXPECT_EQ(runner.Message(), "test.script:1: hold-widget _nothing 0.5: no widget of that name");
+}
+
 TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
     struct Case {
         const char* script;
@@ -259,6 +376,14 @@ TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
         {"drag 1 2 3 4\n", "s:1: expected 'drag X1 Y1 X2 Y2 SECONDS'"},
         {"wheel 1 2\n", "s:1: expected 'wheel DY [X Y]'"},
         {"screenshot\n", "s:1: expected 'screenshot FILE'"},
+        {"wait-widget _shopPanel\n", "s:1: expected 'wait-widget NAME visible|hidden [SECONDS]'"},
+        {"wait-widget _shopPanel visible soon\n",
+         "s:1: 'soon' is not a number (wait-widget NAME visible|hidden [SECONDS])"},
+        {"wait-widget _shopPanel visible -2\n", "s:1: a duration cannot be negative"},
+        {"expect-layout\n", "s:1: expected 'expect-layout NAME'"},
+        {"tap-object\n", "s:1: expected 'tap-object NAME'"},
+        {"raise a b\n", "s:1: expected 'raise NAME'"},
+        {"hold-widget _openShopButton\n", "s:1: expected 'hold-widget NAME SECONDS'"},
     };
     for (const Case& c : cases) {
         ScriptRunner runner;
