@@ -21,11 +21,13 @@ namespace MirewickBench {
 /// input, interface, scene (drawing through the null renderer included).
 class HeadlessGame {
 public:
-    /// The new town of a first start (tutorial skipped), or the saved town of
-    /// `LARGE_TOWN_BUILDINGS` buildings on an 84 × 84 map.
-    enum class Town { Default, Large };
+    /// The new town of a first start (tutorial skipped), the saved town of
+    /// `LARGE_TOWN_BUILDINGS` buildings on an 84 × 84 map, or the saved town of
+    /// `FACILITY_TOWN_FACILITIES` facilities and their frogs' cottages on that map.
+    enum class Town { Default, Large, Facilities };
 
-    explicit HeadlessGame(Town town);
+    /// A saved town was last played `secondsAway` before the start.
+    explicit HeadlessGame(Town town, double secondsAway = 0.0);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -35,6 +37,9 @@ public:
     Engine::Scene& GetScene();
     /// The playable area in world units (the grid is centred on the origin).
     Engine::Rect TownArea() const { return _area; }
+    /// Wall-clock seconds from creating the game to game-ready (the save written before is not
+    /// counted).
+    double SecondsToReady() const { return _secondsToReady; }
 
     void Frame();
 
@@ -43,6 +48,7 @@ private:
     std::string _folder;
     std::unique_ptr<Mirewick::GameApp> _app;
     Engine::Rect _area{};
+    double _secondsToReady = 0.0;
     std::string _error;
 };
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,7 @@
 #include "tutorial/PlayerTutorialData.h"
 #include "tutorial/TutorialsContentSection.h"
 #include "world/ExpansionContentSection.h"
+#include "world/SO_BuildingID.h"
 #include "world/SO_ExpandMapStaticData.h"
 
 namespace MirewickBench {
@@ -59,12 +61,13 @@ private:
 /// Where each building of the town stands.
 struct Placement {
     std::string variant;
+    int level = 1;
     Engine::Vec2Int anchor;
 };
 
 /// The variants in turn, each at the first anchor (row by row) where its footprint finds free
-/// cells; fewer than `LARGE_TOWN_BUILDINGS` when the map is full.
-std::vector<Placement> PlanTown(const SO_BuildingStaticDatas& catalogue, int side) {
+/// cells; fewer than `count` when the map is full.
+std::vector<Placement> PlanTown(const std::vector<TownVariant>& turn, int count, int side) {
     std::vector<bool> taken(std::size_t(side * side), false);
     auto fits = [&](int ax, int ay, Engine::Vec2Int size) {
         if (ax + size.x > side || ay + size.y > side) {
@@ -80,9 +83,9 @@ std::vector<Placement> PlanTown(const SO_BuildingStaticDatas& catalogue, int sid
         return true;
     };
     std::vector<Placement> town;
-    const auto& variants = catalogue.BuildingTemplateTemplates;
-    for (int i = 0; i < LARGE_TOWN_BUILDINGS && !variants.empty(); ++i) {
-        const MapBuildingTemplateData& v = variants[std::size_t(i) % variants.size()];
+    for (int i = 0; i < count && !turn.empty(); ++i) {
+        const TownVariant& t = turn[std::size_t(i) % turn.size()];
+        const MapBuildingTemplateData& v = *t.variant;
         bool placed = false;
         for (int y = 0; y < side && !placed && v.VariantID; ++y) {
             for (int x = 0; x < side && !placed; ++x) {
@@ -94,7 +97,7 @@ std::vector<Placement> PlanTown(const SO_BuildingStaticDatas& catalogue, int sid
                         taken[std::size_t((y + dy) * side + x + dx)] = true;
                     }
                 }
-                town.push_back({v.VariantID->ID, {x, y}});
+                town.push_back({v.VariantID->ID, t.level, {x, y}});
                 placed = true;
             }
         }
@@ -145,7 +148,15 @@ bool WriteLargeMapContent(const std::string& folder, std::string& error) {
     return true;
 }
 
-bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFolder, std::string& error) {
+namespace {
+
+/// Writes the town `choose` plans for the content in `contentFolder` into `dataFolder`: `count`
+/// finished buildings, the first-time tutorial done and every region unlocked, last played
+/// `secondsAway` ago, written through the town records and the save store exactly as the game
+/// writes them.
+bool WriteTown(const std::string& contentFolder, const std::string& dataFolder,
+               const std::function<std::vector<TownVariant>(const SO_BuildingStaticDatas&)>& choose,
+               int count, double secondsAway, std::string& error) {
     Engine::Settings settings;
     settings.contentDir = contentFolder;
     ContentErrors errors;
@@ -160,16 +171,17 @@ bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFol
         error = "the content has no tutorials";
         return false;
     }
-    const std::vector<Placement> plan = PlanTown(
-        content->Require<Mirewick::BuildingsContentSection>().Catalogue(), REGIONS_PER_SIDE * REGION_SIDE);
-    if (int(plan.size()) != LARGE_TOWN_BUILDINGS) {
+    const std::vector<Placement> plan =
+        PlanTown(choose(content->Require<Mirewick::BuildingsContentSection>().Catalogue()), count,
+                 REGIONS_PER_SIDE * REGION_SIDE);
+    if (int(plan.size()) != count) {
         error = "the map has no room for the town";
         return false;
     }
 
     StaticJsonPrefs::Configure(dataFolder, PASSWORD);
     StaticJsonPrefs::InitializeData();
-    const Engine::DateTime now = Engine::DateTime::SystemNow();
+    const Engine::DateTime now = Engine::DateTime::SystemNow().AddSeconds(-secondsAway);
     const std::int64_t built = now.AddSeconds(-2.0 * 86400.0).Ticks();
     const std::int64_t finished = now.AddSeconds(-86400.0).Ticks();
 
@@ -180,7 +192,7 @@ bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFol
         region->IsUnlocked = true;
     }
     for (const Placement& p : plan) {
-        town.AddingBuilding(std::make_shared<World::PlayerBuildingData>(p.variant, 1, p.anchor, built,
+        town.AddingBuilding(std::make_shared<World::PlayerBuildingData>(p.variant, p.level, p.anchor, built,
                                                                         finished, 0.0f, "", 0, 0, false));
     }
     town.SaveTownName("Great Bog");
@@ -202,6 +214,50 @@ bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFol
         error = "the save could not be written";
     }
     return written;
+}
+
+}  // namespace
+
+bool WriteLargeTown(const std::string& contentFolder, const std::string& dataFolder, std::string& error) {
+    auto everyVariant = [](const SO_BuildingStaticDatas& catalogue) {
+        std::vector<TownVariant> turn;
+        for (const MapBuildingTemplateData& v : catalogue.BuildingTemplateTemplates) {
+            turn.push_back({&v, 1});
+        }
+        return turn;
+    };
+    return WriteTown(contentFolder, dataFolder, everyVariant, LARGE_TOWN_BUILDINGS, 0.0, error);
+}
+
+bool WriteFacilityTown(const std::string& contentFolder, const std::string& dataFolder, double secondsAway,
+                       std::string& error) {
+    auto facilities = [](const SO_BuildingStaticDatas& catalogue) {
+        std::vector<TownVariant> earning;
+        const MapBuildingTemplateData* house = nullptr;
+        for (const MapBuildingTemplateData& v : catalogue.BuildingTemplateTemplates) {
+            if (!v.VariantID || v.VariantID->ID == "TownHall") {
+                continue;
+            }
+            if (v.VariantID->ID == "ResidentHouse") {
+                house = &v;
+            } else if (const SO_BuildingDataPerLevel* first =
+                           catalogue.GetBuildingLevelDataByID(v.VariantID->ID, 1);
+                       first && first->IdleIncomeData.IsIdleIncomeActive) {
+                earning.push_back({&v, 1});
+            }
+        }
+        // The whole town in order, so that the turn never ends between a facility and its cottage.
+        std::vector<TownVariant> turn;
+        for (int i = 0; i < FACILITY_TOWN_FACILITIES && house && !earning.empty(); ++i) {
+            turn.push_back(earning[std::size_t(i) % earning.size()]);
+            if (i % FACILITIES_PER_COTTAGE == FACILITIES_PER_COTTAGE - 1) {
+                turn.push_back({house, 3});
+            }
+        }
+        return turn;
+    };
+    const int buildings = FACILITY_TOWN_FACILITIES + FACILITY_TOWN_FACILITIES / FACILITIES_PER_COTTAGE;
+    return WriteTown(contentFolder, dataFolder, facilities, buildings, secondsAway, error);
 }
 
 }  // namespace MirewickBench

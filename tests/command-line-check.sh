@@ -47,6 +47,8 @@ refused "Option window expects WIDTHxHEIGHT" --window 10x10
 refused "Option worker-threads expects auto or a count" --worker-threads 999
 refused "Option time-url expects an http:// or https:// address" --time-url brindlepot.com
 refused "Option --seconds needs a value" --seconds
+refused "Option ads-game-id-android expects a game identifier of 7 digits" --ads-game-id-android 12345
+refused "Option ads-service expects normal, skip, fail-init, fail-load or fail-show" --ads-service sometimes
 
 # A headless script's screenshot lines draw offscreen, with or without --screenshot.
 printf 'wait 0.5\nscreenshot %s/town.png\nquit\n' "$work" >"$work/shot.script"

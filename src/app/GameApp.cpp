@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -9,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsAssembly.h"
+#include "ads/WatchingAdsPrompt.h"
 #include "app/ContentCheck.h"
 #include "app/EconomySummary.h"
 #include "app/GameContent.h"
@@ -16,7 +19,6 @@
 #include "core/AssemblyContext.h"
 #include "core/BackKeyStack.h"
 #include "core/CoreAssembly.h"
-#include "core/SO_ID.h"
 #include "core/SceneSetup.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
@@ -51,6 +53,7 @@
 #include "time/RuntimeTimerController.h"
 #include "time/TimeAssembly.h"
 #include "tutorial/TutorialAssembly.h"
+#include "ui/SettingManager.h"
 #include "ui/UiAssembly.h"
 #include "ui/WarningPrompt.h"
 #include "world/WorldAssembly.h"
@@ -146,7 +149,8 @@ bool GameApp::Start() {
         }
     }
 
-    // Sound: synthesised clips, silent when there is no device (headless runs, CI).
+    // Sound: synthesised clips, silent when there is no device (headless runs, CI). The audio
+    // manager plays them.
     _audio = std::make_unique<Engine::AudioSystem>(Engine::AudioSystem::OpenDevice(!_settings.headless));
     Engine::AudioSynth::AddAll(_audio->Clips());
     _scene->SetService<Engine::AudioSystem>(_audio.get());
@@ -159,6 +163,8 @@ bool GameApp::Start() {
         _timer = &_assembled.Require<World::RuntimeTimerController>();
         _playerData = &_assembled.Require<PlayerDataManager>();
         _dailyRewards = _assembled.Find<DailyRewardManager>();
+        _watchingAds = _assembled.Find<WatchingAdsPrompt>();
+        _settingManager = _assembled.Find<SettingManager>();
     } catch (const std::logic_error& e) {
         Engine::Log::Error(std::string("The game's scene cannot be assembled: ") + e.what());
         return false;
@@ -188,20 +194,6 @@ bool GameApp::Start() {
     Engine::AppWindow* window = _window.get();
     Engine::Scene* scene = _scene.get();
     _scene->SetDrawHook([window, scene] { window->Present(*scene); });
-    // Every sound request names a synthesised clip by its ID.
-    Engine::AudioSystem* audio = _audio.get();
-    _soundEffects = StaticEventsManager::PlaySoundEffect.Subscribe([audio](const SO_ID* sound) {
-        if (sound) {
-            audio->PlayById(sound->ID);
-        }
-    });
-    // The pond's morning tune plays once the town is on screen.
-    _music = StaticEventsManager::OnGameReady.Subscribe([audio] {
-        if (const Engine::AudioClip* tune = audio->Clips().Find(Engine::AudioSynth::MUSIC_MORNING_POND)) {
-            audio->Play(*tune, Engine::AudioMixer::MUSIC_GROUP, 1.0f,
-                        true);  // mixed to the effects' loudness
-        }
-    });
     return true;
 }
 
@@ -229,9 +221,11 @@ void GameApp::BuildScene() {
     ShopAssembly::BuildShop(ctx);
     PersistenceAssembly::BuildBackpack(ctx);
     RewardsAssembly::BuildDailyReward(ctx);
+    UiAssembly::BuildAudioAndSettings(ctx);
     PondsAssembly::BuildLandscapingPanel(ctx);
     UiAssembly::BuildNamingAndWarning(ctx);
     ShopAssembly::BuildSkipTimePrompt(ctx);
+    AdsAssembly::BuildRewardedAds(ctx);
     WorldAssembly::BuildConstructionPanel(ctx);
     BuildingsAssembly::BuildObjectInfoPanel(ctx);
     WorldAssembly::BuildExpandMapPrompt(ctx);
@@ -375,10 +369,18 @@ std::string GameApp::SummaryJson() const {
     EconomySummary::Add(j, _playerData);
     j["warningDontShowToday"] =
         StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
+    if (_settingManager) {
+        // The volumes as kept, to a thousandth: the slider's float reads 0.25, not 0.2500001.
+        const auto kept = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };
+        j["bgmVolume"] = kept(_settingManager->Settings().BgmVolume);
+        j["sfxVolume"] = kept(_settingManager->Settings().SfxVolume);
+    }
     if (_dailyRewards && _dailyRewards->IsSetupDone()) {
         j["dailyRewardCounter"] = _dailyRewards->Data().dailyRewardCounter;
         j["dailyRewardOpen"] = _dailyRewards->IsRewardOpen();
     }
+    // The pause after a watched ad, while another cannot be watched.
+    j["adPauseSecondsLeft"] = _watchingAds ? _watchingAds->CooldownSecondsLeft() : 0;
     return j.dump();
 }
 

@@ -24,6 +24,8 @@ class UiTextEngine;
 class WorkerPool;
 }  // namespace Engine
 
+class WatchingAdsPrompt;
+
 namespace Mirewick::World {
 class SceneSetup;
 class RuntimeTimerController;
@@ -35,6 +37,7 @@ class BackKeyStack;
 class ContentDatabase;
 class DailyRewardManager;
 class PlayerDataManager;
+class SettingManager;
 
 /// Opens the window and the engine's services, has every subsystem assemble its part of the one
 /// game scene, and runs it, in a window or headless.
@@ -90,8 +93,6 @@ private:
     std::unique_ptr<Engine::UiTextEngine> _textEngine;
     std::unique_ptr<Engine::UiPainter> _painter;
     std::unique_ptr<Engine::AudioSystem> _audio;
-    Engine::Subscription _soundEffects;
-    Engine::Subscription _music;
     std::unique_ptr<Engine::MainThreadQueue> _mainThread;
     std::unique_ptr<Engine::WorkerPool> _workers;
     /// What the back key closes; outlives the scene whose panels join it.
@@ -108,6 +109,8 @@ private:
     World::RuntimeTimerController* _timer = nullptr;
     PlayerDataManager* _playerData = nullptr;
     DailyRewardManager* _dailyRewards = nullptr;
+    WatchingAdsPrompt* _watchingAds = nullptr;
+    SettingManager* _settingManager = nullptr;
     bool _quit = false;
     int _exitCode = 0;
 };

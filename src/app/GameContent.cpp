@@ -1,5 +1,7 @@
 #include "app/GameContent.h"
 
+#include "ads/AdsContentSection.h"
+
 #include "buildings/BuildingsContentSection.h"
 #include "buildings/DecorationsContentSection.h"
 #include "frogs/FrogsContentSection.h"
@@ -9,6 +11,7 @@
 #include "shop/ShopContentSection.h"
 #include "tutorial/DialoguesContentSection.h"
 #include "tutorial/TutorialsContentSection.h"
+#include "ui/AudioContentSection.h"
 #include "world/ExpansionContentSection.h"
 
 namespace Mirewick {
@@ -25,6 +28,8 @@ ContentDatabase::Sections GameContent::Sections() {
     sections.push_back(std::make_unique<FrogsContentSection>());
     sections.push_back(std::make_unique<DailyRewardsContentSection>());
     sections.push_back(std::make_unique<DialoguesContentSection>());
+    sections.push_back(std::make_unique<AdsContentSection>());
+    sections.push_back(std::make_unique<AudioContentSection>());
     return sections;
 }
 

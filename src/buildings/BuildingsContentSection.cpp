@@ -140,7 +140,8 @@ void BuildingsContentSection::LoadVariant(const ContentNode& entry, ContentLoadC
             }
             MapBuildingTemplateData::AudienceData audience;
             audience.LevelBuilding = seats.Int("LevelBuilding").value_or(0);
-            audience.FrogSprites = BuildingContentReaders::ReadVisitorTemplates(seats, "FrogSprites", context);
+            audience.FrogSprites =
+                BuildingContentReaders::ReadVisitorTemplates(seats, "FrogSprites", context);
             seats.RejectUnknownFields();
             buildingTemplate.Audience.push_back(std::move(audience));
         }
@@ -317,6 +318,10 @@ std::unique_ptr<SO_BuildingUniqueFunctionData> BuildingsContentSection::LoadEffe
                 terms.MaxDepositPebbles = entry.Int("MaxDepositPebbles").value_or(1);
                 if (terms.ClaimLongDay < 1) {
                     entry.Field("ClaimLongDay").Error("a deposit runs at least 1 day");
+                } else if (terms.ClaimLongDay > BankDepositData::MAX_CLAIM_DAYS) {
+                    entry.Field("ClaimLongDay")
+                        .Error("a deposit runs at most " + std::to_string(BankDepositData::MAX_CLAIM_DAYS) +
+                               " days, not " + std::to_string(terms.ClaimLongDay));
                 }
                 if (terms.ProfitPercent < 0.0f) {
                     entry.Field("ProfitPercent").Error("profit must not be negative");
@@ -343,6 +348,10 @@ std::unique_ptr<SO_BuildingUniqueFunctionData> BuildingsContentSection::LoadEffe
                 trade.RefreshCooldownInHours = entry.Int("RefreshCooldownInHours").value_or(1);
                 if (trade.RefreshCooldownInHours < 1) {
                     entry.Field("RefreshCooldownInHours").Error("the offer lasts at least 1 hour");
+                } else if (trade.RefreshCooldownInHours > FoodcartData::MAX_REFRESH_HOURS) {
+                    entry.Field("RefreshCooldownInHours")
+                        .Error("the offer lasts at most " + std::to_string(FoodcartData::MAX_REFRESH_HOURS) +
+                               " hours, not " + std::to_string(trade.RefreshCooldownInHours));
                 }
                 ContentNode offersField = entry.Field("ItemData");
                 std::vector<ContentNode> offers = entry.Array("ItemData");

@@ -49,6 +49,8 @@ public:
     bool CheckPicture(const ContentNode& at, const std::string& path);
     /// Reads an optional sound ID from field `key`: null when absent.
     const SO_ID* Sound(const ContentNode& parent, const std::string& key);
+    /// Every sound the content has named so far, by ID.
+    const SoundTable& Sounds() const { return _sounds; }
 
 private:
     std::string _assetsDir;

@@ -95,8 +95,9 @@ public:
     static inline Engine::EventList<MapBuilding*> OnBuildingIncome;
     /// Mixer parameter, volume.
     static inline Engine::EventList<const std::string&, float> OnVolumeSetting;
-    /// Called when the ad was watched.
-    static inline Engine::EventList<Callback> OpenWatchingAdsPrompt;
+    /// The reward, run when the ad was watched (or a ticket spent), and whether it is still worth
+    /// having: the wait it shortens may end while the prompt is open. An empty query means always.
+    static inline Engine::EventList<Callback, std::function<bool()>> OpenWatchingAdsPrompt;
 
     static inline Engine::CallbackList<> OnGameReady;
     /// Show (true) or hide the connection prompt.

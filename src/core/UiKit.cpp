@@ -159,7 +159,7 @@ Engine::UiButton& UiKit::PromptCloseButton(const Prompt& prompt, const std::stri
     return close;
 }
 
-Engine::UiSlider& UiKit::ProgressBar(Engine::SceneObject& object, const Engine::UiLayout& layout) {
+Engine::UiSlider& UiKit::Slider(Engine::SceneObject& object, const Engine::UiLayout& layout) {
     auto& slider = object.AddComponent<Engine::UiSlider>(layout);
     Engine::Sprite track("ui/progress_bar_back.svg", {256, 32});
     track.borders = {16, 16, 0, 0};
@@ -167,7 +167,14 @@ Engine::UiSlider& UiKit::ProgressBar(Engine::SceneObject& object, const Engine::
     fill.borders = {16, 16, 0, 0};
     slider.SetTrackSprite(track);
     slider.SetFillSprite(fill);
-    // The pictures carry their own colours; a bar that only shows progress has no handle to drag.
+    // The pictures carry their own colours.
+    slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::White());
+    return slider;
+}
+
+Engine::UiSlider& UiKit::ProgressBar(Engine::SceneObject& object, const Engine::UiLayout& layout) {
+    auto& slider = Slider(object, layout);
+    // A bar that only shows progress has no handle to drag.
     slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
     slider.SetHandleSize({0.0f, 0.0f});
     slider.SetInteractable(false);

@@ -88,6 +88,9 @@ public:
         std::function<std::function<void()>(Engine::SceneObject& panel)> attach;
     };
 
+    /// A slider in the bars' look, filled from the left, added to `object`; its handle is set by
+    /// the caller.
+    static Engine::UiSlider& Slider(Engine::SceneObject& object, const Engine::UiLayout& layout);
     /// A bar that only shows progress (a construction or a visit), filled from the left, added to
     /// `object`.
     static Engine::UiSlider& ProgressBar(Engine::SceneObject& object, const Engine::UiLayout& layout);

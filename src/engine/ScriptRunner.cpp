@@ -59,6 +59,15 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(a, b - a + 1));
 }
 
+std::string Seconds(float seconds) {
+    std::ostringstream out;
+    out << seconds << (seconds == 1.0f ? " second" : " seconds");
+    return out.str();
+}
+
+/// Time between the taps of `tap-until`: long enough for what a tap opens to show.
+constexpr double RETAP_SECONDS = 0.5;
+
 /// The first object of that name, depth first in scene order, that is active in the hierarchy.
 SceneObject* FindActiveIn(SceneObject& o, const std::string& name) {
     if (!o.IsActiveSelf()) {
@@ -84,7 +93,7 @@ SceneObject* FindActive(const Scene& scene, const std::string& name) {
     return nullptr;
 }
 
-/// How each command is written: its name, the numbers it takes, whether a name comes first.
+/// How each command is written: its name and the numbers it takes.
 struct Syntax {
     const char* word;
     ScriptRunner::Command::Kind kind;
@@ -98,14 +107,16 @@ constexpr Syntax SYNTAX[] = {
     {"tap-widget", ScriptRunner::Command::Kind::TapWidget, 0, "tap-widget NAME"},
     {"tap-object", ScriptRunner::Command::Kind::TapObject, 0, "tap-object NAME"},
     {"drag", ScriptRunner::Command::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"drag-widget", ScriptRunner::Command::Kind::DragWidget, 5, "drag-widget NAME FX1 FY1 FX2 FY2 SECONDS"},
     {"hold", ScriptRunner::Command::Kind::Hold, 3, "hold X Y SECONDS"},
-    {"hold-widget", ScriptRunner::Command::Kind::HoldWidget, 0, "hold-widget NAME SECONDS"},
+    {"hold-widget", ScriptRunner::Command::Kind::HoldWidget, 1, "hold-widget NAME SECONDS"},
     {"wheel", ScriptRunner::Command::Kind::Wheel, 1, "wheel DY [X Y]"},
     {"key", ScriptRunner::Command::Kind::KeyBack, 0, "key back|enter|backspace"},
     {"type", ScriptRunner::Command::Kind::Type, 0, "type TEXT"},
     {"screenshot", ScriptRunner::Command::Kind::Screenshot, 0, "screenshot FILE"},
     {"expect-widget", ScriptRunner::Command::Kind::ExpectWidget, 0, "expect-widget NAME visible|hidden"},
-    {"wait-widget", ScriptRunner::Command::Kind::WaitWidget, 0, "wait-widget NAME visible|hidden [SECONDS]"},
+    {"wait-for", ScriptRunner::Command::Kind::WaitFor, 1, "wait-for NAME visible|hidden SECONDS"},
+    {"tap-until", ScriptRunner::Command::Kind::TapUntil, 3, "tap-until X Y NAME SECONDS"},
     {"expect-layout", ScriptRunner::Command::Kind::ExpectLayout, 0, "expect-layout NAME"},
     {"raise", ScriptRunner::Command::Kind::Raise, 0, "raise NAME"},
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
@@ -164,7 +175,6 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
         c.line = lineNumber;
         c.text = line;
         const std::string usage = where + "expected '" + syntax->usage + "'";
-        bool numbersFollow = true;
         switch (c.kind) {
             case Command::Kind::TapWidget:
             case Command::Kind::TapObject:
@@ -175,48 +185,23 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                     return usage;
                 }
                 c.name = tokens[1];
-                numbersFollow = false;
                 break;
-            case Command::Kind::HoldWidget: {
-                if (tokens.size() != 3) {
-                    return usage;
-                }
-                c.name = tokens[1];
-                const std::optional<float> seconds = Number(tokens[2]);
-                if (!seconds) {
-                    return where + "'" + tokens[2] + "' is not a number (" + syntax->usage + ")";
-                }
-                c.numbers.push_back(*seconds);
-                numbersFollow = false;
-                break;
-            }
-            case Command::Kind::WaitWidget: {
-                if ((tokens.size() != 3 && tokens.size() != 4) ||
-                    (tokens[2] != "visible" && tokens[2] != "hidden")) {
-                    return usage;
-                }
-                c.name = tokens[1];
-                c.expectVisible = tokens[2] == "visible";
-                const std::optional<float> seconds =
-                    tokens.size() == 4 ? Number(tokens[3])
-                                       : std::optional<float>(Command::DEFAULT_WAIT_SECONDS);
-                if (!seconds) {
-                    return where + "'" + tokens[3] + "' is not a number (" + syntax->usage + ")";
-                }
-                if (*seconds < 0.0f) {
-                    return where + "a duration cannot be negative";
-                }
-                c.numbers.push_back(*seconds);
-                numbersFollow = false;
-                break;
-            }
             case Command::Kind::ExpectWidget:
-                if (tokens.size() != 3 || (tokens[2] != "visible" && tokens[2] != "hidden")) {
+            case Command::Kind::WaitFor: {
+                // NAME visible|hidden, and how long to wait for it.
+                const std::size_t count = c.kind == Command::Kind::WaitFor ? 4 : 3;
+                if (tokens.size() != count || (tokens[2] != "visible" && tokens[2] != "hidden")) {
                     return usage;
                 }
                 c.name = tokens[1];
                 c.expectVisible = tokens[2] == "visible";
-                numbersFollow = false;
+                break;
+            }
+            case Command::Kind::TapUntil:
+                if (tokens.size() != 5) {
+                    return usage;
+                }
+                c.name = tokens[3];
                 break;
             case Command::Kind::KeyBack:
                 if (tokens.size() != 2 ||
@@ -224,7 +209,6 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                     return usage;
                 }
                 c.name = tokens[1];
-                numbersFollow = false;
                 break;
             case Command::Kind::Type: {
                 // Everything after the word, spaces inside kept as written.
@@ -234,9 +218,15 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                     return usage;
                 }
                 c.name = rest.substr(first);
-                numbersFollow = false;
                 break;
             }
+            case Command::Kind::DragWidget:
+            case Command::Kind::HoldWidget:
+                if (tokens.size() != std::size_t(syntax->numbers) + 2) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                break;
             case Command::Kind::Wheel:
                 if (tokens.size() != 2 && tokens.size() != 4) {
                     return usage;
@@ -248,8 +238,19 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 }
                 break;
         }
-        if (numbersFollow) {
+        const bool namesOnly = c.kind == Command::Kind::TapWidget || c.kind == Command::Kind::TapObject ||
+                               c.kind == Command::Kind::Screenshot || c.kind == Command::Kind::ExpectWidget ||
+                               c.kind == Command::Kind::KeyBack || c.kind == Command::Kind::Type ||
+                               c.kind == Command::Kind::ExpectLayout || c.kind == Command::Kind::Raise;
+        if (!namesOnly) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
+                const bool isName =
+                    (c.kind == Command::Kind::WaitFor && i <= 2) ||
+                    (c.kind == Command::Kind::TapUntil && i == 3) ||
+                    ((c.kind == Command::Kind::DragWidget || c.kind == Command::Kind::HoldWidget) && i == 1);
+                if (isName) {
+                    continue;
+                }
                 const std::optional<float> v = Number(tokens[i]);
                 if (!v) {
                     return where + "'" + tokens[i] + "' is not a number (" + syntax->usage + ")";
@@ -258,7 +259,9 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
             }
         }
         const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag ||
-                           c.kind == Command::Kind::Hold || c.kind == Command::Kind::HoldWidget;
+                           c.kind == Command::Kind::DragWidget || c.kind == Command::Kind::Hold ||
+                           c.kind == Command::Kind::HoldWidget || c.kind == Command::Kind::WaitFor ||
+                           c.kind == Command::Kind::TapUntil;
         if (timed && c.numbers.back() < 0.0f) {
             return where + "a duration cannot be negative";
         }
@@ -297,63 +300,27 @@ Vec2 ScriptRunner::ToScreen(UiSystem* ui, float x, float y) const {
     return ui ? ui->ReferenceToScreen({x, y}) : Vec2{x, y};
 }
 
-void ScriptRunner::Step(Scene& scene, float dt) {
-    if (_finished) {
-        return;
-    }
-    Input* input = scene.Service<Input>();
-    if (!input) {
-        _finished = true;
-        _exitCode = EXIT_FAILED;
-        _message = _source + ": the scene has no input to play the script into";
-        Log::Error(_message);
-        return;
-    }
-    UiSystem* ui = scene.Service<UiSystem>();
-    while (!_finished) {
-        if (_next >= _commands.size()) {
-            Finish(_source + ": script done");
-            return;
-        }
-        if (!Run(_commands[_next], *input, ui, scene, dt)) {
-            return;  // the command goes on next frame
-        }
-        if (_finished) {
-            return;
-        }
-        ++_next;
-        _phase = 0;
-        _elapsed = 0.0;
-    }
-}
-
-std::optional<Vec2> ScriptRunner::WidgetCentre(const Command& c, UiSystem* ui) {
+UiWidget* ScriptRunner::VisibleWidget(const Command& c, UiSystem* ui) {
     if (!ui) {
         Fail(c, "there is no interface in this scene");
-        return std::nullopt;
+        return nullptr;
     }
     UiWidget* w = ui->Find(c.name);
     if (!w) {
         Fail(c, "no widget of that name");
-        return std::nullopt;
+        return nullptr;
     }
     if (!w->IsVisible()) {
         Fail(c, "the widget is hidden");
-        return std::nullopt;
+        return nullptr;
     }
     ui->Layout();
-    const Rect r = w->ScreenRect();
-    return Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    return w;
 }
 
 bool ScriptRunner::CheckLayout(const Command& c, UiSystem* ui, float dt) {
-    UiWidget* w = ui ? ui->Find(c.name) : nullptr;
+    UiWidget* w = VisibleWidget(c, ui);
     if (!w) {
-        Fail(c, "no widget of that name");
-        return true;
-    }
-    if (!w->IsVisible()) {
-        Fail(c, "the widget is hidden");
         return true;
     }
     // A panel is read once it has opened.
@@ -377,7 +344,45 @@ bool ScriptRunner::CheckLayout(const Command& c, UiSystem* ui, float dt) {
     return true;
 }
 
-bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, Scene& scene, float dt) {
+void ScriptRunner::Step(Scene& scene, float dt) {
+    if (_finished) {
+        return;
+    }
+    Input* input = scene.Service<Input>();
+    if (!input) {
+        _finished = true;
+        _exitCode = EXIT_FAILED;
+        _message = _source + ": the scene has no input to play the script into";
+        Log::Error(_message);
+        return;
+    }
+    UiSystem* ui = scene.Service<UiSystem>();
+    while (!_finished) {
+        if (_next >= _commands.size()) {
+            Finish(_source + ": script done");
+            return;
+        }
+        if (!Run(_commands[_next], scene, *input, ui, dt)) {
+            return;  // the command goes on next frame
+        }
+        if (_finished) {
+            return;
+        }
+        ++_next;
+        _phase = 0;
+        _elapsed = 0.0;
+    }
+}
+
+bool ScriptRunner::IsShown(Scene& scene, UiSystem* ui, const std::string& name) {
+    if (UiWidget* w = ui ? ui->Find(name) : nullptr) {
+        return w->IsVisible();
+    }
+    const SceneObject* o = scene.Find(name);
+    return o && o->IsActiveInHierarchy();
+}
+
+bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, float dt) {
     using Kind = Command::Kind;
     constexpr int pointer = Input::MOUSE_POINTER_ID;
     switch (c.kind) {
@@ -407,11 +412,12 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, Scene& scene, flo
                     }
                     _from = camera->WorldToScreen(target->WorldPosition().XY());
                 } else if (c.kind == Kind::TapWidget) {
-                    const std::optional<Vec2> centre = WidgetCentre(c, ui);
-                    if (!centre) {
+                    UiWidget* w = VisibleWidget(c, ui);
+                    if (!w) {
                         return true;
                     }
-                    _from = *centre;
+                    const Rect r = w->ScreenRect();
+                    _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
                 } else {
                     _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
                 }
@@ -427,9 +433,20 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, Scene& scene, flo
             return true;
 
         case Kind::Drag:
+        case Kind::DragWidget:
             if (_phase == 0) {
-                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
-                _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                if (c.kind == Kind::DragWidget) {
+                    UiWidget* w = VisibleWidget(c, ui);
+                    if (!w) {
+                        return true;
+                    }
+                    const Rect r = w->ScreenRect();
+                    _from = {r.x + r.w * c.numbers[0], r.y + r.h * c.numbers[1]};
+                    _to = {r.x + r.w * c.numbers[2], r.y + r.h * c.numbers[3]};
+                } else {
+                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                    _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                }
                 input.PointerDown(pointer, _from);
                 _phase = 1;
                 return false;
@@ -455,11 +472,12 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, Scene& scene, flo
         case Kind::HoldWidget:
             if (_phase == 0) {
                 if (c.kind == Kind::HoldWidget) {
-                    const std::optional<Vec2> centre = WidgetCentre(c, ui);
-                    if (!centre) {
+                    UiWidget* w = VisibleWidget(c, ui);
+                    if (!w) {
                         return true;
                     }
-                    _from = *centre;
+                    const Rect r = w->ScreenRect();
+                    _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
                 } else {
                     _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
                 }
@@ -522,19 +540,52 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, Scene& scene, flo
             }
             return true;
 
-        case Kind::WaitWidget: {
+        case Kind::ExpectWidget: {
             UiWidget* w = ui ? ui->Find(c.name) : nullptr;
-            if (w && w->IsVisible() == c.expectVisible) {
+            if (!w) {
+                Fail(c, "no widget of that name");
+            } else if (w->IsVisible() != c.expectVisible) {
+                Fail(c, w->IsVisible() ? "the widget is visible" : "the widget is hidden");
+            }
+            return true;
+        }
+
+        case Kind::WaitFor: {
+            if (IsShown(scene, ui, c.name) == c.expectVisible) {
                 return true;
             }
             if (_elapsed >= c.numbers[0]) {
-                Fail(c, !w ? "no widget of that name"
-                           : (w->IsVisible() ? "the widget is still visible" : "the widget is still hidden"));
+                Fail(c, std::string(c.expectVisible ? "still hidden" : "still visible") + " after " +
+                            Seconds(c.numbers[0]));
                 return true;
             }
             _elapsed += dt;
             return false;
         }
+
+        case Kind::TapUntil:
+            // Phase 0 presses, 1 releases, 2 waits for what the tap does before looking.
+            if (_phase == 0) {
+                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                input.PointerDown(pointer, _from);
+                _phase = 1;
+            } else if (_phase == 1) {
+                input.PointerUp(pointer, _from);
+                _phase = 2;
+                _sinceTap = 0.0;
+            } else if (IsShown(scene, ui, c.name)) {
+                return true;
+            } else if (_elapsed >= c.numbers[2]) {
+                Fail(c, "still hidden after " + Seconds(c.numbers[2]));
+                return true;
+            } else if (_sinceTap >= RETAP_SECONDS) {
+                _phase = 0;
+                return Run(c, scene, input, ui, dt);
+            } else {
+                _sinceTap += dt;
+            }
+            _elapsed += dt;
+            return false;
 
         case Kind::ExpectLayout:
             return CheckLayout(c, ui, dt);
@@ -546,16 +597,6 @@ bool ScriptRunner::Run(Command& c, Input& input, UiSystem* ui, Scene& scene, flo
                 Fail(c, *refusal);
             }
             return true;
-
-        case Kind::ExpectWidget: {
-            UiWidget* w = ui ? ui->Find(c.name) : nullptr;
-            if (!w) {
-                Fail(c, "no widget of that name");
-            } else if (w->IsVisible() != c.expectVisible) {
-                Fail(c, w->IsVisible() ? "the widget is visible" : "the widget is hidden");
-            }
-            return true;
-        }
 
         case Kind::Quit:
             Finish(_source + ":" + std::to_string(c.line) + ": quit");

@@ -13,6 +13,7 @@ namespace Engine {
 class Input;
 class Scene;
 class UiSystem;
+class UiWidget;
 
 /// Plays an input script: the player's taps, drags and keys as lines of text, fed into the
 /// scene's `Input` frame by frame, so that the same script runs headless and in a window.
@@ -25,6 +26,10 @@ class UiSystem;
 ///     tap-widget NAME               tap the centre of a visible widget
 ///     tap-object NAME               tap where an active scene object of the world is on screen
 ///     drag X1 Y1 X2 Y2 SECONDS      press, move steadily, release
+///     drag-widget NAME FX1 FY1 FX2 FY2 SECONDS
+///                                   the same within a visible widget, at fractions of its
+///                                   rectangle (0 0 its top-left, 1 1 its bottom-right): a slider
+///                                   set to a value wherever the layout puts it
 ///     hold X Y SECONDS              press, keep still, release
 ///     hold-widget NAME SECONDS      the same on the centre of a visible widget
 ///     wheel DY [X Y]                turn the mouse wheel (over X Y if given)
@@ -32,20 +37,30 @@ class UiSystem;
 ///     type TEXT                     type the rest of the line into the focused text field
 ///     screenshot FILE               a picture of the current frame
 ///     expect-widget NAME visible|hidden
-///     wait-widget NAME visible|hidden [SECONDS]
-///                                   let game time pass until the widget is so (10 s at most)
+///     wait-for NAME visible|hidden SECONDS
+///                                   let game time pass until NAME is so, at most SECONDS
+///     tap-until X Y NAME SECONDS    tap, and again every half second, until NAME is visible
 ///     expect-layout NAME            the widget's tree, once at rest, reads well at this window
 ///                                   size (see `UiLayoutCheck`)
 ///     raise NAME                    have the game raise one of the prompts it shows by itself
 ///                                   (a lost connection, a failed save), as the app names them
 ///     quit                          end the script (and the run) here
 ///
-/// A `tap-widget` on a hidden or missing widget, a failed `expect-widget`, `wait-widget` or
-/// `expect-layout`, or a screenshot that cannot be written stops the script with a message
-/// naming the file, line and command, and a non-zero exit code; a failed `expect-layout` lists
-/// every problem with the window size. Commands that check or record run at once (waiting ones
-/// as soon as what they wait for holds); commands that move the pointer or press keys take their
-/// own frames, so no two of them share a frame.
+/// `wait-for` and `tap-until` look for a widget of that name, else the first scene object of
+/// that name (visible when it is active in the scene); one that does not exist yet is hidden.
+/// They are for what the game decides on its own clock (a bubble that shows when frogs have
+/// paid, a panel a tap opens only once the bubble was collected), so a script does not guess
+/// how many seconds that takes on a busy machine.
+///
+/// `tap-object` aims at the object's position through the active camera, so the same line taps a
+/// building at any window size.
+///
+/// A `tap-widget` or `drag-widget` on a hidden or missing widget, a failed `expect-widget` or
+/// `expect-layout`, a `wait-for` or `tap-until` whose time ran out or a screenshot that cannot be
+/// written stops the script with a message naming the file, line and command, and a non-zero exit
+/// code; a failed `expect-layout` lists every problem with the window size. Commands that check or record run
+/// at once; commands that move the pointer or press keys take their own frames, so no two of them share a
+/// frame.
 class ScriptRunner {
 public:
     static constexpr int EXIT_OK = 0;
@@ -58,6 +73,7 @@ public:
             TapWidget,
             TapObject,
             Drag,
+            DragWidget,
             Hold,
             HoldWidget,
             Wheel,
@@ -65,13 +81,12 @@ public:
             Type,
             Screenshot,
             ExpectWidget,
-            WaitWidget,
+            WaitFor,
+            TapUntil,
             ExpectLayout,
             Raise,
             Quit
         };
-        /// Game seconds `wait-widget` waits at most when the line does not say.
-        static constexpr float DEFAULT_WAIT_SECONDS = 10.0f;
         /// Game seconds `expect-layout` waits for an opening animation to end.
         static constexpr float SETTLE_SECONDS = 5.0f;
         Kind kind = Kind::Wait;
@@ -119,14 +134,16 @@ public:
 private:
     /// Runs the current command for this frame; true when it is done and the next may start
     /// in the same frame.
-    bool Run(Command& c, Input& input, UiSystem* ui, Scene& scene, float dt);
-    /// `expect-layout`: true once checked (or failed).
-    bool CheckLayout(const Command& c, UiSystem* ui, float dt);
-    /// The screen centre of a visible widget, or none after failing the command.
-    std::optional<Vec2> WidgetCentre(const Command& c, UiSystem* ui);
+    bool Run(Command& c, Scene& scene, Input& input, UiSystem* ui, float dt);
     void Fail(const Command& c, const std::string& reason);
+    /// Whether the widget or scene object `name` is visible (false when there is none).
+    static bool IsShown(Scene& scene, UiSystem* ui, const std::string& name);
     void Finish(const std::string& message);
     Vec2 ToScreen(UiSystem* ui, float x, float y) const;
+    /// The visible widget a command names, laid out; null after failing the command.
+    UiWidget* VisibleWidget(const Command& c, UiSystem* ui);
+    /// `expect-layout`: true once checked (or failed).
+    bool CheckLayout(const Command& c, UiSystem* ui, float dt);
 
     std::vector<Command> _commands;
     std::string _source = "script";
@@ -136,6 +153,7 @@ private:
     // State of the command in progress.
     int _phase = 0;
     double _elapsed = 0.0;
+    double _sinceTap = 0.0;
     Vec2 _from{};
     Vec2 _to{};
     bool _finished = false;

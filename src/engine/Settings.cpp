@@ -38,6 +38,13 @@ const OptionHelp kOptions[] = {
      "threads for background work (default auto: one per processor but one; 0 runs it on the main thread)"},
     {"check-content", "", "validate the content folder and exit"},
     {"skip-tutorial", "", "start a new game with the first-time tutorial done"},
+    {"ads-game-id-android", "ID", "rewarded-ad game identifier on Android: 7 digits, empty for no ads"},
+    {"ads-game-id-ios", "ID", "rewarded-ad game identifier on iOS: 7 digits, empty for no ads"},
+    {"ads-placement-android", "ID", "rewarded-ad placement on Android (default Rewarded_Android)"},
+    {"ads-placement-ios", "ID", "rewarded-ad placement on iOS (default Rewarded_iOS)"},
+    {"ads-test-mode", "", "start the ad service in test mode"},
+    {"ads-service", "MODE",
+     "how the desktop ad service answers: normal, skip, fail-init, fail-load or fail-show"},
     {"config", "FILE", "read settings from FILE"},
     {"verbose", "", "log debug messages to the console"},
 };
@@ -70,6 +77,17 @@ std::optional<bool> ParseBool(const std::string& v) {
         return false;
     }
     return std::nullopt;
+}
+
+bool IsAdsGameId(const std::string& v) {
+    return v.empty() || (v.size() == 7 && std::all_of(v.begin(), v.end(),
+                                                      [](unsigned char c) { return std::isdigit(c) != 0; }));
+}
+
+bool IsAdsPlacement(const std::string& v) {
+    return !v.empty() && v.size() <= 64 && std::all_of(v.begin(), v.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '_' || c == '-';
+    });
 }
 
 std::string EnvName(const std::string& key) {
@@ -146,6 +164,27 @@ std::optional<std::string> Settings::Set(const std::string& key, const std::stri
         return flag(verbose);
     } else if (key == "skip-tutorial") {
         return flag(skipTutorial);
+    } else if (key == "ads-game-id-android" || key == "ads-game-id-ios") {
+        if (!IsAdsGameId(value)) {
+            return "Option " + key + " expects a game identifier of 7 digits, or nothing for no ads, got \"" +
+                   value + "\"";
+        }
+        (key == "ads-game-id-android" ? adsGameIdAndroid : adsGameIdIos) = value;
+    } else if (key == "ads-placement-android" || key == "ads-placement-ios") {
+        if (!IsAdsPlacement(value)) {
+            return "Option " + key +
+                   " expects a placement ID of letters, digits, _ and - (at most 64), got \"" + value + "\"";
+        }
+        (key == "ads-placement-android" ? adsPlacementAndroid : adsPlacementIos) = value;
+    } else if (key == "ads-test-mode") {
+        return flag(adsTestMode);
+    } else if (key == "ads-service") {
+        if (value != "normal" && value != "skip" && value != "fail-init" && value != "fail-load" &&
+            value != "fail-show") {
+            return "Option ads-service expects normal, skip, fail-init, fail-load or fail-show, got \"" +
+                   value + "\"";
+        }
+        adsService = value;
     } else {
         return "unknown option --" + key;
     }

@@ -42,6 +42,20 @@ struct Settings {
     /// Marks the first-time tutorial as done in a new game (for tests of later play).
     bool skipTutorial = false;
 
+    /// The rewarded-ad service's game identifiers per platform: seven decimal digits, or empty
+    /// for no ads there.
+    std::string adsGameIdAndroid = "4471203";
+    std::string adsGameIdIos = "4471202";
+    /// The service's placement IDs of the rewarded ad per platform.
+    std::string adsPlacementAndroid = "Rewarded_Android";
+    std::string adsPlacementIos = "Rewarded_iOS";
+    /// Initialises the ad service in test mode (its ads say so).
+    bool adsTestMode = false;
+    /// How the desktop's own ad service answers, to try every path of the game's ad prompt:
+    /// "normal" (the player watches or closes the clip), "skip" (every show ends skipped),
+    /// "fail-init", "fail-load" or "fail-show".
+    std::string adsService = "normal";
+
     /// Reads the config file, the environment and `args` (without the program name) over the
     /// defaults. Returns an error text for an unknown option or a bad value.
     static std::optional<std::string> Load(Settings& out, const std::vector<std::string>& args);

@@ -1,5 +1,6 @@
 #include "persistence/StaticPlayerBackpack.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/Log.h"
@@ -62,6 +63,41 @@ bool StaticPlayerBackpack::IsValidIncrease(const PlayerItemTransmissionData& ite
     }
     line->Amount += itemIncrease.Amount;
     _backpackData->SaveData(line->ItemData->Item_ID);
+    return true;
+}
+
+bool StaticPlayerBackpack::CanIncrease(const std::vector<PlayerItemTransmissionData>& itemIncreases) {
+    // Lines of one item are summed first: two lines that each fit may not fit together.
+    std::vector<PlayerItemTransmissionData> totals;
+    for (const PlayerItemTransmissionData& request : itemIncreases) {
+        if (AcceptedLine(request) == nullptr) {
+            return false;
+        }
+        auto same = std::find_if(totals.begin(), totals.end(), [&](const PlayerItemTransmissionData& t) {
+            return t.ItemData == request.ItemData;
+        });
+        if (same == totals.end()) {
+            totals.push_back(request);
+        } else if (same->Amount > std::numeric_limits<std::int32_t>::max() - request.Amount) {
+            Engine::Log::Error("Backpack cannot hold " + request.ItemData->Item_ID +
+                               " lines adding up past " +
+                               std::to_string(std::numeric_limits<std::int32_t>::max()));
+            return false;
+        } else {
+            same->Amount += request.Amount;
+        }
+    }
+    return std::all_of(totals.begin(), totals.end(),
+                       [](const PlayerItemTransmissionData& t) { return RoomFor(t) != nullptr; });
+}
+
+bool StaticPlayerBackpack::IsValidIncrease(const std::vector<PlayerItemTransmissionData>& itemIncreases) {
+    if (!CanIncrease(itemIncreases)) {
+        return false;
+    }
+    for (const PlayerItemTransmissionData& request : itemIncreases) {
+        IsValidIncrease(request);  // checked above: every line has room
+    }
     return true;
 }
 

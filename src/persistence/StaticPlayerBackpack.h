@@ -40,6 +40,11 @@ public:
     /// Whether `IsValidIncrease` would take the item, without changing anything (logging why
     /// not); a seller asks this before taking the price.
     static bool CanIncrease(const PlayerItemTransmissionData& itemIncrease);
+    /// Several lines at once, all or nothing: every line is checked (lines of the same item
+    /// together) before any is added.
+    static bool IsValidIncrease(const std::vector<PlayerItemTransmissionData>& itemIncreases);
+    /// Whether that would take every line, without changing anything (logging why not).
+    static bool CanIncrease(const std::vector<PlayerItemTransmissionData>& itemIncreases);
     /// Takes `itemIncrease.Amount` of the item out; false without a message when the backpack holds
     /// fewer.
     static bool IsValidDecrease(const PlayerItemTransmissionData& itemIncrease);

@@ -149,15 +149,16 @@ void DailyRewardManager::StartInteruptAction() {
 }
 
 void DailyRewardManager::SetPanelState(bool state) {
-    if (state && _refs.animationPanel) {
-        _refs.animationPanel();
-    }
     if (const SO_ID* sound = state ? _refs.sfxOnOpenUI : _refs.sfxOnCloseUI) {
         StaticEventsManager::PlaySoundEffect.Invoke(sound);
     }
     StaticEventsManager::OnPanelActiveStateChange.Invoke(state);
     if (_refs.ui != nullptr) {
         _refs.ui->SetActive(state);
+    }
+    // The opening animation runs on the panel's own object, which cannot start it while hidden.
+    if (state && _refs.animationPanel) {
+        _refs.animationPanel();
     }
 }
 

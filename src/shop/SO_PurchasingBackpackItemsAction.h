@@ -13,7 +13,10 @@ class SO_PurchasingBackpackItemsAction : public SO_AbstactItemsPurchasingAction 
 public:
     std::vector<PlayerItemTransmissionData> ItemsPurchased;
 
-    void OnItemPurchasing() const override;
+    /// The backpack has room for every line.
+    bool CanBeGiven() const override;
+    /// Adds every line or, should one not fit, none.
+    bool OnItemPurchasing() const override;
 };
 
 }  // namespace Mirewick

@@ -4,8 +4,9 @@
 
 namespace Mirewick {
 
-void SO_PurchasingPebblesAction::OnItemPurchasing() const {
+bool SO_PurchasingPebblesAction::OnItemPurchasing() const {
     PlayerWallet::PlayerIncome(ItemsPurchased);
+    return true;
 }
 
 }  // namespace Mirewick

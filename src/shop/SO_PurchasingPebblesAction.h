@@ -13,7 +13,7 @@ class SO_PurchasingPebblesAction : public SO_AbstactItemsPurchasingAction {
 public:
     std::vector<PaymentCurrency> ItemsPurchased;
 
-    void OnItemPurchasing() const override;
+    bool OnItemPurchasing() const override;
 };
 
 }  // namespace Mirewick

@@ -5,10 +5,12 @@
 
 namespace Mirewick {
 
-void SO_ShopItem::PurchaseItem() const {
-    if (_purchasingAction) {
-        _purchasingAction->OnItemPurchasing();
-    }
+bool SO_ShopItem::CanBePurchased() const {
+    return !_purchasingAction || _purchasingAction->CanBeGiven();
+}
+
+bool SO_ShopItem::PurchaseItem() const {
+    return !_purchasingAction || _purchasingAction->OnItemPurchasing();
 }
 
 void SO_ShopItem::OnSelectedInShop(IPurchasingController& controller) const {

@@ -24,8 +24,11 @@ public:
 
     /// The price; null for an entry authored without one.
     const SO_PurchaseItemData* GetPurchasingItem() const { return _itemData; }
-    /// Runs the item's effect (the caller has taken the payment).
-    void PurchaseItem() const;
+    /// Whether the item's effect can be given whole now (asked before the payment is taken).
+    bool CanBePurchased() const;
+    /// Runs the item's effect (the caller has taken the payment); false when nothing of it could
+    /// be given.
+    bool PurchaseItem() const;
 
     void OnSelectedInShop(IPurchasingController& controller) const override;
 

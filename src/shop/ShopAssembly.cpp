@@ -29,8 +29,6 @@ namespace {
 
 // Over the construction panel that opens it, under the exit prompt.
 constexpr int SORT_SKIP_TIME_PROMPT = 790;
-// Skipping a wait by watching a video waits for the rewarded ads; until then its button is hidden.
-constexpr bool SKIP_BY_VIDEO = false;
 
 }  // namespace
 
@@ -49,11 +47,10 @@ void ShopAssembly::BuildShop(AssemblyContext& ctx) {
 void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     using Engine::UiLayout;
     Engine::SceneObject& canvas = ctx.Canvas();
-    auto prompt =
-        UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
-                          SKIP_BY_VIDEO ? "Pay ShinyPebbles to skip the wait, or watch a short video."
-                                        : "Pay ShinyPebbles to skip the wait.",
-                          SORT_SKIP_TIME_PROMPT);
+    // The message, the time left and the two buttons, one under the other.
+    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
+                                    "Pay ShinyPebbles to skip the wait, or watch a short video.",
+                                    SORT_SKIP_TIME_PROMPT);
     prompt.panel->AddComponent<TweenAnimationPanel>();
     auto& timer = UiKit::Text(UiKit::PromptRow(prompt, "_skipTimeRow", 70.0f), "_skipTimeText", "", 54.0f,
                               UiLayout::Stretch(), true);
@@ -63,10 +60,9 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
         prompt, "_confirmSkipButton", "shiny_pebble", UiKit::ButtonStyle::Green, UiKit::PromptSide::Left);
     auto& priceTag =
         confirm.button->Object().AddComponent<ListingObjUI>(confirm.amount, confirm.icon, confirm.button);
+    // Ten minutes off for a rewarded video (or a video ticket), through the watch-an-ad prompt.
     auto& ads = UiKit::PromptButton(prompt, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
                                     UiKit::PromptSide::Right);
-    // The row centres whichever buttons show.
-    ads.Object().SetActive(SKIP_BY_VIDEO);
     auto& close = UiKit::PromptCloseButton(prompt, "_closeSkipTimeButton");
 
     // One ShinyPebble for every started minute of the wait.
@@ -78,7 +74,7 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     authored.timerText = &timer;
     authored.shinyPebblesPriceTag = &priceTag;
     authored.confirmSkipButton = confirm.button;
-    authored.adsButton = SKIP_BY_VIDEO ? &ads : nullptr;
+    authored.adsButton = &ads;
     authored.closeButton = &close;
     authored.fullTimeSkipItemData = &skipTimePrice;
     authored.sfxOnOpenUI = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);

@@ -403,9 +403,15 @@ void ShopController::OnConfirmPurchaseItem() {
     if (price == nullptr) {
         // An empty price would be taken as free.
         Engine::Log::Error("the shop item '" + currentShopItem->ItemName + "' has no price");
+    } else if (!currentShopItem->CanBePurchased()) {
+        // Asked before paying: a bundle the backpack cannot take whole costs nothing.
+        Engine::Log::Debug("the shop item '" + currentShopItem->ItemName + "' cannot be given now");
     } else if (PlayerWallet::IsPurchasePayment(price->Prices)) {
         PlaySound(_sfxOnItemPurchase);
-        currentShopItem->PurchaseItem();
+        if (!currentShopItem->PurchaseItem()) {
+            // Nothing of it was given after all: the price goes back.
+            PlayerWallet::PlayerIncome(price->Prices);
+        }
     } else {
         Engine::Log::Debug("not enough currency for the shop item '" + currentShopItem->ItemName + "'");
     }

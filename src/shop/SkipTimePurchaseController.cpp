@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/ILoadingController.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
 #include "core/TextFormat.h"
@@ -177,17 +176,24 @@ void SkipTimePurchaseController::PurchaseFullSkip() {
 void SkipTimePurchaseController::RequestAdsSkip() {
     // The reward belongs to the wait shown now, even if another prompt opens before it arrives.
     auto onSkipTime = OnSkipTime;
+    const Engine::DateTime waitEnds = finishTime;
     const Engine::DateTime shortened = finishTime.AddSeconds(REDUCE_10_MINUTES * 60.0);
     const SO_ID* sfx = _sfxOnSkipTimeByAds;
-    StaticEventsManager::OpenWatchingAdsPrompt.Invoke([onSkipTime, shortened, sfx] {
-        if (ILoadingController* loading = StaticInterface::LoadingController) {
-            loading->CloseLoading();
-        }
-        PlaySound(sfx);
-        if (onSkipTime) {
-            onSkipTime(shortened);
-        }
-    });
+    // The watch-an-ad prompt covers the ad with the loading screen and closes it itself; closing
+    // it here as well would take away a loading screen someone else still shows (the clock's
+    // resynchronisation when the app comes back from the ad, say).
+    StaticEventsManager::OpenWatchingAdsPrompt.Invoke(
+        [onSkipTime, shortened, sfx] {
+            PlaySound(sfx);
+            if (onSkipTime) {
+                onSkipTime(shortened);
+            }
+        },
+        // A wait that is over by the time the player decides is not worth a ticket or an ad.
+        [waitEnds] {
+            const IRuntimeTimerController* clock = StaticInterface::RuntimeTimerController;
+            return clock == nullptr || clock->CurrentTime_DateTime() < waitEnds;
+        });
 }
 
 void SkipTimePurchaseController::ClosePrompt() {

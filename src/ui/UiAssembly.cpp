@@ -2,13 +2,18 @@
 
 #include "core/AssemblyContext.h"
 #include "core/AssemblyRegistry.h"
+#include "core/ContentDatabase.h"
 #include "core/StartupSequence.h"
 #include "core/StaticEventsManager.h"
 #include "core/UiKit.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiWidget.h"
+#include "ui/AudioContentSection.h"
+#include "ui/AudioManager.h"
 #include "ui/FloatingTextPool.h"
 #include "ui/MainInterfaceView.h"
 #include "ui/MainUIController.h"
@@ -16,6 +21,8 @@
 #include "ui/ParticleEffectSpawner.h"
 #include "ui/PlayerStatusUI.h"
 #include "ui/PromptViews.h"
+#include "ui/SettingManager.h"
+#include "ui/SettingsPanelView.h"
 #include "ui/TweenAnimationPanel.h"
 #include "ui/VideoPlayer.h"
 #include "ui/WarningPrompt.h"
@@ -31,7 +38,8 @@ constexpr int SORT_EFFECTS = 1000;
 void UiAssembly::BuildMainInterface(AssemblyContext& ctx) {
     auto& widgets = ctx.registry.ProvideKept(MainInterfaceView::Build(ctx.Canvas()));
     // A visible control always does something: the buttons of panels the game does not have yet
-    // stay hidden until their assemblies show them with their panels.
+    // stay hidden until their assemblies show them with their panels (the settings window shows
+    // its gear).
     for (Engine::UiButton* notYet : {widgets.openMilestoneButton, widgets.openSettingButton}) {
         notYet->Object().SetActive(false);
     }
@@ -48,6 +56,32 @@ void UiAssembly::BuildMainInterface(AssemblyContext& ctx) {
     });
     ctx.startup.RegisterInitialize("_mainUIControl",
                                    ctx.Managers().AddComponent<MainUIController>(widgets.root));
+}
+
+void UiAssembly::BuildAudioAndSettings(AssemblyContext& ctx) {
+    const auto& content = ctx.content.Require<AudioContentSection>();
+    AudioManager::References audio;
+    audio.sfx = std::vector<SO_AudioData>(content.Sfx());
+    audio.bgm = std::vector<SO_AudioData>(content.Bgm());
+    audio.randomFrogSFX = ctx.Sound(content.RandomFrogSfx());
+    Engine::SceneObject& audioObject = ctx.scene.CreateObject("AudioManager");
+    audio.bgmAudioSource = &audioObject.CreateChild("BGMAudioSource").AddComponent<Engine::AudioSource>();
+    auto& audioManager = ctx.registry.Provide(audioObject.AddComponent<AudioManager>(std::move(audio)));
+    ctx.startup.RegisterInitialize("_audioManager", audioManager);
+
+    const auto& widgets = ctx.registry.Require<MainInterfaceView::Widgets>();
+    auto settings = SettingsPanelView::Build(ctx.Canvas(), widgets.openSettingButton);
+    for (Engine::UiSlider* slider : {settings.bgmVolumeSlider, settings.sfxVolumeSlider}) {
+        slider->SetRange(content.SliderMinValue(), content.SliderMaxValue());
+    }
+    settings.sfxOnOpenUI = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
+    settings.sfxOnCloseUI = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
+    settings.sfxOnSliderDrag = ctx.Sound(Engine::AudioSynth::SLIDER_TICK);
+    auto& settingManager =
+        ctx.registry.Provide(ctx.Managers().AddComponent<SettingManager>(std::move(settings)));
+    ctx.startup.RegisterInitialize("_settingManager", settingManager);
+    widgets.openSettingButton->Object().SetActive(true);
+    ctx.CloseOnBackKey("_closeSettingButton");
 }
 
 void UiAssembly::BuildNamingAndWarning(AssemblyContext& ctx) {

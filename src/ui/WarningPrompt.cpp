@@ -64,11 +64,7 @@ void WarningPrompt::StartInteruptAction() {
 }
 
 void WarningPrompt::SetActivePrompt(bool state) {
-    if (state) {
-        if (_refs.animPanel) {
-            _refs.animPanel();
-        }
-    } else {
+    if (!state) {
         StaticJsonPrefs::SetInt(Save_Dont_Show_Data_Key, dontShowAgain ? TRUE_VALUE_INT : FALSE_VALUE_INT);
         StaticJsonPrefs::SaveCachedData();
     }
@@ -76,6 +72,10 @@ void WarningPrompt::SetActivePrompt(bool state) {
     StaticEventsManager::OnPanelActiveStateChange.Invoke(state);
     if (_refs.ui != nullptr) {
         _refs.ui->SetActive(state);
+    }
+    // The opening animation runs on the panel's own object, which cannot start it while hidden.
+    if (state && _refs.animPanel) {
+        _refs.animPanel();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/StaticConstructionUI.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "engine/ComponentRef.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -187,7 +188,19 @@ void MapBuilderConstructor::OpenSkipTimePrompt() {
         Engine::Log::Error("no skip-time prompt to speed up construction");
         return;
     }
-    prompt->ShowPrompt(finishConstructionDate, WhileAlive([this](Engine::DateTime t) { SkipTimeAction(t); }));
+    // The new finish time may come much later (after a rewarded ad), when this site may have
+    // finished and its object been freed, or another construction may stand here: it is handed
+    // only to this very site, still building the same thing.
+    prompt->ShowPrompt(finishConstructionDate, [site = Engine::ComponentRef<MapBuilderConstructor>(this),
+                                                building = uniqueID](Engine::DateTime t) {
+        MapBuilderConstructor* live = site.Get();
+        if (live == nullptr || live->uniqueID != building) {
+            Engine::Log::Debug("a shortened wait arrived for construction site " + building +
+                               ", which is gone");
+            return;
+        }
+        live->SkipTimeAction(t);
+    });
 }
 
 void MapBuilderConstructor::DeactiveSceneObject() {

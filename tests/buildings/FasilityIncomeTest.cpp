@@ -40,11 +40,13 @@ struct FacilityTest : ::testing::Test, FrogTest::FrogWorld, EconomyTest::Economy
         if (indicator) {
             indicator->DeactiveIdleIncome();
         }
-        income = std::make_shared<FasilityIncome>(&cafe, visit, pay, unit, capacity, stored, finished.Ticks());
+        income =
+            std::make_shared<FasilityIncome>(&cafe, visit, pay, unit, capacity, stored, finished.Ticks());
         income->SetObjectPosition({3.0f, 3.0f, 0.0f});
         income->SetFrogVisitAction([this](int slot, bool in) { visits.emplace_back(slot, in); });
         income->SetOnIncomeChanged([this] { ++saves; });
-        indicator = scene.Instantiate(IdleIncomeIndicator::Template(), &owner).GetComponent<IdleIncomeIndicator>();
+        indicator =
+            scene.Instantiate(IdleIncomeIndicator::Template(), &owner).GetComponent<IdleIncomeIndicator>();
         indicator->Initialize(income);
         host.StartRoutine(income->Initialize(nullptr));
         Step(2);
@@ -169,12 +171,13 @@ TEST(FasilityIncomeOffline, VisitsOfTimeAwayAreAllButTheLastWholeVisit) {
 TEST_F(FacilityTest, TimeAwayEarnsWithinTheIdleCap) {
     struct Case {
         const char* what;
-        double away;            // seconds since the last visit to the game
-        double finishedAgo;     // seconds since the facility was finished
+        double away;         // seconds since the last visit to the game
+        double finishedAgo;  // seconds since the facility was finished
         float stored;
         float expectedStore;
+        int capHours = 8;
     };
-    // 600-second visits at 10 Pebbles, an 8-hour cap.
+    // 600-second visits at 10 Pebbles, an 8-hour cap unless a clock tower raised it.
     const std::vector<Case> cases = {
         {"three hours", 3 * 3600, 86400, 0, 170},
         {"half a minute", 30, 86400, 0, 0},
@@ -184,9 +187,12 @@ TEST_F(FacilityTest, TimeAwayEarnsWithinTheIdleCap) {
         {"thirty days, held to the cap", 30 * 86400.0, 40 * 86400.0, 0, 470},
         {"the store counts against the cap", 30 * 86400.0, 40 * 86400.0, 100, 100 + 370},
         {"the clock went back", -7200, 86400, 40, 40},
+        {"thirty days with a tower's twelve hours", 30 * 86400.0, 40 * 86400.0, 0, 710, 12},
+        {"a year away with a tower's year", 400 * 86400.0, 800 * 86400.0, 0, 525590, 24 * 365},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        clock.idleCapSeconds = c.capHours * 3600;
         clock.Restart(c.away);
         Make(2, 600.0f, 10.0f, 8, c.stored, clock.now.AddSeconds(-c.finishedAgo));
         EXPECT_EQ(income->GetIncomePebblesNotClaimedYet(), c.expectedStore);

@@ -28,12 +28,14 @@
 #include "core/ContentLoadContext.h"
 #include "core/ContentNode.h"
 #include "engine/Settings.h"
+#include "engine/audio/AudioSynth.h"
 #include "persistence/ItemsContentSection.h"
 #include "persistence/SO_PlayerItemDataStorage.h"
 #include "ponds/PondsContentSection.h"
 #include "ponds/SO_PondID.h"
 #include "ponds/SO_PondsTilesStaticDatas.h"
 #include "shop/ShopContentSection.h"
+#include "ui/AudioContentSection.h"
 #include "world/ExpansionContentSection.h"
 #include "world/SO_BuildingID.h"
 #include "world/SO_DecorationID.h"
@@ -292,7 +294,9 @@ TEST_F(ShippedContent, TheFirstHourReachesTheBankTheCartAndNewLand) {
     const SO_BuildingStaticDatas& buildings = database->Require<BuildingsContentSection>().Catalogue();
     auto price = [&](const char* id) { return buildings.GetBuildingDataByID(id)->DefaultPrices()[0].Price; };
     // A town hall and the first land beside it are within the starting Pebbles.
-    EXPECT_LE(price("TownHall") + database->Require<ExpansionContentSection>().Data().ExpandBasePrices[0].Price, startingPebbles);
+    EXPECT_LE(
+        price("TownHall") + database->Require<ExpansionContentSection>().Data().ExpandBasePrices[0].Price,
+        startingPebbles);
     // So is a bank with room left to deposit, and the food cart offers a redraw.
     EXPECT_LT(price("Bank"), startingPebbles);
     const auto* cart = dynamic_cast<const SO_BuildingUniqueFunctionData_FoodcartTrade*>(
@@ -320,6 +324,30 @@ TEST_F(ShippedContent, RecipesProduceKnownItemsAndShareSounds) {
         }
     }
     EXPECT_GE(crafted.size(), 10u);
+}
+
+TEST_F(ShippedContent, EverySynthesisedSoundIsAuthoredAtTheLevelItIsMixedTo) {
+    const auto* audio = database->Section<AudioContentSection>();
+    ASSERT_NE(audio, nullptr);
+    const auto ids = [](const std::vector<SO_AudioData>& sounds) {
+        std::vector<std::string> out;
+        for (const SO_AudioData& s : sounds) {
+            out.push_back(s.ClipId);
+            EXPECT_EQ(s.AudioID.ID, s.ClipId);
+            // Full volume: the synthesis already brought every sound to one loudness.
+            EXPECT_FLOAT_EQ(s.Volume, 1.0f) << s.ClipId;
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(audio->Sfx()), Engine::AudioSynth::EffectIds());
+    EXPECT_EQ(ids(audio->Bgm()), Engine::AudioSynth::MusicIds());
+    // The tunes loop seamlessly, so a tune plays on without a gap until the next one starts.
+    for (const SO_AudioData& tune : audio->Bgm()) {
+        EXPECT_TRUE(tune.IsLoop) << tune.ClipId;
+    }
+    EXPECT_EQ(audio->RandomFrogSfx(), Engine::AudioSynth::FROG_CROAK);
+    EXPECT_FLOAT_EQ(audio->SliderMinValue(), 0.0f);
+    EXPECT_FLOAT_EQ(audio->SliderMaxValue(), 1.0f);
 }
 
 TEST(ContentCheckCommand, ShippedContentPassesAndBrokenContentFails) {
@@ -532,6 +560,31 @@ const BrokenCase BROKEN_CASES[] = {
          return "buildings.json: " + Building(d, "Bank") +
                 "/UniqueEffect/_depositData: no deposit terms for level 2";
      }},
+    {"bank term beyond a year", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Bank")["UniqueEffect"]["_depositData"][1]["ClaimLongDay"] = 2147483647;
+         return "buildings.json: " + Building(d, "Bank") +
+                "/UniqueEffect/_depositData/1/ClaimLongDay: a deposit runs at most 365 days, not 2147483647";
+     }},
+    {"bank term of no days", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Bank")["UniqueEffect"]["_depositData"][0]["ClaimLongDay"] = 0;
+         return "buildings.json: " + Building(d, "Bank") +
+                "/UniqueEffect/_depositData/0/ClaimLongDay: a deposit runs at least 1 day";
+     }},
+    {"food cart offer kept beyond a year", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Foodcart")["UniqueEffect"]["_foodcartDatas"][2]["RefreshCooldownInHours"] = 8761;
+         return "buildings.json: " + Building(d, "Foodcart") +
+                "/UniqueEffect/_foodcartDatas/2/RefreshCooldownInHours: "
+                "the offer lasts at most 8760 hours, not 8761";
+     }},
+    {"food cart offer kept for no time", "buildings.json",
+     [](json& d) {
+         BuildingJson(d, "Foodcart")["UniqueEffect"]["_foodcartDatas"][0]["RefreshCooldownInHours"] = -5;
+         return "buildings.json: " + Building(d, "Foodcart") +
+                "/UniqueEffect/_foodcartDatas/0/RefreshCooldownInHours: the offer lasts at least 1 hour";
+     }},
     {"bank effect on the wrong class", "buildings.json",
      [](json& d) {
          BuildingJson(d, "Bank")["Template"] = "BuildingCafe";
@@ -622,6 +675,42 @@ const BrokenCase BROKEN_CASES[] = {
          BuildingJson(d, "Foodcart")["UniqueEffect"]["RefreshNowPrices"][0]["Price"] = -2;
          return "buildings.json: " + Building(d, "Foodcart") + "/UniqueEffect/RefreshNowPrices/0/Price: ";
      }},
+    {"unknown clip", "audio.json",
+     [](json& d) {
+         d["SFX"][0]["Clip"] = "Kazoo";
+         return std::string("audio.json: /SFX/0/Clip: \"Kazoo\" is not one of the game's effects");
+     }},
+    {"tune among the effects", "audio.json",
+     [](json& d) {
+         d["SFX"][2]["Clip"] = "Bgm_LilyWaltz";
+         return std::string("audio.json: /SFX/2/Clip: \"Bgm_LilyWaltz\" is not one of the game's effects");
+     }},
+    {"sound authored twice", "audio.json",
+     [](json& d) {
+         d["BGM"][1]["AudioID"] = "ButtonClick";
+         return std::string("audio.json: /BGM/1/AudioID: the sound \"ButtonClick\" is authored twice");
+     }},
+    {"sound louder than mixed", "audio.json",
+     [](json& d) {
+         d["SFX"][1]["Volume"] = 1.5;
+         return std::string("audio.json: /SFX/1/Volume: Volume must lie from 0 to 1");
+     }},
+    {"frog call that is a tune", "audio.json",
+     [](json& d) {
+         d["RandomFrogSFX"] = "Bgm_DuskReeds";
+         return std::string(
+             "audio.json: /RandomFrogSFX: \"Bgm_DuskReeds\" is not one of the effects in \"SFX\"");
+     }},
+    {"slider past full volume", "audio.json",
+     [](json& d) {
+         d["VolumeSlider"]["MaxValue"] = 2;
+         return std::string("audio.json: /VolumeSlider: the slider runs from a MinValue of 0 or more");
+     }},
+    {"sound the content names but nothing plays", "audio.json",
+     [](json& d) {
+         d["SFX"].erase(IndexOf(d["SFX"], "AudioID", "Splash"));
+         return std::string("audio.json: /SFX: no sound plays \"Splash\", which the content names");
+     }},
 };
 
 class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
@@ -639,6 +728,17 @@ TEST_P(BrokenContent, StopsLoadingAndNamesFileAndField) {
 
 INSTANTIATE_TEST_SUITE_P(OneProblemEach, BrokenContent, ::testing::ValuesIn(BROKEN_CASES),
                          CaseNames::ByName());
+
+TEST(ContentLimits, ABankTermOfAYearAndAnOfferKeptAYearStillLoad) {
+    ContentCopy copy;
+    copy.Edit("buildings.json", [](json& d) {
+        BuildingJson(d, "Bank")["UniqueEffect"]["_depositData"][2]["ClaimLongDay"] = 365;
+        BuildingJson(d, "Foodcart")["UniqueEffect"]["_foodcartDatas"][2]["RefreshCooldownInHours"] = 8760;
+        return std::string();
+    });
+    ContentErrors errors;
+    EXPECT_NE(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr) << errors.Report();
+}
 
 TEST(BrokenContentFiles, BadJsonIsReportedOnceWithoutKnockOnProblems) {
     ContentCopy copy;

@@ -9,6 +9,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiTestScene.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTextInput.h"
@@ -187,6 +188,26 @@ TEST_F(ScriptRunnerTest, DragsMoveSteadilyFromStartToEnd) {
     }
 }
 
+TEST_F(ScriptRunnerTest, WidgetDragsGoBetweenFractionsOfTheWidgetWhereverItIs) {
+    auto& slider =
+        t.Add<UiSlider>("_volumeSlider", nullptr, UiLayout::At(UiAnchor::Top, {0, 300}, {800, 100}));
+    slider.SetValueWithoutNotify(1.0f);
+    std::vector<float> values;
+    slider.OnValueChanged += [&values](float v) { values.push_back(v); };
+    Play("drag-widget _volumeSlider 0.9 0.5 0.25 0.5 0.3\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    ASSERT_GE(values.size(), 10u);  // followed the pointer all the way
+    EXPECT_NEAR(values.front(), 0.9f, 0.01f);
+    EXPECT_NEAR(slider.Value(), 0.25f, 0.01f);
+
+    slider.SetVisible(false);
+    LogCapture log;
+    Play("drag-widget _volumeSlider 0 0.5 1 0.5 0.1\n");
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: drag-widget _volumeSlider 0 0.5 1 0.5 0.1: the widget is hidden");
+    EXPECT_NEAR(slider.Value(), 0.25f, 0.01f);
+}
+
 TEST_F(ScriptRunnerTest, HoldsKeepThePointerDownForTheirTime) {
     Play("hold 500 500 0.5\n");
     const auto downs = Of("down");
@@ -245,34 +266,68 @@ TEST_F(ScriptRunnerTest, ScreenshotsGoToTheHandlerAndAFailedOneStopsTheScript) {
     EXPECT_FALSE(noPictures.TakesScreenshots());
 }
 
-TEST_F(ScriptRunnerTest, WaitWidgetWaitsForTheWidgetAndFailsOnceItsTimeIsUp) {
-    // The shop opens a second after the tap; waiting for it takes those frames, no more.
-    // A button of its own that opens the shop only a second after the tap.
-    int countdown = -1;
-    auto& later = t.Add<UiButton>("_laterButton", nullptr, Sprite{},
-                                  UiLayout::At(UiAnchor::BottomLeft, {40, -40}, {200, 200}));
-    later.OnClick += [&] { countdown = 60; };
-    struct Opener : Component {
-        int* countdown;
-        UiPanel* shop;
-        void OnUpdate(float) override {
-            if (*countdown > 0 && --*countdown == 0) {
-                shop->SetVisible(true);
-            }
-        }
-    };
-    auto& opener = t.scene.CreateObject("Opener").AddComponent<Opener>();
-    opener.countdown = &countdown;
-    opener.shop = shop;
-    const int frames = Play("tap-widget _laterButton\nwait-widget _shopPanel visible\nquit\n");
-    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
-    EXPECT_TRUE(shop->IsVisible());
-    EXPECT_LT(frames, 70);
+/// Shows the shop after a delay of its own, as the game shows a bubble once frogs have paid.
+class DelayedShow : public Component {
+public:
+    UiPanel* panel = nullptr;
+    float after = 0.0f;
 
-    Play("wait-widget _shopPanel hidden 0.5\nquit\n");
+protected:
+    void OnUpdate(float dt) override {
+        after -= dt;
+        if (after <= 0.0f && panel && !panel->IsVisible()) {
+            panel->SetVisible(true);
+        }
+    }
+};
+
+TEST_F(ScriptRunnerTest, WaitForLetsTimePassUntilAWidgetOrObjectShowsAndFailsWhenTimeRunsOut) {
+    auto& delayed = t.scene.CreateObject("Delay").AddComponent<DelayedShow>();
+    delayed.panel = shop;
+    delayed.after = 1.5f;
+    const int frames = Play("wait-for _shopPanel visible 5\nexpect-widget _shopPanel visible\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_GE(frames, 89);
+    EXPECT_LE(frames, 95);  // it went on as soon as the panel showed, not at the end of its time
+
+    // Scene objects count as well, by being active; one that is not there yet is hidden.
+    Play("wait-for Bubble visible 0.5\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+    EXPECT_EQ(runner.Message(), "test.script:1: wait-for Bubble visible 0.5: still hidden after 0.5 seconds");
+    SceneObject& bubble = t.scene.CreateObject("Bubble");
+    Play("wait-for Bubble visible 0.5\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    bubble.SetActive(false);
+    Play("wait-for Bubble hidden 0\nwait-for _openShopButton hidden 1\n");
     EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
     EXPECT_EQ(runner.Message(),
-              "test.script:1: wait-widget _shopPanel hidden 0.5: the widget is still visible");
+              "test.script:2: wait-for _openShopButton hidden 1: still visible after 1 second");
+}
+
+TEST_F(ScriptRunnerTest, TapUntilTapsAgainUntilTheWidgetShows) {
+    // The first tap is taken by something else (as a building's first tap collects its
+    // income); the second opens the shop.
+    int taps = 0;
+    auto& open = t.Add<UiButton>("_doorButton", nullptr, Sprite{},
+                                 UiLayout::At(UiAnchor::BottomLeft, {40, -40}, {200, 200}));
+    open.OnClick += [&] {
+        if (++taps == 2) {
+            shop->SetVisible(true);
+        }
+    };
+    Play(
+        "tap-until 140 1780 _shopPanel 5\nexpect-widget _shopPanel visible\ntap-until 140 1780 _shopPanel "
+        "5\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_EQ(taps, 3);  // two for the first line, one for the last (it always taps once)
+
+    shop->SetVisible(false);
+    taps = 10;
+    Play("tap-until 140 1780 _shopPanel 1.2\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: tap-until 140 1780 _shopPanel 1.2: still hidden after 1.2 seconds");
+    EXPECT_EQ(taps, 13);  // one at the start and one every half second
 }
 
 TEST_F(ScriptRunnerTest, ExpectLayoutNamesTheWindowSizeAndEveryProblem) {
@@ -374,12 +429,17 @@ TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
         {"type   \n", "s:1: expected 'type TEXT'"},
         {"expect-widget _shopPanel shown\n", "s:1: expected 'expect-widget NAME visible|hidden'"},
         {"drag 1 2 3 4\n", "s:1: expected 'drag X1 Y1 X2 Y2 SECONDS'"},
+        {"drag-widget 0 0.5 1 0.5 1\n", "s:1: expected 'drag-widget NAME FX1 FY1 FX2 FY2 SECONDS'"},
+        {"drag-widget _s one 0.5 1 0.5 1\n",
+         "s:1: 'one' is not a number (drag-widget NAME FX1 FY1 FX2 FY2 SECONDS)"},
+        {"drag-widget _s 0 0.5 1 0.5 -1\n", "s:1: a duration cannot be negative"},
         {"wheel 1 2\n", "s:1: expected 'wheel DY [X Y]'"},
         {"screenshot\n", "s:1: expected 'screenshot FILE'"},
-        {"wait-widget _shopPanel\n", "s:1: expected 'wait-widget NAME visible|hidden [SECONDS]'"},
-        {"wait-widget _shopPanel visible soon\n",
-         "s:1: 'soon' is not a number (wait-widget NAME visible|hidden [SECONDS])"},
-        {"wait-widget _shopPanel visible -2\n", "s:1: a duration cannot be negative"},
+        {"wait-for _shopPanel visible\n", "s:1: expected 'wait-for NAME visible|hidden SECONDS'"},
+        {"wait-for _shopPanel open 1\n", "s:1: expected 'wait-for NAME visible|hidden SECONDS'"},
+        {"wait-for _shopPanel hidden -1\n", "s:1: a duration cannot be negative"},
+        {"tap-until 1 2 _shopPanel\n", "s:1: expected 'tap-until X Y NAME SECONDS'"},
+        {"tap-until 1 x _shopPanel 3\n", "s:1: 'x' is not a number (tap-until X Y NAME SECONDS)"},
         {"expect-layout\n", "s:1: expected 'expect-layout NAME'"},
         {"tap-object\n", "s:1: expected 'tap-object NAME'"},
         {"raise a b\n", "s:1: expected 'raise NAME'"},

@@ -116,3 +116,60 @@ TEST(Settings, HelpListsEveryOptionTheLoaderTakes) {
         EXPECT_NE(usage.find(std::string("--") + key), std::string::npos) << key;
     }
 }
+
+TEST(Settings, AdIdentifiersPlacementsAndServiceModes) {
+    const Settings defaults;
+    EXPECT_EQ(defaults.adsPlacementAndroid, "Rewarded_Android");
+    EXPECT_EQ(defaults.adsPlacementIos, "Rewarded_iOS");
+    EXPECT_EQ(defaults.adsGameIdAndroid.size(), 7u);
+    EXPECT_EQ(defaults.adsGameIdIos.size(), 7u);
+    EXPECT_EQ(defaults.adsService, "normal");
+    EXPECT_FALSE(defaults.adsTestMode);
+
+    struct Case {
+        const char* key;
+        std::string value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"ads-game-id-android", "1234567", true},
+        {"ads-game-id-android", "", true},  // no ads on that platform
+        {"ads-game-id-android", "123456", false},
+        {"ads-game-id-android", "12345678", false},
+        {"ads-game-id-ios", "12a4567", false},
+        {"ads-game-id-ios", " 234567", false},
+        {"ads-placement-android", "Rewarded-2_b", true},
+        {"ads-placement-android", "", false},
+        {"ads-placement-ios", "has space", false},
+        {"ads-placement-ios", "quote\"d", false},
+        {"ads-placement-ios", std::string(65, 'a'), false},
+        {"ads-service", "normal", true},
+        {"ads-service", "skip", true},
+        {"ads-service", "fail-init", true},
+        {"ads-service", "fail-load", true},
+        {"ads-service", "fail-show", true},
+        {"ads-service", "fail", false},
+        {"ads-service", "Normal", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        Settings s;
+        const auto error = s.Set(c.key, c.value);
+        EXPECT_EQ(!error.has_value(), c.accepted) << (error ? *error : "");
+        if (error) {
+            EXPECT_NE(error->find(std::string("Option ") + c.key), std::string::npos) << *error;
+            EXPECT_EQ(s.adsGameIdAndroid, defaults.adsGameIdAndroid) << "a refused value changes nothing";
+            EXPECT_EQ(s.adsGameIdIos, defaults.adsGameIdIos);
+            EXPECT_EQ(s.adsPlacementAndroid, defaults.adsPlacementAndroid);
+            EXPECT_EQ(s.adsPlacementIos, defaults.adsPlacementIos);
+            EXPECT_EQ(s.adsService, defaults.adsService);
+        }
+    }
+    Settings s;
+    ASSERT_FALSE(Settings::Load(s, {"--config", "/dev/null", "--ads-test-mode", "--ads-service", "fail-show",
+                                    "--ads-placement-ios", "Video_iOS"})
+                     .has_value());
+    EXPECT_TRUE(s.adsTestMode);
+    EXPECT_EQ(s.adsService, "fail-show");
+    EXPECT_EQ(s.adsPlacementIos, "Video_iOS");
+}

@@ -46,7 +46,7 @@ script="$work/$panel.script"
       echo "$line"
     fi
   done
-  echo "wait-widget $root visible"
+  echo "wait-for $root visible 10"
   # Pictures first, so that a panel that fails can be looked at.
   echo "wait 0.6"
   echo "screenshot $panel.png"

@@ -207,6 +207,52 @@ TEST_F(BackpackTest, AnAmountThatWouldOverflowIsRefused) {
     EXPECT_TRUE(StaticPlayerBackpack::IsValidIncrease(Request(tea, 1)));
 }
 
+TEST_F(BackpackTest, SeveralLinesAreAddedAllOrNothing) {
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* what;
+        std::vector<PlayerItemTransmissionData> lines;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"every line fits", {Request(tea, 2), Request(bread, 3), Request(tea, 1)}, true},
+        {"the last line is an unknown item",
+         {Request(tea, 2), Request(bread, 3), Request(unknown, 1)},
+         false},
+        {"the last line is negative", {Request(tea, 2), Request(bread, -3)}, false},
+        {"the honey is full", {Request(tea, 2), Request(honey, 1)}, false},
+        {"two tea lines fit alone, not together",
+         {Request(tea, MAX / 2 + 1), Request(tea, MAX / 2 + 1)},
+         false},
+        {"nothing at all", {}, true},
+    };
+    StaticJsonPrefs::SetInt("Backpack_Item_ID_Data_Key_IDX:Item_Honey", MAX);
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int32_t tea0 = Amount("Item_Tea"), bread0 = Amount("Item_Bread");
+        ASSERT_TRUE(StaticJsonPrefs::FlushCachedData());
+        Engine::LogCapture log;
+        EXPECT_EQ(StaticPlayerBackpack::CanIncrease(c.lines), c.accepted);
+        EXPECT_EQ(Amount("Item_Tea"), tea0) << "asking changes nothing";
+        EXPECT_EQ(StaticPlayerBackpack::IsValidIncrease(c.lines), c.accepted);
+        if (c.accepted) {
+            std::int32_t teaHeld = tea0, breadHeld = bread0;
+            for (const auto& line : c.lines) {
+                (line.ItemData == &tea ? teaHeld : breadHeld) += line.Amount;
+            }
+            EXPECT_EQ(Amount("Item_Tea"), teaHeld);
+            EXPECT_EQ(Amount("Item_Bread"), breadHeld);
+        } else {
+            EXPECT_EQ(Amount("Item_Tea"), tea0);
+            EXPECT_EQ(Amount("Item_Bread"), bread0);
+            EXPECT_EQ(Amount("Item_Honey"), MAX);
+            EXPECT_FALSE(StaticJsonPrefs::IsProcessSaving()) << "nothing was saved";
+            EXPECT_FALSE(log.Entries().empty()) << "the refusal says why";
+        }
+    }
+}
+
 TEST_F(BackpackTest, LookupsFindLinesAndItemData) {
     Start();
     EXPECT_EQ(StaticPlayerBackpack::GetPlayerItemByID("Item_Bread")->ItemData, &bread);

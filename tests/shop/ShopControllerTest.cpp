@@ -2,6 +2,7 @@
 
 #include "CaseNames.h"
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -684,6 +685,65 @@ TEST_F(ShopFixture, ARefusedItemPaymentClosesThePanelAndChangesNothing) {
     EXPECT_FALSE(Shop().IsInfoPanelOpen());
     EXPECT_TRUE(texts.empty());
     EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(ShopFixture, ABundleTheBackpackCannotTakeWholeCostsNothing) {
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    SO_PlayerItemData honey;
+    honey.Item_ID = "Honey";  // not an item of this backpack
+    struct Case {
+        const char* what;
+        std::vector<PlayerItemTransmissionData> lines;
+        std::int32_t teaHeld;
+    };
+    const std::vector<Case> cases = {
+        {"the tea would pass what the backpack holds", {{&tea, 5}}, MAX - 4},
+        {"the tea fits, the honey has no place", {{&tea, 5}, {&honey, 1}}, 0},
+        {"two tea lines that only overflow together", {{&tea, MAX / 2 + 1}, {&tea, MAX / 2 + 1}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        crateAction.ItemsPurchased = c.lines;
+        World::StaticPlayerBackpack::_backpackData->ItemsData()[0].Amount = c.teaHeld;
+        ASSERT_TRUE(StaticJsonPrefs::FlushCachedData());
+        Shop().OnItemSelected(crate);
+        sounds.clear();
+        Shop().OnConfirmPurchaseItem();
+
+        EXPECT_EQ(PlayerWallet::PlayerPebbles(), 5000);
+        EXPECT_EQ(PlayerWallet::PlayerShinyPebbles(), 50);
+        EXPECT_EQ(World::StaticPlayerBackpack::_backpackData->ItemsData()[0].Amount, c.teaHeld);
+        EXPECT_FALSE(StaticJsonPrefs::IsProcessSaving()) << "nothing of the bundle was saved";
+        EXPECT_FALSE(StaticJsonPrefs::HasKey(World::PlayerBackpackData::ItemKey("Tea")));
+        EXPECT_FALSE(Shop().IsInfoPanelOpen());
+        EXPECT_TRUE(sounds.empty()) << "no purchase sound for what was not bought";
+    }
+    // With room again the same bundle is bought whole.
+    crateAction.ItemsPurchased = {{&tea, 5}, {&tea, 2}};
+    World::StaticPlayerBackpack::_backpackData->ItemsData()[0].Amount = 0;
+    Shop().OnItemSelected(crate);
+    Shop().OnConfirmPurchaseItem();
+    EXPECT_EQ(PlayerWallet::PlayerPebbles(), 4700);
+    EXPECT_EQ(World::StaticPlayerBackpack::_backpackData->ItemsData()[0].Amount, 7);
+    EXPECT_EQ(StaticJsonPrefs::GetInt(World::PlayerBackpackData::ItemKey("Tea"), -1), 7);
+}
+
+TEST_F(ShopFixture, AnItemThatFailsAfterThePaymentGivesThePriceBack) {
+    /// Says it can be given, then cannot: as a backpack changing between the question and the
+    /// purchase would.
+    struct Fickle : SO_AbstactItemsPurchasingAction {
+        mutable int given = 0;
+        bool OnItemPurchasing() const override {
+            ++given;
+            return false;
+        }
+    } fickle;
+    SO_ShopItem item{&cratePrice, &fickle};
+    item.ItemName = "Fickle";
+    Shop().OnItemSelected(item);
+    Shop().OnConfirmPurchaseItem();
+    EXPECT_EQ(fickle.given, 1);
+    EXPECT_EQ(PlayerWallet::PlayerPebbles(), 5000);
 }
 
 TEST_F(ShopFixture, ConfirmingWithNothingSelectedDoesNothing) {

@@ -73,7 +73,10 @@ struct SkipTimeFixture : ::testing::Test {
         driver.Advance(1);  // first frame: clock and buttons
 
         adsSub = StaticEventsManager::OpenWatchingAdsPrompt.Subscribe(
-            [this](Callback reward) { pendingReward = std::move(reward); });
+            [this](Callback reward, std::function<bool()> wanted) {
+                pendingReward = std::move(reward);
+                rewardWanted = std::move(wanted);
+            });
         soundSub = StaticEventsManager::PlaySoundEffect.Subscribe(
             [this](const SO_ID* s) { sounds.push_back(s->ID); });
     }
@@ -104,6 +107,7 @@ struct SkipTimeFixture : ::testing::Test {
     SkipTimePurchaseController* controller = nullptr;
     std::optional<Engine::DateTime> skippedTo;
     Callback pendingReward;
+    std::function<bool()> rewardWanted;
     std::vector<std::string> sounds;
     Engine::Subscription adsSub;
     Engine::Subscription soundSub;
@@ -211,12 +215,26 @@ TEST_F(SkipTimeFixture, AdSkipMovesTheFinishTenMinutesEarlierOnlyWhenRewarded) {
     ASSERT_TRUE(pendingReward);
     EXPECT_FALSE(skippedTo.has_value());  // the ad has not been watched yet
 
-    loading->ShowingLoading();  // the ad prompt covers the ad with the loading screen
+    loading->ShowingLoading();  // someone else's loading screen, up when the reward arrives
     pendingReward();
     ASSERT_TRUE(skippedTo.has_value());
     EXPECT_EQ(*skippedTo, In(-240));  // four minutes in the past: the caller finishes on its next check
-    EXPECT_FALSE(loading->IsShowing());
+    // The ad prompt closes the loading screen it showed; the reward leaves other callers' alone.
+    EXPECT_TRUE(loading->IsShowing());
+    EXPECT_EQ(loading->ShowingCount(), 1);
     EXPECT_EQ(PlayerWallet::PlayerShinyPebbles(), 50);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Open", "Close", "Ads"}));
+}
+
+TEST_F(SkipTimeFixture, AdRewardIsWantedOnlyWhileTheWaitRuns) {
+    Show(90);
+    ASSERT_TRUE(ads->Click());
+    ASSERT_TRUE(rewardWanted);
+    EXPECT_TRUE(rewardWanted());
+    clock.now = clock.now.AddSeconds(89);
+    EXPECT_TRUE(rewardWanted());
+    clock.now = clock.now.AddSeconds(1);
+    EXPECT_FALSE(rewardWanted());  // over: neither a ticket nor an ad is worth spending on it
 }
 
 TEST_F(SkipTimeFixture, AdRewardBelongsToTheWaitItWasAskedFor) {

@@ -311,6 +311,20 @@ TEST_F(MapBuilderConstructorTest, ALateSkipLeavesThePanelOfAnotherSiteOpen) {
     EXPECT_DOUBLE_EQ(cafeSite.FinishConstructionInRuntime(), double(START_SECOND));
 }
 
+TEST_F(MapBuilderConstructorTest, ALateSkipReachesOnlyTheConstructionItWasAskedFor) {
+    MapBuilderConstructor& site = Build(SQUARE, 3600.0);
+    TapAndSpeedUp(site);
+    auto cafeSkip = prompt.onPurchaseSkipTime;
+    panel.close->Click();
+    // The same site object taken up by another construction before the ad's reward arrives.
+    site.Initialize("Cafe-638899999", &cafe, "buildings/Cafe_1.svg", 1, 600.0,
+                    clock.Now().AddSeconds(500.0).Ticks(), SQUARE.front(), SQUARE);
+    cafeSkip(clock.Now().AddSeconds(-60.0));
+    EXPECT_DOUBLE_EQ(site.FinishConstructionInRuntime(), double(START_SECOND + 500));
+    clock.Tick(START_SECOND + 1);
+    EXPECT_TRUE(finished.empty());
+}
+
 TEST_F(MapBuilderConstructorTest, TheFinishedSiteIsDestroyedAndLeavesNoTraceOnItsCells) {
     const std::size_t listenersBefore = Events::OnOneSecondRuntime.ListenerCount();
     FinishedBuilding building;

@@ -50,6 +50,8 @@ public:
 
     /// The voice, while it plays; null after.
     const Voice* Find(VoiceId voice) const;
+    /// Every playing voice.
+    const std::map<VoiceId, Voice>& Voices() const { return _voices; }
     std::size_t PlayingCount() const { return _voices.size(); }
     std::size_t StartedCount() const { return _started; }
 
