@@ -318,6 +318,16 @@ UiWidget* ScriptRunner::VisibleWidget(const Command& c, UiSystem* ui) {
     return w;
 }
 
+bool ScriptRunner::AimAtWidget(const Command& c, UiSystem* ui) {
+    UiWidget* w = VisibleWidget(c, ui);
+    if (!w) {
+        return false;
+    }
+    const Rect r = w->ScreenRect();
+    _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    return true;
+}
+
 bool ScriptRunner::CheckLayout(const Command& c, UiSystem* ui, float dt) {
     UiWidget* w = VisibleWidget(c, ui);
     if (!w) {
@@ -412,12 +422,9 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
                     }
                     _from = camera->WorldToScreen(target->WorldPosition().XY());
                 } else if (c.kind == Kind::TapWidget) {
-                    UiWidget* w = VisibleWidget(c, ui);
-                    if (!w) {
+                    if (!AimAtWidget(c, ui)) {
                         return true;
                     }
-                    const Rect r = w->ScreenRect();
-                    _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
                 } else {
                     _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
                 }
@@ -472,12 +479,9 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
         case Kind::HoldWidget:
             if (_phase == 0) {
                 if (c.kind == Kind::HoldWidget) {
-                    UiWidget* w = VisibleWidget(c, ui);
-                    if (!w) {
+                    if (!AimAtWidget(c, ui)) {
                         return true;
                     }
-                    const Rect r = w->ScreenRect();
-                    _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
                 } else {
                     _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
                 }

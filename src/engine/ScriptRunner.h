@@ -142,6 +142,9 @@ private:
     Vec2 ToScreen(UiSystem* ui, float x, float y) const;
     /// The visible widget a command names, laid out; null after failing the command.
     UiWidget* VisibleWidget(const Command& c, UiSystem* ui);
+    /// Aims the pointer at the centre of the visible widget a command names; false after failing
+    /// the command.
+    bool AimAtWidget(const Command& c, UiSystem* ui);
     /// `expect-layout`: true once checked (or failed).
     bool CheckLayout(const Command& c, UiSystem* ui, float dt);
 

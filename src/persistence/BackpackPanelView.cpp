@@ -141,12 +141,8 @@ BackpackManager::References BackpackPanelView::Build(Engine::SceneObject& parent
     TweenAnimationPanel* boardAnimation = panel.animation;
     refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
     // The title over the cards, which take the rest of the board.
-    auto& content = board.CreateChild("BackpackContent");
-    auto& column = Engine::UiStack::Column(content, UiLayout::Stretch(40, 50, 40, 40), 16.0f);
-    column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
-    Look::Label(content, "BackpackTitle", "Backpack", 76.0f,
-                UiLayout::Sized({1020.0f - 2.0f * Look::CLOSE_ROOM, 100}))
-        .SetShrinkToFit(44.0f);
+    Engine::SceneObject& content =
+        Look::TitledColumn(board, 1020.0f, "BackpackContent", "BackpackTitle", "Backpack");
     refs.closePanelButton = &Look::CloseButton(board, "_closePanelButton");
 
     // The cards, four to a row, scrolling when the backpack holds more than fits.

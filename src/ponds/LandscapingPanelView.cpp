@@ -137,12 +137,8 @@ void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
     auto* animation = &board.AddComponent<TweenAnimationPanel>();
     a.animationPanel = [animation] { animation->OpenPanel(); };
     // One column: the title, the line under it, the pond cards and the removal button.
-    auto& content = board.CreateChild("LandscapingContent");
-    auto& column = Engine::UiStack::Column(content, UiLayout::Stretch(40, 60, 40, 60), 16.0f);
-    column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
-    Caption(content, "LandscapingTitle", "Ponds", 76.0f,
-            UiLayout::Sized({BOARD_SIZE.x - 2.0f * PanelLook::CLOSE_ROOM, 100}), PanelLook::INK)
-        .SetShrinkToFit(44.0f);
+    Engine::SceneObject& content =
+        PanelLook::TitledColumn(board, BOARD_SIZE.x, "LandscapingContent", "LandscapingTitle", "Ponds");
     auto& subtitle =
         Caption(content, "LandscapingSubtitle", "Each new tile costs a little more than the last", 38.0f,
                 UiLayout::Sized({BOARD_SIZE.x - 80, 60}), PanelLook::SOFT_INK);

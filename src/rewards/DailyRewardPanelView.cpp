@@ -85,12 +85,8 @@ DailyRewardManager::References DailyRewardPanelView::Build(Engine::SceneObject& 
     refs.ui = panel.root;
     TweenAnimationPanel* boardAnimation = panel.animation;
     refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
-    auto& content = board.CreateChild("DailyRewardContent");
-    auto& column = Engine::UiStack::Column(content, UiLayout::Stretch(40, 50, 40, 40), 12.0f);
-    column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
-    Look::Label(content, "DailyRewardTitle", "Daily Rewards", 76.0f,
-                UiLayout::Sized({1020.0f - 2.0f * Look::CLOSE_ROOM, 100}))
-        .SetShrinkToFit(44.0f);
+    Engine::SceneObject& content =
+        Look::TitledColumn(board, 1020.0f, "DailyRewardContent", "DailyRewardTitle", "Daily Rewards", 12.0f);
     auto& hint = Look::Label(content, "DailyRewardHint", "Come back every day for the next gift.", 40.0f,
                              UiLayout::Sized({900, 60}), Look::SOFT_INK);
     hint.SetBold(false);

@@ -31,7 +31,7 @@ constexpr Vec2 CARD_SIZE{300.0f, 420.0f};
 constexpr Vec2 CARD_SPACING{20.0f, 24.0f};
 constexpr float CARD_INNER = CARD_SIZE.x - 24.0f;
 constexpr Vec2 BOARD_SIZE{1020.0f, 1560.0f};
-constexpr float BOARD_INNER = BOARD_SIZE.x - 60.0f;
+constexpr float BOARD_INNER = BOARD_SIZE.x - 2.0f * PanelLook::BOARD_PADDING;
 
 /// A card's frame: the whole card is the button; what it shows stands in one column on it.
 Engine::UiButton& Card(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name,
@@ -175,12 +175,8 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     a.ui = &root;
     TweenAnimationPanel* boardAnimation = panel.animation;
     a.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
-    auto& content = board.CreateChild("ShopContent");
-    auto& column = Engine::UiStack::Column(content, UiLayout::Stretch(30, 50, 30, 36), 16.0f);
-    column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
-    Look::Label(content, "ShopTitle", "Shop", 76.0f,
-                UiLayout::Sized({BOARD_SIZE.x - 2.0f * Look::CLOSE_ROOM, 100}))
-        .SetShrinkToFit(44.0f);
+    Engine::SceneObject& content =
+        Look::TitledColumn(board, BOARD_SIZE.x, "ShopContent", "ShopTitle", "Shop");
     auto& tabs = CentredRow(content.CreateChild("ShopTabs"), {BOARD_INNER, 100}, 18.0f);
     a.closeShopButton = &Look::CloseButton(board, "_closeShopButton");
 

@@ -62,7 +62,8 @@ Engine::UiButton& PanelLook::WideButton(Engine::SceneObject& parent, const std::
     button.SetSliced(true);
     button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
     // Kept off the rounded ends and the shadow along the bottom, shrinking for a longer word.
-    Label(button.Object(), name + "_label", caption, captionSize, Engine::UiLayout::Stretch(16, 6, 16, 12), WHITE)
+    Label(button.Object(), name + "_label", caption, captionSize, Engine::UiLayout::Stretch(16, 6, 16, 12),
+          WHITE)
         .SetShrinkToFit(captionSize * 0.6f);
     return button;
 }
@@ -74,7 +75,8 @@ ListingObjUI& PanelLook::PriceTag(Engine::SceneObject& parent, const std::string
     // The picture and the amount side by side, as wide as the amount needs (up to `size`), so
     // that a row of tags stays centred and a long amount shrinks instead of spilling over.
     Engine::SceneObject& tag = parent.CreateChild(name);
-    auto& row = tag.AddComponent<Engine::UiStack>(UiLayout::At({}, {}, size), Engine::UiStack::Axis::Horizontal, 6.0f);
+    auto& row = tag.AddComponent<Engine::UiStack>(UiLayout::At({}, {}, size),
+                                                  Engine::UiStack::Axis::Horizontal, 6.0f);
     row.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
     row.SetFitContent(true);
     const float iconSize = size.y;
@@ -93,9 +95,22 @@ ListingObjUI& PanelLook::PriceTag(Engine::SceneObject& parent, const std::string
     return listing;
 }
 
+Engine::SceneObject& PanelLook::TitledColumn(Engine::SceneObject& board, float boardWidth,
+                                             const std::string& name, const std::string& titleName,
+                                             const std::string& title, float spacing) {
+    auto& content = board.CreateChild(name);
+    auto& column = Engine::UiStack::Column(
+        content, Engine::UiLayout::Stretch(BOARD_PADDING, 50, BOARD_PADDING, BOARD_PADDING), spacing);
+    column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+    Label(content, titleName, title, 76.0f, Engine::UiLayout::Sized({boardWidth - 2.0f * CLOSE_ROOM, 100}))
+        .SetShrinkToFit(44.0f);
+    return content;
+}
+
 Engine::UiButton& PanelLook::CloseButton(Engine::SceneObject& board, const std::string& name, float size) {
-    auto& close = IconButton(board, name, "icon_close",
-                             Engine::UiLayout::At(Engine::UiAnchor::TopRight, {24, -24}, {size, size}, {1, 0}));
+    auto& close =
+        IconButton(board, name, "icon_close",
+                   Engine::UiLayout::At(Engine::UiAnchor::TopRight, {24, -24}, {size, size}, {1, 0}));
     close.SetOverhangsParent(true);
     return close;
 }

@@ -45,9 +45,18 @@ public:
                                         const std::string& icon, const Engine::UiLayout& layout);
 
     /// The round close button on a board's top-right corner, reaching past it.
-    static Engine::UiButton& CloseButton(Engine::SceneObject& board, const std::string& name, float size = 130.0f);
+    static Engine::UiButton& CloseButton(Engine::SceneObject& board, const std::string& name,
+                                         float size = 130.0f);
     /// Room a board's top row leaves on either side for its close button.
     static constexpr float CLOSE_ROOM = 130.0f;
+
+    /// A board's content as one column inside its frame (`BOARD_PADDING` from its edges),
+    /// headed by a title kept clear of the close button on the corner; what follows goes
+    /// under it, `spacing` apart.
+    static Engine::SceneObject& TitledColumn(Engine::SceneObject& board, float boardWidth,
+                                             const std::string& name, const std::string& titleName,
+                                             const std::string& title, float spacing = 16.0f);
+    static constexpr float BOARD_PADDING = 40.0f;
 
     /// A picture that keeps its aspect and lets presses through.
     static Engine::UiImage& Picture(Engine::SceneObject& parent, const std::string& name,

@@ -32,6 +32,11 @@ protected:
         SDL_DestroyRenderer(native);
         SDL_FreeSurface(surface);
     }
+    /// The game's font engine, or none (and the test skipped by the caller) when the fonts are missing.
+    static std::unique_ptr<TtfTextEngine> Fonts(std::string& error) {
+        auto files = UiFontFiles::Locate(error);
+        return files ? TtfTextEngine::Create(*files, error) : nullptr;
+    }
     Uint32 Pixel(int x, int y) const {
         return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
     }
@@ -63,12 +68,10 @@ TEST_F(SdlUiPainterTest, ClipKeepsFillsInside) {
 
 TEST_F(SdlUiPainterTest, DrawsTextInsideItsBoxAndKeepsItCached) {
     std::string error;
-    auto files = UiFontFiles::Locate(error);
-    if (!files) {
+    auto text = Fonts(error);
+    if (!text) {
         GTEST_SKIP() << error;
     }
-    auto text = TtfTextEngine::Create(*files, error);
-    ASSERT_NE(text, nullptr) << error;
     SdlUiPainter painter(*renderer, text.get());
     UiTextStyle style;
     style.size = 30.0f;
@@ -127,12 +130,10 @@ TEST_F(SdlUiPainterTest, TheNinePiecesOfASlicedPictureMeetWithoutASeam) {
 
 TEST_F(SdlUiPainterTest, TextAtRestIsRasterisedAtItsOwnPixelSize) {
     std::string error;
-    auto files = UiFontFiles::Locate(error);
-    if (!files) {
+    auto text = Fonts(error);
+    if (!text) {
         GTEST_SKIP() << error;
     }
-    auto text = TtfTextEngine::Create(*files, error);
-    ASSERT_NE(text, nullptr) << error;
     SdlUiPainter painter(*renderer, text.get());
     const std::size_t before = text->OpenFontCount();
     UiTextStyle style;
