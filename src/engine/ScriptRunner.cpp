@@ -50,6 +50,24 @@ std::optional<float> Number(const std::string& token) {
     return v;
 }
 
+/// Whether the command's number at `index` is a screen position (the only numbers that may be
+/// written as "%"; a widget drag's fractions are already shares, of the widget).
+bool IsPosition(ScriptRunner::Command::Kind kind, std::size_t index) {
+    using Kind = ScriptRunner::Command::Kind;
+    switch (kind) {
+        case Kind::Tap:
+        case Kind::Hold:
+        case Kind::TapUntil:
+            return index < 2;
+        case Kind::Drag:
+            return index < 4;
+        case Kind::Wheel:
+            return index == 1 || index == 2;
+        default:
+            return false;
+    }
+}
+
 std::string Trim(std::string_view s) {
     const auto a = s.find_first_not_of(" \t\r");
     if (a == std::string_view::npos) {
@@ -251,11 +269,18 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 if (isName) {
                     continue;
                 }
-                const std::optional<float> v = Number(tokens[i]);
+                const bool share = tokens[i].size() > 1 && tokens[i].back() == '%';
+                const std::optional<float> v =
+                    Number(share ? tokens[i].substr(0, tokens[i].size() - 1) : tokens[i]);
                 if (!v) {
                     return where + "'" + tokens[i] + "' is not a number (" + syntax->usage + ")";
                 }
+                if (share && !IsPosition(c.kind, c.numbers.size())) {
+                    return where + "'" + tokens[i] + "' is not a position; only positions take % (" +
+                           syntax->usage + ")";
+                }
                 c.numbers.push_back(*v);
+                c.shareOfScreen.push_back(share);
             }
         }
         const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag ||
@@ -296,8 +321,16 @@ bool ScriptRunner::TakesScreenshots() const {
                        [](const Command& c) { return c.kind == Command::Kind::Screenshot; });
 }
 
-Vec2 ScriptRunner::ToScreen(UiSystem* ui, float x, float y) const {
-    return ui ? ui->ReferenceToScreen({x, y}) : Vec2{x, y};
+Vec2 ScriptRunner::ToScreen(UiSystem* ui, const Command& c, std::size_t first) const {
+    const Vec2 screen = ui ? ui->ScreenSize() : Vec2{UiSystem::REFERENCE_WIDTH, UiSystem::REFERENCE_HEIGHT};
+    auto axis = [&](std::size_t i, float extent) {
+        const float v = c.numbers[i];
+        if (i < c.shareOfScreen.size() && c.shareOfScreen[i]) {
+            return v / 100.0f * extent;
+        }
+        return ui ? v * ui->Scale() : v;
+    };
+    return {axis(first, screen.x), axis(first + 1, screen.y)};
 }
 
 UiWidget* ScriptRunner::VisibleWidget(const Command& c, UiSystem* ui) {
@@ -426,7 +459,7 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
                         return true;
                     }
                 } else {
-                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                    _from = ToScreen(ui, c, 0);
                 }
                 input.PointerDown(pointer, _from);
                 _phase = 1;
@@ -451,8 +484,8 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
                     _from = {r.x + r.w * c.numbers[0], r.y + r.h * c.numbers[1]};
                     _to = {r.x + r.w * c.numbers[2], r.y + r.h * c.numbers[3]};
                 } else {
-                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
-                    _to = ToScreen(ui, c.numbers[2], c.numbers[3]);
+                    _from = ToScreen(ui, c, 0);
+                    _to = ToScreen(ui, c, 2);
                 }
                 input.PointerDown(pointer, _from);
                 _phase = 1;
@@ -483,7 +516,7 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
                         return true;
                     }
                 } else {
-                    _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                    _from = ToScreen(ui, c, 0);
                 }
                 input.PointerDown(pointer, _from);
                 _elapsed = dt;
@@ -504,7 +537,7 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
         case Kind::Wheel:
             if (_phase == 0) {
                 if (c.numbers.size() == 3) {
-                    input.MouseMove(ToScreen(ui, c.numbers[1], c.numbers[2]));
+                    input.MouseMove(ToScreen(ui, c, 1));
                 }
                 input.AddWheel({0.0f, c.numbers[0]});
                 _phase = 1;
@@ -570,7 +603,7 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
         case Kind::TapUntil:
             // Phase 0 presses, 1 releases, 2 waits for what the tap does before looking.
             if (_phase == 0) {
-                _from = ToScreen(ui, c.numbers[0], c.numbers[1]);
+                _from = ToScreen(ui, c, 0);
                 input.PointerDown(pointer, _from);
                 _phase = 1;
             } else if (_phase == 1) {

@@ -19,7 +19,9 @@ class UiWidget;
 /// scene's `Input` frame by frame, so that the same script runs headless and in a window.
 ///
 /// One command a line; `#` starts a comment; positions are reference pixels of the 1080 × 1920
-/// interface layout (turned into screen pixels with the scene's `UiSystem`):
+/// interface layout (turned into screen pixels with the scene's `UiSystem`), or a share of the
+/// screen written with `%` ("50% 100%" is the middle of the bottom edge), which reaches the
+/// same edge in a portrait and a landscape window:
 ///
 ///     wait SECONDS                  let game time pass
 ///     tap X Y                       press and release (two frames)
@@ -93,6 +95,8 @@ public:
         int line = 0;
         std::string text;  // the line as written, without its comment
         std::vector<float> numbers;
+        /// Per number: written as a share of the screen ("25%") rather than reference pixels.
+        std::vector<bool> shareOfScreen;
         std::string name;  // widget name or file
         bool expectVisible = true;
     };
@@ -139,7 +143,8 @@ private:
     /// Whether the widget or scene object `name` is visible (false when there is none).
     static bool IsShown(Scene& scene, UiSystem* ui, const std::string& name);
     void Finish(const std::string& message);
-    Vec2 ToScreen(UiSystem* ui, float x, float y) const;
+    /// The position given by the numbers at `first` and `first + 1`.
+    Vec2 ToScreen(UiSystem* ui, const Command& c, std::size_t first) const;
     /// The visible widget a command names, laid out; null after failing the command.
     UiWidget* VisibleWidget(const Command& c, UiSystem* ui);
     /// Aims the pointer at the centre of the visible widget a command names; false after failing

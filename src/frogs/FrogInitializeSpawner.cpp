@@ -1,5 +1,7 @@
 #include "frogs/FrogInitializeSpawner.h"
 
+#include <vector>
+
 #include "buildings/BuildingUniqueFunctionEffectAction.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
@@ -52,22 +54,39 @@ void FrogInitializeSpawner::InitializeFrogInTown() {
     if (isInitialize) {
         return;
     }
-    std::uniform_int_distribution<int> cell(10, 29);
+    Mirewick::World::IMapInGridSystem* grid = Mirewick::StaticInterface::MapInGridSystem;
+    // The block reaches past the land a new town owns into regions not bought yet, and holds the
+    // town's buildings: a frog started there would hop out across the wild land or a roof. So
+    // the frogs start on the block's open, free cells, and on any cell of the block only when
+    // it has none.
+    std::vector<Mirewick::World::IBaseGround*> open;
+    for (int x = START_BLOCK_MIN; grid && x < START_BLOCK_END; ++x) {
+        for (int y = START_BLOCK_MIN; y < START_BLOCK_END; ++y) {
+            if (Mirewick::World::IBaseGround* ground = grid->GetGridBaseByMatrix({x, y});
+                ground && ground->IsAvailable()) {
+                open.push_back(ground);
+            }
+        }
+    }
+    std::uniform_int_distribution<int> cell(START_BLOCK_MIN, START_BLOCK_END - 1);
     for (int i = 0; i < frogSpawnInTown; ++i) {
         if (!StaticFrogManager::SpawnFrog) {
             continue;
         }
-        const int x = cell(_rng);
-        const int y = cell(_rng);
-        Engine::Vec2 pos{};
-        Mirewick::World::IMapInGridSystem* grid = Mirewick::StaticInterface::MapInGridSystem;
-        if (Mirewick::World::IBaseGround* ground = grid ? grid->GetGridBaseByMatrix({x, y}) : nullptr) {
-            pos = ground->GetWorldPosition();
+        Mirewick::World::IBaseGround* ground = nullptr;
+        if (!open.empty()) {
+            ground = open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(_rng)];
         } else {
-            // A town smaller than the block: the frog starts at the world's centre instead.
-            Engine::Log::Warning("No town cell for a starting frog at (" + std::to_string(x) + ", " +
-                                 std::to_string(y) + ")");
+            const int x = cell(_rng);
+            const int y = cell(_rng);
+            ground = grid ? grid->GetGridBaseByMatrix({x, y}) : nullptr;
+            if (!ground) {
+                // A town smaller than the block: the frog starts at the world's centre instead.
+                Engine::Log::Warning("No town cell for a starting frog at (" + std::to_string(x) + ", " +
+                                     std::to_string(y) + ")");
+            }
         }
+        const Engine::Vec2 pos = ground ? ground->GetWorldPosition() : Engine::Vec2{};
         StaticFrogManager::SpawnFrog({pos.x, pos.y, 0.0f}, false);
     }
     isInitialize = true;

@@ -14,13 +14,17 @@ class Frog;
 ///
 /// While the town loads, every frog asked for (the starting frog, the frogs each pond has
 /// already summoned, the frogs resident houses hold) is only counted; at game-ready they are all
-/// made at random cells of the block (10..29, 10..29). From then on a request makes its frogs at
+/// made at random open, free cells of the block (10..29, 10..29), never on land not bought yet
+/// nor under a building. From then on a request makes its frogs at
 /// once, at the position that asked, counted as new. Removals take random free frogs; when none
 /// is free the removal waits and is retried on the one-second tick, at most every
 /// `CHECKING_FROG_TO_DISPOSSESS_TIME` seconds, until it succeeds.
 class FrogInitializeSpawner : public Engine::Component {
 public:
     static constexpr int CHECKING_FROG_TO_DISPOSSESS_TIME = 10;
+    /// The block of cells the town's first frogs start on: [10, 30) on both axes.
+    static constexpr int START_BLOCK_MIN = 10;
+    static constexpr int START_BLOCK_END = 30;
 
     enum class Spawn_Mode : std::int32_t { SpawnInTown = 0, SpawnToTown = 1 };
 

@@ -1,5 +1,7 @@
 #include "shop/ShopController.h"
 
+#include <algorithm>
+
 #include "buildings/SO_DecorationGeneralData.h"
 #include "core/DragGridObjectEvents.h"
 #include "core/PlayerDataEvents.h"
@@ -290,6 +292,30 @@ void ShopController::InstallEditActions() {
     CallHook(Drag::SetCancelButtonAction, [this] { UndoCopy(); });
     CallHook(Drag::SetAddingObjectAction, [this](World::GridObject* ghost) { PlaceCopy(ghost); });
     CallHook(Drag::SetCloseButtonAction, [this] { AbandonPlacement(); });
+    CallHook(Drag::SetApplyButtonCondition, [this](World::GridObject* ghost) { return CanBuy(ghost); });
+    // What Buy would charge now: the ghost itself until copies are placed.
+    CallHook(Drag::SetStringPrice, PriceOfCopies(1));
+    // A ghost that opened over a building starts on the nearest free cells instead.
+    World::GridObject* ghost = EditedObject();
+    if (ghost && ghost->CurrentSnapState() && !ghost->CheckAvailableGrid()) {
+        MoveGhostToFreeCells();
+    }
+}
+
+World::GridObject* ShopController::EditedObject() const {
+    return Drag::GetEditedObject ? Drag::GetEditedObject() : nullptr;
+}
+
+bool ShopController::CanBuy(const World::GridObject* ghost) const {
+    if (CopiesInBatch() > 0) {
+        return true;
+    }
+    // With nothing placed yet, Buy buys the ghost where it stands, so only where it may stand.
+    return ghost && ghost->CurrentSnapState() && ghost->CheckAvailableGrid();
+}
+
+bool ShopController::MoveGhostToFreeCells() {
+    return Drag::MoveToFreeCells && Drag::MoveToFreeCells();
 }
 
 void ShopController::PlaceCopy(World::GridObject* ghost) {
@@ -315,9 +341,15 @@ bool ShopController::TryPlaceCopy(World::GridObject* ghost) {
     }
     _objectBuilder->InstantiateByPurchasedItem(*currentGridItem, ghost->MatrixPos());
     CallHook(Drag::SetStringPrice, PriceOfCopies(CopiesInBatch()));
-    // Next to the copy just placed, so the next press does not land on the same cells.
-    CallHook(Drag::SetPosition, ghost->WorldPos() + Engine::Vec2(GRID_SIZE_MULTIPLY, GRID_SIZE_MULTIPLY),
-             false);
+    // The next ghost: none past the limit, else on the nearest cells where another copy fits
+    // (never on the copy just placed), or none when the town has no such cells left.
+    if (currentGridItem->ItemType() == SO_GridShopItem::GridItemType::Building &&
+        CopiesInBatch() >= currentBuildingMaxPurchaseAmount) {
+        CallHook(Drag::SetEditedObjectShown, false);
+        ShowInvalidText(MAX_AMOUNT_BUILDING_MSG, ghost->WorldPos(), false);
+    } else if (!MoveGhostToFreeCells()) {
+        CallHook(Drag::SetEditedObjectShown, false);
+    }
     return true;
 }
 
@@ -329,8 +361,10 @@ void ShopController::UndoCopy() {
     if ((removed - World::IPurchaseBatchBuilder::NULL_POSITION).Length() < 1e-5f) {
         return;
     }
+    // The ghost takes the removed copy's place, shown again if the batch had hidden it.
+    CallHook(Drag::SetEditedObjectShown, true);
     CallHook(Drag::SetPosition, Engine::Vec2(removed.x, removed.y), true);
-    CallHook(Drag::SetStringPrice, PriceOfCopies(CopiesInBatch()));
+    CallHook(Drag::SetStringPrice, PriceOfCopies(std::max(CopiesInBatch(), 1)));
 }
 
 void ShopController::AbandonPlacement() {
@@ -342,6 +376,13 @@ void ShopController::AbandonPlacement() {
 }
 
 void ShopController::PurchasingGridItem() {
+    if (CopiesInBatch() <= 0) {
+        // Nothing placed yet: Buy buys the ghost where it stands, if it may stand there.
+        World::GridObject* ghost = EditedObject();
+        if (!CanBuy(ghost) || !TryPlaceCopy(ghost)) {
+            return;
+        }
+    }
     const int copies = CopiesInBatch();
     if (copies <= 0) {
         return;
@@ -477,6 +518,9 @@ void ShopController::Tutorial_BuildBuilding(const SO_BuildingID& buildingID) {
         return;
     }
     CallHook(Drag::SetApplyButtonAction, [this] { Tutorial_PurchasingBuilding(); });
+    // The lesson is the adding button: Buy waits, greyed out, for the one copy.
+    CallHook(Drag::SetApplyButtonCondition,
+             [this](World::GridObject*) { return CopiesInBatch() == TUTORIAL_PURCHASE_COUNT; });
     CallHook(Drag::SetAddingObjectAction, [this](World::GridObject* ghost) {
         TryPlaceCopy(ghost);
         if (CopiesInBatch() == TUTORIAL_PURCHASE_COUNT) {

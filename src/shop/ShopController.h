@@ -57,7 +57,6 @@ public:
     static constexpr const char* MAX_AMOUNT_BUILDING_MSG = "Max Amount";
     static constexpr const char* INVALID_PURCHASE_PAYMENT_MSG = "Not Enough Pebbles";
     static constexpr int INITIALIZE_LEVEL_BUILDING = 1;
-    static constexpr float GRID_SIZE_MULTIPLY = 0.5f;
     static constexpr int TUTORIAL_PURCHASE_COUNT = 1;
 
     using MilestoneShopBuildingData = Mirewick::MilestoneShopBuildingData;
@@ -180,6 +179,11 @@ private:
     void InstallEditActions();
     /// Places a copy as the adding button does; true when one was placed.
     bool TryPlaceCopy(World::GridObject* ghost);
+    /// Whether Buy would buy something now: placed copies, or the ghost where it stands.
+    bool CanBuy(const World::GridObject* ghost) const;
+    /// Puts the ghost on the nearest cells where a copy fits; false when there are none.
+    static bool MoveGhostToFreeCells();
+    World::GridObject* EditedObject() const;
 
     const MilestoneShopBuildingData* FindMilestoneData(const std::string& id) const;
     std::vector<PaymentCurrency> PriceOfCopies(int copies) const;

@@ -21,14 +21,28 @@ constexpr int PIXELS_PER_CELL = 128;
 // Building pictures rise this far above their footprint (roofs, flags, smoke).
 constexpr int BUILDING_PICTURE_HEADROOM = 96;
 
+/// The cells of a `size` footprint from the pivot towards +x and +y, pivot first, row by row.
+template <class Make>
+void ForEachFootprintCell(Engine::Vec2Int size, Make make) {
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            make(Engine::Vec2Int{x, y});
+        }
+    }
+}
+
 }  // namespace
 
 void GridObject::CreateFootprint(Engine::Vec2Int size, const Engine::Sprite& marker) {
-    for (int y = 0; y < size.y; ++y) {
-        for (int x = 0; x < size.x; ++x) {
-            _gridSnaps.push_back(&GridSnap::Create(Object(), {x, y}, marker));
-        }
-    }
+    ForEachFootprintCell(size, [&](Engine::Vec2Int offset) {
+        _gridSnaps.push_back(&GridSnap::Create(Object(), offset, marker));
+    });
+}
+
+void GridObject::CreateFootprint(Engine::Vec2Int size, const GridSnap::SpriteTable& markers) {
+    ForEachFootprintCell(size, [&](Engine::Vec2Int offset) {
+        _gridSnaps.push_back(&GridSnap::Create(Object(), offset, markers));
+    });
 }
 
 void GridObject::OnFirstFrame() {
@@ -45,6 +59,18 @@ void GridObject::SetActive(bool state) {
     Object().SetActive(state);
     if (!state && OnDeactive) {
         OnDeactive();
+    }
+}
+
+void GridObject::SetVisible(bool state) {
+    _visible = state;
+    if (_sr) {
+        _sr->SetVisible(state);
+    }
+    for (GridSnap* snap : _gridSnaps) {
+        if (snap->Marker()) {
+            snap->Marker()->SetVisible(state);
+        }
     }
 }
 
@@ -137,12 +163,15 @@ void GridObject::SetEditingModeState(bool state) {
     }
 }
 
-void GridObject::SetSortingLayers(const char* layer) {
+void GridObject::SetSortingLayers(const char* layer, int markerOrder) {
     if (_sr) {
         _sr->SetSortingLayer(layer);
     }
     for (GridSnap* snap : _gridSnaps) {
         snap->SetSpriteLayer(layer);
+        if (snap->Marker()) {
+            snap->Marker()->SetOrderInLayer(markerOrder);
+        }
     }
 }
 
@@ -150,7 +179,8 @@ void GridObject::SetObjectOnEdit(bool state) {
     if (_sr) {
         _sr->SetColor(state ? editingModeColor : Engine::Color::White());
     }
-    SetSortingLayers(state ? EDITING_LAYER_STR : GRID_LAYER_STR);
+    SetSortingLayers(state ? EDITING_LAYER_STR : GRID_LAYER_STR,
+                     state ? GridSnap::EDITING_ORDER_IN_LAYER : 0);
 }
 
 void GridObject::SetSpriteElement(const SO_BuildingGeneralData& buildingData, int level) {

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "world/GridSnap.h"
 
 namespace Engine {
 class SpriteRenderer;
@@ -19,7 +20,6 @@ class SO_BuildingGeneralData;
 
 namespace Mirewick::World {
 
-class GridSnap;
 class IBaseGround;
 class IMapObject;
 class PondGridDrawer;
@@ -45,11 +45,16 @@ public:
     explicit GridObject(Engine::SpriteRenderer* picture, Engine::Color editingColor = DEFAULT_EDITING_COLOR)
         : _sr(picture), editingModeColor(editingColor) {}
 
-    static constexpr Engine::Color DEFAULT_EDITING_COLOR{1.0f, 1.0f, 1.0f, 0.75f};
+    /// The picture keeps its own colours while edited: a see-through picture over the grass and
+    /// the markers would read as other colours (a red toadstool as a brown one). The footprint
+    /// markers show the placement instead.
+    static constexpr Engine::Color DEFAULT_EDITING_COLOR = Engine::Color::White();
 
     /// Adds a footprint of `size` cells from the pivot towards +x and +y, pivot cell first,
     /// then row by row. Each snap shows `marker`.
     void CreateFootprint(Engine::Vec2Int size, const Engine::Sprite& marker);
+    /// The same with markers that change sprite with their state.
+    void CreateFootprint(Engine::Vec2Int size, const GridSnap::SpriteTable& markers);
 
     // Properties.
     const std::string& ObjectVariantName() const { return objectVariantName; }
@@ -67,6 +72,10 @@ public:
 
     /// Shows or hides the object; hiding calls `OnDeactive`.
     void SetActive(bool state);
+    /// Shows or hides the picture and the footprint markers only: the object stays active where
+    /// it is (a pooled decoration dragged as a ghost must not count as free while hidden).
+    void SetVisible(bool state);
+    bool IsVisible() const { return _visible; }
     /// Covered positions, in footprint order.
     std::vector<Engine::Vec2Int> GetGridsPosition() const;
     /// Follows a world point; no cell is under any snap.
@@ -110,7 +119,7 @@ protected:
     void OnFirstFrame() override;
 
 private:
-    void SetSortingLayers(const char* layer);
+    void SetSortingLayers(const char* layer, int markerOrder);
 
     std::string objectVariantName;
     Engine::SpriteRenderer* _sr = nullptr;
@@ -121,6 +130,7 @@ private:
     Engine::Vec2Int pivotMatrixPos;
     IBaseGround* currentBaseGround = nullptr;
     bool currentSnapState = false;
+    bool _visible = true;
     PondGridDrawer* gridDrawer = nullptr;
     Engine::Subscription _editingModeSubscription;
 };

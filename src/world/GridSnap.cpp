@@ -18,6 +18,24 @@ GridSnap& GridSnap::Create(Engine::SceneObject& owner, Engine::Vec2Int offset, c
     return child.AddComponent<GridSnap>(offset, &sr, colors);
 }
 
+GridSnap& GridSnap::Create(Engine::SceneObject& owner, Engine::Vec2Int offset, const SpriteTable& markers,
+                           ColorTable colors) {
+    GridSnap& snap = Create(owner, offset, markers[std::size_t(GridPlacementState::Normal)], colors);
+    snap.SetStateSprites(markers);
+    return snap;
+}
+
+GridSnap::SpriteTable GridSnap::PlacementMarkers() {
+    return {Engine::Sprite("markers/footprint_neutral.svg"), Engine::Sprite("markers/placement_free.svg"),
+            Engine::Sprite("markers/placement_blocked.svg")};
+}
+
+void GridSnap::SetStateSprites(const SpriteTable& sprites) {
+    spritesState = sprites;
+    _hasStateSprites = true;
+    SetColor(currentState);
+}
+
 void GridSnap::OnCreate() {
     if (!_sr) {
         _sr = Object().GetComponent<Engine::SpriteRenderer>();
@@ -25,9 +43,14 @@ void GridSnap::OnCreate() {
 }
 
 void GridSnap::SetColor(GridPlacementState state) {
-    if (_sr) {
-        _sr->SetColor(ColorOf(state));
+    currentState = state;
+    if (!_sr) {
+        return;
     }
+    if (_hasStateSprites && !(_sr->GetSprite() == SpriteOf(state))) {
+        _sr->SetSprite(SpriteOf(state));
+    }
+    _sr->SetColor(ColorOf(state));
 }
 
 IBaseGround* GridSnap::LookUp(Engine::Vec2Int pivotGridPos) const {

@@ -28,6 +28,7 @@
 #include "world/BuildingResidentHouse.h"
 #include "world/BuildingStone.h"
 #include "world/GridObject.h"
+#include "world/GridSnap.h"
 #include "world/MapDecoration.h"
 #include "world/SO_BuildingID.h"
 #include "world/SO_DecorationID.h"
@@ -75,7 +76,7 @@ MapObjectParts MakeParts(Engine::Scene& scene, Engine::SceneObject* parent, cons
         root.CreateChild(MapObjectTemplates::PICTURE_CHILD_NAME).AddComponent<Engine::SpriteRenderer>();
     picture.SetSortingLayer(MapObjectTemplates::OBJECTS_SORTING_LAYER);
     auto& grid = root.AddComponent<GridObject>(&picture);
-    grid.CreateFootprint(footprint, Engine::Sprite(MapObjectTemplates::FOOTPRINT_MARKER));
+    grid.CreateFootprint(footprint, GridSnap::PlacementMarkers());
     return {&root, &picture, &grid};
 }
 

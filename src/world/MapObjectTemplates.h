@@ -33,7 +33,6 @@ class MapBuilding;
 /// fixed by its template, as are its visitor figures.
 class MapObjectTemplates {
 public:
-    static constexpr const char* FOOTPRINT_MARKER = "markers/footprint_neutral.svg";
     static constexpr const char* PICTURE_CHILD_NAME = "Picture";
     static constexpr const char* OBJECTS_SORTING_LAYER = "Objects";
 

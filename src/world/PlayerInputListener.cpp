@@ -118,15 +118,19 @@ void PlayerInputListener::DragCamera(Engine::Vec2 pointer) {
     }
     ICameraController* camera = Camera();
     if (camera) {
-        Engine::Vec2 moved = lastCameraMovement - pointer;
-        // The factor is for pixels of the 1080 x 1920 reference layout, so the town keeps pace
-        // with the finger at any window size.
-        if (const Engine::UiSystem* ui = GetScene().Service<Engine::UiSystem>(); ui && ui->Scale() > 0.0f) {
-            moved = moved / ui->Scale();
+        const Engine::Vec2 moved = lastCameraMovement - pointer;
+        // The camera shows 2 x its size in world units over the screen's height: a finger that
+        // crosses the whole screen moves the town by exactly that, at any window size or shape.
+        // Without an interface (tests) the pointer counts in reference pixels.
+        float screenHeight = REFERENCE_SCREEN_HEIGHT;
+        if (const Engine::UiSystem* ui = GetScene().Service<Engine::UiSystem>();
+            ui && ui->ScreenSize().y > 0.0f) {
+            screenHeight = ui->ScreenSize().y;
         }
+        const float worldPerPixel =
+            camera->CurrentCameraZoom() * CAMERA_MOVEMENT_MULTIPLY * (REFERENCE_SCREEN_HEIGHT / screenHeight);
         // Screen y grows downward while world y grows upward.
-        const Engine::Vec2 worldDelta =
-            Engine::Vec2{moved.x, -moved.y} * (camera->CurrentCameraZoom() * CAMERA_MOVEMENT_MULTIPLY);
+        const Engine::Vec2 worldDelta = Engine::Vec2{moved.x, -moved.y} * worldPerPixel;
         camera->MoveCamera(camera->CameraPosition().XY() + worldDelta);
     }
     lastCameraMovement = pointer;

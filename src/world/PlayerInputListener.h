@@ -30,7 +30,10 @@ class IBaseGround;
 class PlayerInputListener : public Engine::Component {
 public:
     static constexpr float MAX_CLICK_INPUT_DISTANCE = 20.0f;
-    static constexpr float CAMERA_MOVEMENT_MULTIPLY = 0.0008f;
+    /// World units per reference pixel (of a 1920 high screen) for each unit of camera size: the
+    /// camera's view is twice its size high, so the town keeps pace with the finger.
+    static constexpr float REFERENCE_SCREEN_HEIGHT = 1920.0f;
+    static constexpr float CAMERA_MOVEMENT_MULTIPLY = 2.0f / REFERENCE_SCREEN_HEIGHT;
     static constexpr float CAMERA_ZOOM_VALUE_MULTIPLY = 0.01f;
     static constexpr float MOUSE_SCROOL_TO_CAMERA_ZOOM_MULIPLY = 40.0f;
     static constexpr float INPUT_DELAY_DEFAULT_TIME = 0.1f;

@@ -1,5 +1,7 @@
 #include "world/PointerDragController.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -24,6 +26,8 @@
 #include "world/GridSnap.h"
 #include "world/IBaseGround.h"
 #include "world/ICameraController.h"
+#include "world/IMapInGridSystem.h"
+#include "world/NearestFreeCells.h"
 #include "world/SO_BuildingID.h"
 
 namespace Mirewick::World {
@@ -96,6 +100,10 @@ void PointerDragController::OnDestroy() {
     Events::SetCloseButtonAction = nullptr;
     Events::SetModifyObject = nullptr;
     Events::HideCloseButton = nullptr;
+    Events::SetApplyButtonCondition = nullptr;
+    Events::SetEditedObjectShown = nullptr;
+    Events::GetEditedObject = nullptr;
+    Events::MoveToFreeCells = nullptr;
 }
 
 void PointerDragController::InstallHooks() {
@@ -122,6 +130,12 @@ void PointerDragController::InstallHooks() {
         SetModifyObject(std::move(placed), std::move(cancel));
     };
     Events::HideCloseButton = [this] { HideCloseButton(); };
+    Events::SetApplyButtonCondition = [this](std::function<bool(GridObject*)> canApply) {
+        SetApplyButtonCondition(std::move(canApply));
+    };
+    Events::SetEditedObjectShown = [this](bool shown) { SetEditedObjectShown(shown); };
+    Events::GetEditedObject = [this] { return currentGridObject; };
+    Events::MoveToFreeCells = [this] { return MoveToFreeCells(); };
 }
 
 ICameraController* PointerDragController::Camera() {
@@ -209,25 +223,27 @@ void PointerDragController::FitGhostFootprint(const SO_BuildingGeneralData& data
     // New snaps look like the authored ones and keep their shown or hidden state.
     Engine::Sprite marker(DEFAULT_MARKER_PATH);
     GridSnap::ColorTable colors = GridSnap::DEFAULT_COLORS;
+    const GridSnap* model = current.empty() ? nullptr : current.front();
     bool shown = true;
-    if (!current.empty()) {
-        const GridSnap& first = *current.front();
-        if (first.Marker()) {
-            marker = first.Marker()->GetSprite();
+    if (model) {
+        if (model->Marker()) {
+            marker = model->Marker()->GetSprite();
         }
-        using State = GridSnap::GridPlacementState;
-        colors = {first.ColorOf(State::Normal), first.ColorOf(State::Allowed), first.ColorOf(State::Danger)};
-        shown = first.Object().IsActiveSelf();
+        colors = model->Colors();
+        shown = model->Object().IsActiveSelf();
+    }
+    std::vector<GridSnap*> fresh;
+    for (Engine::Vec2Int offset : wanted) {
+        GridSnap& snap =
+            model && model->HasStateSprites()
+                ? GridSnap::Create(buildingOnEditing->Object(), offset, model->StateSprites(), colors)
+                : GridSnap::Create(buildingOnEditing->Object(), offset, marker, colors);
+        snap.SetActiveGrid(shown);
+        fresh.push_back(&snap);
     }
     for (GridSnap* old : current) {
         old->Object().SetActive(false);
         old->Object().Destroy();
-    }
-    std::vector<GridSnap*> fresh;
-    for (Engine::Vec2Int offset : wanted) {
-        GridSnap& snap = GridSnap::Create(buildingOnEditing->Object(), offset, marker, colors);
-        snap.SetActiveGrid(shown);
-        fresh.push_back(&snap);
     }
     // The visual centre of a footprint that grows from its pivot cell towards +x and +y.
     const Engine::Vec2 centre{float(size.x - 1) * 0.5f, float(size.y - 1) * 0.5f};
@@ -248,7 +264,13 @@ void PointerDragController::SetEditingElement(Engine::Vec2 screenPos) {
         CheckingGrid(camera->WorldCamera()->ScreenToWorld(screenPos));
     }
     currentGridObject->SetObjectOnEdit(true);
+    currentGridObject->SetVisible(true);
     currentGridObject->SetActive(true);
+    _editedObjectHidden = false;
+    SetApplyButtonCondition(nullptr);
+    if (_addingButton) {
+        _addingButton->SetInteractable(true);
+    }
     if (pebblesPriceTag) {
         pebblesPriceTag->SetTitle("0");
         pebblesPriceTag->SetActive(true);
@@ -314,12 +336,44 @@ void PointerDragController::SetCloseButtonAction(Callback OnClose) {
 void PointerDragController::SetModifyObject(std::function<void(GridObject*)> OnObjectPlacedCallbacks,
                                             Callback OnCancel) {
     ShowWidget(_applyButton, false);
+    // Moving costs nothing: no price tag, rather than a "0" that reads as a price.
+    for (ListingObjUI* tag : {pebblesPriceTag, shinyPebblesPriceTag}) {
+        if (tag) {
+            tag->SetActive(false);
+        }
+    }
     SetObjectPlacedCallBacks(std::move(OnObjectPlacedCallbacks));
     SetCancelButtonAction(std::move(OnCancel));
 }
 
 void PointerDragController::HideCloseButton() {
     ShowWidget(_closeButton, false);
+}
+
+void PointerDragController::SetApplyButtonCondition(std::function<bool(GridObject*)> canApply) {
+    _applyCondition = std::move(canApply);
+    RefreshApplyButton();
+}
+
+void PointerDragController::RefreshApplyButton() {
+    if (_applyButton) {
+        _applyButton->SetInteractable(!_applyCondition || _applyCondition(currentGridObject));
+    }
+}
+
+void PointerDragController::SetEditedObjectShown(bool shown) {
+    if (!currentGridObject) {
+        return;
+    }
+    _editedObjectHidden = !shown;
+    currentGridObject->SetVisible(shown);
+    if (_addingButton) {
+        _addingButton->SetInteractable(shown);
+    }
+    if (!shown) {
+        isPointerDrag = false;
+        pointerDragDelayTimer = POINTER_DRAG_DEFAULT_DELAY;
+    }
 }
 
 void PointerDragController::SetStringPrice(const std::vector<PaymentCurrency>& payments) {
@@ -335,10 +389,38 @@ void PointerDragController::MoveInstantly(Engine::Vec2 pos, bool isMovingCamera)
     CheckingGrid(pos);
 }
 
+bool PointerDragController::MoveToFreeCells() {
+    IMapInGridSystem* grid = StaticInterface::MapInGridSystem;
+    if (!grid || !currentGridObject || !currentGridObject->CurrentBaseGround()) {
+        return false;
+    }
+    std::vector<Engine::Vec2Int> footprint;
+    for (const GridSnap* snap : currentGridObject->GridSnaps()) {
+        footprint.push_back(snap->GridOffsetFromMain());
+    }
+    const std::optional<Engine::Vec2Int> pivot =
+        NearestFreeCells::Find(*grid, currentGridObject->CurrentBaseGround()->GetMatrixPosition(), footprint,
+                               FREE_CELLS_SEARCH_DISTANCE);
+    IBaseGround* cell = pivot ? grid->GetGridBaseByMatrix(*pivot) : nullptr;
+    if (!cell) {
+        return false;
+    }
+    currentGridObject->SetGridPosition(cell);
+    PlaceFollowingButtons();
+    return true;
+}
+
 void PointerDragController::ClosePanel() {
     if (currentGridObject) {
         currentGridObject->SetObjectOnEdit(false);
+        // The object may be a pooled decoration that is shown again later as itself.
+        currentGridObject->SetVisible(true);
         currentGridObject->SetActive(false);
+    }
+    _editedObjectHidden = false;
+    SetApplyButtonCondition(nullptr);
+    if (_addingButton) {
+        _addingButton->SetInteractable(true);
     }
     for (Engine::UiButton* button : {_addingButton, _placingButton, _cancelButton, _closeButton}) {
         ShowWidget(button, false);
@@ -384,17 +466,57 @@ void PointerDragController::PlaceFollowingButtons() {
     if (!_followingButtonTransform || !currentGridObject || !camera || !camera->WorldCamera()) {
         return;
     }
-    const Engine::Vec2 screen = camera->WorldCamera()->WorldToScreen(currentGridObject->WorldPos()) +
-                                _followingButtonPositionOffset.XY();
+    const Engine::Camera2D& view = *camera->WorldCamera();
     const Engine::UiSystem* ui = GetScene().Service<Engine::UiSystem>();
+    auto toReference = [ui](Engine::Vec2 screen) { return ui ? ui->ScreenToReference(screen) : screen; };
+
+    // The object's extent in the world: it stands on its footprint's cells (a picture's shadow
+    // may reach lower) and rises to the top of its footprint or of its picture (a roof).
+    const Engine::Vec2 centre = currentGridObject->WorldPos();
+    float bottom = centre.y;
+    float top = centre.y;
+    const Engine::Vec2 origin = currentGridObject->Object().WorldPosition().XY();
+    const std::vector<GridSnap*>& footprint = currentGridObject->GridSnaps();
+    for (const GridSnap* snap : footprint) {
+        const float cellY = origin.y + float(snap->GridOffsetFromMain().y);
+        bottom = std::min(bottom, cellY - 0.5f);
+        top = std::max(top, cellY + 0.5f);
+    }
+    if (const Engine::SpriteRenderer* picture = currentGridObject->Picture();
+        picture && picture->GetSprite().IsValid()) {
+        const Engine::SpriteRenderer::Placement& p = picture->WorldPlacement();
+        if (footprint.empty()) {
+            bottom = std::min(bottom, p.center.y - p.halfExtents.y);
+        }
+        top = std::max(top, p.center.y + p.halfExtents.y);
+    }
+    // Screen and reference y grow downward.
+    const float objectBottom = toReference(view.WorldToScreen({centre.x, bottom})).y;
+    const float objectTop = toReference(view.WorldToScreen({centre.x, top})).y;
+    const float x = toReference(view.WorldToScreen(centre)).x + _followingButtonPositionOffset.x;
+    const float gap = _followingButtonPositionOffset.y;
+
     Engine::UiLayout& layout = _followingButtonTransform->Layout();
+    const Engine::Vec2 group = layout.size;
+    const Engine::Vec2 canvas =
+        ui ? ui->CanvasSize() : Engine::Vec2{view.PixelViewport().w, view.PixelViewport().h};
+    const float margin = BUTTON_GROUP_SCREEN_MARGIN;
+    float y = objectBottom + gap;
+    if (y + group.y > canvas.y - margin) {
+        y = objectTop - gap - group.y;  // no room below: over the object
+    }
+    // Whole on screen, whatever the object does; a window too small for the group keeps its top.
+    y = std::max(margin, std::min(y, canvas.y - margin - group.y));
+    const float halfWidth = group.x * 0.5f;
+    const float left = margin + halfWidth;
+    const float right = canvas.x - margin - halfWidth;
     layout.anchorMin = {0.0f, 0.0f};
     layout.anchorMax = {0.0f, 0.0f};
-    layout.position = ui ? ui->ScreenToReference(screen) : screen;
+    layout.position = {left <= right ? std::clamp(x, left, right) : canvas.x * 0.5f, y};
 }
 
 void PointerDragController::OnUpdate(float dt) {
-    if (!isDragObject) {
+    if (!isDragObject || _editedObjectHidden) {
         return;
     }
     Engine::Input* input = GetInput();
@@ -423,10 +545,15 @@ void PointerDragController::OnUpdate(float dt) {
 }
 
 void PointerDragController::OnLateUpdate(float dt) {
-    if (!isPointerDrag) {
+    if (!isDragObject) {
         return;
     }
-    EdgePanning(dt);
+    if (isPointerDrag) {
+        EdgePanning(dt);
+    }
+    // The camera may have moved or the window changed size without the object moving.
+    PlaceFollowingButtons();
+    RefreshApplyButton();
 }
 
 void PointerDragController::EdgePanning(float dt) {

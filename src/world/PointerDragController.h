@@ -39,7 +39,9 @@ class GridObject;
 /// is well away from it, so a finger slipping past the town's edge does not tear the object off
 /// its last cell.
 ///
-/// The panel's buttons follow the object on screen. What they do is not decided here: callers
+/// The panel's buttons follow the object on screen, under it, or over it when there is no room
+/// below, and always whole on screen, so an object at the edge of the map never pushes its
+/// buttons or price tags out of reach. What they do is not decided here: callers
 /// install the actions through `DragGridObjectEvents`, so one panel serves buying several
 /// copies, moving one object and the tutorials' scripted variants. Callers raise
 /// `OnEditingModeStateChanged(true)` when they open edit mode; `ClosePanel` raises `false`.
@@ -55,6 +57,8 @@ public:
     /// World units the finger must be from a snapped object, off the grid, to pull it free.
     static constexpr float RELEASE_FROM_GRID_DISTANCE = 2.0f;
     static constexpr int LEFT_BUTTON_MOUSE_ID = 0;
+    /// Reference pixels kept clear between the button group and the screen's edges.
+    static constexpr float BUTTON_GROUP_SCREEN_MARGIN = 16.0f;
 
     /// The panel's authored pieces; any widget may be missing in a stripped-down scene.
     struct Authored {
@@ -68,7 +72,8 @@ public:
         Engine::UiText* applyText = nullptr;
         ListingObjUI* pebblesPriceTag = nullptr;
         ListingObjUI* shinyPebblesPriceTag = nullptr;
-        /// Screen pixels (y down) from the object's centre to the button group's pivot.
+        /// Reference pixels (y down) from the bottom centre of the object (its footprint and
+        /// picture) to the top centre of the button group; above the object the same gap applies.
         Engine::Vec3 followingButtonPositionOffset{};
         /// Builds the building ghost: an object carrying a `GridObject`.
         Engine::ObjectTemplate buildingOnEditingTemplate;
@@ -91,13 +96,22 @@ public:
     void SetApplyButtonAction(Callback OnApply);
     void SetCancelButtonAction(Callback OnCancel);
     void SetCloseButtonAction(Callback OnClose);
-    /// Moving an existing object: a placing and a cancel button, no apply.
+    /// Moving an existing object: a placing and a cancel button, no apply and no price.
     void SetModifyObject(std::function<void(GridObject*)> OnObjectPlacedCallbacks, Callback OnCancel);
     void HideCloseButton();
+    /// The apply button is enabled only while `canApply` holds for the edited object; null: always.
+    void SetApplyButtonCondition(std::function<bool(GridObject*)> canApply);
+    /// Hides the edited object where it stands and greys out the adding button, or undoes that.
+    void SetEditedObjectShown(bool shown);
     /// Shows each price on its currency's tag; an empty list leaves the tags as they are.
     void SetStringPrice(const std::vector<PaymentCurrency>& payments);
     /// Puts the object on the cell at a world position, with the camera too if asked.
     void MoveInstantly(Engine::Vec2 pos, bool isMovingCamera);
+    /// Puts a snapped object on the nearest cells where its whole footprint is free, from where it
+    /// stands (staying when it fits there); false, and the object where it was, when none fits.
+    bool MoveToFreeCells();
+    /// How far, in cells on either axis, `MoveToFreeCells` looks.
+    static constexpr int FREE_CELLS_SEARCH_DISTANCE = 64;
     void ClosePanel();
 
     /// Snaps the object to the cell at a world point, or lets it follow the point off the grid.
@@ -108,6 +122,7 @@ public:
     GridObject* BuildingOnEditing() const { return buildingOnEditing; }
     bool IsDragObject() const { return isDragObject; }
     bool IsPointerDrag() const { return isPointerDrag; }
+    bool IsEditedObjectShown() const { return !_editedObjectHidden; }
     float CurrentMovementSpeedMultiply() const { return currentMovementSpeedMultiply; }
 
 protected:
@@ -121,6 +136,7 @@ private:
     void SetEditingElement(Engine::Vec2 screenPos);
     void SetViewportThresholds();
     void PlaceFollowingButtons();
+    void RefreshApplyButton();
     void EdgePanning(float dt);
     void FitGhostFootprint(const SO_BuildingGeneralData& data);
     void SetButtonAction(Engine::UiButton* button, Engine::Subscription& slot, Callback action);
@@ -154,6 +170,8 @@ private:
     float rightViewport = 0.0f;
     float downViewport = 0.0f;
     float leftViewport = 0.0f;
+    std::function<bool(GridObject*)> _applyCondition;
+    bool _editedObjectHidden = false;
 
     Engine::Subscription _addingAction;
     Engine::Subscription _placingAction;

@@ -11,6 +11,7 @@
 #include "engine/ui/UiText.h"
 #include "shop/ListingObjUI.h"
 #include "world/GridObject.h"
+#include "world/GridSnap.h"
 
 namespace Mirewick::World {
 
@@ -104,7 +105,7 @@ Engine::ObjectTemplate PointerDragPanel::BuildingGhostTemplate() {
                 auto& picture = ghost.CreateChild("Picture").AddComponent<Engine::SpriteRenderer>();
                 picture.SetSortingLayer(GridObject::GRID_LAYER_STR);
                 auto& grid = ghost.AddComponent<GridObject>(&picture);
-                grid.CreateFootprint({2, 2}, Engine::Sprite("markers/footprint_neutral.svg"));
+                grid.CreateFootprint({2, 2}, GridSnap::PlacementMarkers());
                 grid.SetPivotOffset({0.5f, 0.5f});
                 return ghost;
             }};

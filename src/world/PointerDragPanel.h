@@ -15,16 +15,16 @@ namespace Mirewick::World {
 /// The panel is a full-screen layer that lets presses through to the map, with one button group
 /// that follows the edited object: close, cancel, add or place, and apply in a row, the two price
 /// tags under it. Widgets carry the controller's field names (`_applyButton`, `pebblesPriceTag`…)
-/// so that input scripts can find them. The ghost is a picture over a 2 × 2 footprint of neutral
-/// markers; the controller refits the footprint to each building it shows.
+/// so that input scripts can find them. The ghost is a picture over a 2 × 2 footprint of the
+/// placement markers; the controller refits the footprint to each building it shows.
 class PointerDragPanel {
 public:
     static constexpr const char* PANEL_NAME = "PointerDragPanel";
     static constexpr const char* GHOST_TEMPLATE_NAME = "BuildingOnEditing";
     /// Draws over the main interface, so its buttons win the presses there.
     static constexpr int SORT_ORDER = 10;
-    /// Screen pixels from the object's centre down to the top of the button group.
-    static constexpr Engine::Vec3 BUTTON_GROUP_OFFSET{0.0f, 110.0f, 0.0f};
+    /// Reference pixels from the bottom of the object down to the top of the button group.
+    static constexpr Engine::Vec3 BUTTON_GROUP_OFFSET{0.0f, 24.0f, 0.0f};
 
     PointerDragPanel() = delete;
 

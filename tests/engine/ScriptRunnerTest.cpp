@@ -172,6 +172,20 @@ TEST_F(ScriptRunnerTest, TapsUseReferencePixels) {
     EXPECT_EQ(ups[0].frame, downs[0].frame + 1);
 }
 
+TEST_F(ScriptRunnerTest, PositionsMayBeSharesOfTheScreen) {
+    // The same edge whatever the window's shape: 100% is the right or bottom edge.
+    Play("tap 50% 100%\ndrag 0% 50% 100% 25% 0.1\nhold 10% 200 0.1\nwheel 1 100% 0%\n");
+    const auto downs = Of("down");
+    const auto ups = Of("up");
+    ASSERT_EQ(downs.size(), 3u);
+    ASSERT_EQ(ups.size(), 3u);
+    EXPECT_EQ(downs[0].position, (Vec2{270, 960}));
+    EXPECT_EQ(downs[1].position, (Vec2{0, 480}));
+    EXPECT_EQ(ups[1].position, (Vec2{540, 240}));
+    EXPECT_EQ(downs[2].position, (Vec2{54, 100}));  // a share and reference pixels mixed
+    EXPECT_EQ(t.input.MousePosition(), (Vec2{540, 0}));
+}
+
 TEST_F(ScriptRunnerTest, DragsMoveSteadilyFromStartToEnd) {
     Play("drag 100 1000 500 1000 0.5\n");
     const auto downs = Of("down");
@@ -435,6 +449,15 @@ TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
         {"drag-widget _s 0 0.5 1 0.5 -1\n", "s:1: a duration cannot be negative"},
         {"wheel 1 2\n", "s:1: expected 'wheel DY [X Y]'"},
         {"screenshot\n", "s:1: expected 'screenshot FILE'"},
+        {"wait 50%\n", "s:1: '50%' is not a position; only positions take % (wait SECONDS)"},
+        {"drag 0% 0% 100% 100% 10%\n",
+         "s:1: '10%' is not a position; only positions take % (drag X1 Y1 X2 Y2 SECONDS)"},
+        {"wheel 5% 1 2\n", "s:1: '5%' is not a position; only positions take % (wheel DY [X Y])"},
+        {"tap-until 1 2 _shopPanel 50%\n",
+         "s:1: '50%' is not a position; only positions take % (tap-until X Y NAME SECONDS)"},
+        {"tap %\n", "s:1: expected 'tap X Y'"},
+        {"tap % 2\n", "s:1: '%' is not a number (tap X Y)"},
+        {"tap 1%% 2\n", "s:1: '1%%' is not a number (tap X Y)"},
         {"wait-for _shopPanel visible\n", "s:1: expected 'wait-for NAME visible|hidden SECONDS'"},
         {"wait-for _shopPanel open 1\n", "s:1: expected 'wait-for NAME visible|hidden SECONDS'"},
         {"wait-for _shopPanel hidden -1\n", "s:1: a duration cannot be negative"},

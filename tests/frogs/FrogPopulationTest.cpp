@@ -93,6 +93,41 @@ TEST(FrogPopulation, AFreshTownHasOneStartingFrogOnTheStartingBlock) {
     EXPECT_EQ(town.progress, (std::vector<std::string>{"Requirement"}));
 }
 
+TEST(FrogPopulation, StartingFrogsKeepToTheOpenFreeCellsOfTheBlock) {
+    // The land a new town owns (12..23) covers only part of the block; the rest is wild land
+    // not bought yet, and a cottage stands on the open part.
+    Town town;
+    auto owned = [](int x, int y) { return x >= 12 && x < 24 && y >= 12 && y < 24; };
+    auto cottage = [](int x, int y) { return x >= 15 && x < 17 && y >= 15 && y < 17; };
+    for (int x = 0; x < 36; ++x) {
+        for (int y = 0; y < 36; ++y) {
+            town.Cell({x, y})->SetAvailableState(owned(x, y) && !cottage(x, y));
+        }
+    }
+    Mirewick::BuildingUniqueFunctionEffectAction::SetResidentHouseEffect({16.0f, 16.0f}, 60);
+    town.GameReady();
+    ASSERT_EQ(town.Frogs(), 61);
+    for (Frog* frog : town.manager->AllFrogs()) {
+        const Engine::Vec2Int cell = town.tiles.WorldToCell(frog->Object().WorldPosition());
+        EXPECT_TRUE(owned(cell.x, cell.y) && !cottage(cell.x, cell.y))
+            << "a frog starts at (" << cell.x << ", " << cell.y << ")";
+    }
+}
+
+TEST(FrogPopulation, ABlockWithNoFreeCellStillGetsItsFrogs) {
+    Town town;
+    for (int x = 10; x < 30; ++x) {
+        for (int y = 10; y < 30; ++y) {
+            town.Cell({x, y})->SetAvailableState(false);
+        }
+    }
+    town.GameReady();
+    ASSERT_EQ(town.Frogs(), 1);
+    const Engine::Vec2Int cell =
+        town.tiles.WorldToCell(town.manager->AllFrogs()[0]->Object().WorldPosition());
+    EXPECT_TRUE(cell.x >= 10 && cell.x < 30 && cell.y >= 10 && cell.y < 30);
+}
+
 TEST(FrogPopulation, FrogsAskedForWhileLoadingAreAllMadeAtGameReady) {
     Town town;
     StaticEventsManager::OnPondSpawnFrog.Invoke({0.0f, 0.0f});

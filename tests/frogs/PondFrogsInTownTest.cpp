@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -122,7 +123,20 @@ TEST(PondFrogsInTown, FrogsComeOutOfThePondAndSwimInIt) {
     settings.skipTutorial = true;
     settings.dataDir = data.string();
     settings.timeUrl = "http://127.0.0.1:" + std::to_string(port);
-    settings.script = std::string(MIREWICK_SOURCE_DIR) + "/tests/scenarios/pond_frogs.script";
+    // The scenario's pictures are for people; without them the run needs no drawing and takes
+    // a second instead of a minute and more.
+    std::filesystem::create_directories(data);
+    const auto script = data / "pond_frogs_without_pictures.script";
+    {
+        std::ifstream in(std::string(MIREWICK_SOURCE_DIR) + "/tests/scenarios/pond_frogs.script");
+        std::ofstream out(script);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("screenshot", 0) != 0) {
+                out << line << '\n';
+            }
+        }
+    }
+    settings.script = script.string();
     Engine::LogCapture logs;
     {
         Mirewick::GameApp app(settings);

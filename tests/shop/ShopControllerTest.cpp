@@ -105,6 +105,17 @@ struct FakeDragPanel {
         DragGridObjectEvents::SetCancelButtonAction = [this](Callback a) { cancel = a; };
         DragGridObjectEvents::SetCloseButtonAction = [this](Callback a) { close = a; };
         DragGridObjectEvents::HideCloseButton = [this] { closeHidden = true; };
+        DragGridObjectEvents::SetApplyButtonCondition = [this](std::function<bool(GridObject*)> c) {
+            canApply = c;
+        };
+        DragGridObjectEvents::SetEditedObjectShown = [this](bool shown) { shownStates.push_back(shown); };
+        DragGridObjectEvents::GetEditedObject = [this] {
+            return editingObject ? editingObject : buildingGhost;
+        };
+        DragGridObjectEvents::MoveToFreeCells = [this] {
+            ++freeCellMoves;
+            return freeCellsFound;
+        };
     }
     ~FakeDragPanel() {
         DragGridObjectEvents::ClosePanel = nullptr;
@@ -117,6 +128,16 @@ struct FakeDragPanel {
         DragGridObjectEvents::SetCancelButtonAction = nullptr;
         DragGridObjectEvents::SetCloseButtonAction = nullptr;
         DragGridObjectEvents::HideCloseButton = nullptr;
+        DragGridObjectEvents::SetApplyButtonCondition = nullptr;
+        DragGridObjectEvents::SetEditedObjectShown = nullptr;
+        DragGridObjectEvents::GetEditedObject = nullptr;
+        DragGridObjectEvents::MoveToFreeCells = nullptr;
+    }
+
+    /// Whether the apply button would be enabled now (always, without a condition).
+    bool ApplyEnabled() {
+        GridObject* edited = DragGridObjectEvents::GetEditedObject();
+        return !canApply || canApply(edited);
     }
 
     struct Move {
@@ -132,7 +153,13 @@ struct FakeDragPanel {
     std::vector<Move> moves;
     std::function<void(GridObject*)> adding;
     Callback apply, cancel, close;
+    std::function<bool(GridObject*)> canApply;
+    std::vector<bool> shownStates;
+    int freeCellMoves = 0;
+    bool freeCellsFound = true;
     bool closeHidden = false;
+    /// The panel's own building ghost, edited whenever a building is.
+    GridObject* buildingGhost = nullptr;
 };
 
 struct FloatingText {
@@ -181,6 +208,7 @@ struct ShopFixture : ::testing::Test, GridTest::GridScene {
         limits.MilestoneDatas = {{&cafe.id, 2, true}, {&bank.id, 0, false}};
 
         ghost = MakeGhost("BuildingGhost");
+        drag.buildingGhost = ghost;
         builder.decorationGhost = MakeGhost("DecorationGhost");
 
         soundSub = StaticEventsManager::PlaySoundEffect.Subscribe(
@@ -497,7 +525,8 @@ TEST_F(ShopFixture, PressingAnOfferedSlotEntersEditModeWithTheBuildingGhost) {
     EXPECT_EQ(panelStates.back(), false);
     EXPECT_EQ(editStates, (std::vector<bool>{true}));
     EXPECT_EQ(sounds, (std::vector<std::string>{"Select"}));  // the shop closes silently
-    EXPECT_EQ(drag.prices, (std::vector<Prices>{Prices{}}));
+    // The tags are cleared, then show what Buy would charge: one copy, the ghost.
+    EXPECT_EQ(drag.prices, (std::vector<Prices>{Prices{}, Prices{P(500)}}));
     EXPECT_EQ(drag.editingAt, POINTER);
     EXPECT_EQ(drag.editingBuilding, &cafe.data);
     EXPECT_EQ(drag.editingLevel, 1);
@@ -532,18 +561,60 @@ TEST_F(ShopFixture, OneLeftOfTheLimitAllowsOneCopyThenMaxAmount) {
     EXPECT_EQ(builder.lastItem, &cafeItem);
     EXPECT_EQ(drag.prices.back(), (Prices{P(500)}));
 
+    // The last copy the limit allows: the ghost goes, saying why, where the copy stands.
+    const Vec2 atCopy = ghost->WorldPos();
+    EXPECT_EQ(drag.shownStates, (std::vector<bool>{false}));
+    EXPECT_EQ(drag.freeCellMoves, 0);
+    EXPECT_EQ(texts, (std::vector<FloatingText>{{"Max Amount", atCopy, Position::World}}));
+
     AddAt({4, 4});
     EXPECT_EQ(builder.placed.size(), 1u);
-    EXPECT_EQ(texts, (std::vector<FloatingText>{{"Max Amount", ghost->WorldPos(), Position::World}}));
+    EXPECT_EQ(texts, (std::vector<FloatingText>{{"Max Amount", atCopy, Position::World},
+                                                {"Max Amount", ghost->WorldPos(), Position::World}}));
     EXPECT_TRUE(Cell({4, 4})->IsAvailable());
 }
 
-TEST_F(ShopFixture, EachCopyMovesTheGhostBesideItWithoutTheCamera) {
+TEST_F(ShopFixture, UndoingACopyPastTheLimitBringsTheGhostBack) {
+    OwnCafes(1);
     Shop().OnGridItemSelected(cafeItem);
+    AddAt({2, 2});
+    drag.cancel();
+    EXPECT_EQ(drag.shownStates, (std::vector<bool>{false, true}));
+    ASSERT_FALSE(drag.moves.empty());
+    EXPECT_TRUE(drag.moves.back().camera);
+    // Nothing placed again: the tag shows the price of the ghost.
+    EXPECT_EQ(drag.prices.back(), (Prices{P(500)}));
+}
+
+TEST_F(ShopFixture, EachCopySendsTheGhostOnToFreeCells) {
+    Shop().OnGridItemSelected(benchItem);
     AddAt({3, 1});
-    ASSERT_EQ(drag.moves.size(), 1u);
-    EXPECT_EQ(drag.moves[0].pos, ghost->WorldPos() + Vec2(0.5f, 0.5f));
-    EXPECT_FALSE(drag.moves[0].camera);
+    AddAt({5, 1});
+    EXPECT_EQ(drag.freeCellMoves, 2);
+    EXPECT_TRUE(drag.moves.empty()) << "no jump of the camera, no fixed step";
+    EXPECT_TRUE(drag.shownStates.empty());
+}
+
+TEST_F(ShopFixture, WithNoRoomLeftInTownTheGhostGoes) {
+    Shop().OnGridItemSelected(benchItem);
+    drag.freeCellsFound = false;
+    AddAt({0, 0});
+    EXPECT_EQ(builder.placed.size(), 1u);
+    EXPECT_EQ(drag.shownStates, (std::vector<bool>{false}));
+    EXPECT_TRUE(texts.empty()) << "decorations have no limit to name";
+}
+
+TEST_F(ShopFixture, AGhostOpenedOverABuildingStartsOnTheNearestFreeCells) {
+    Cell({2, 2})->SetAvailableState(false);
+    ghost->SetGridPosition(Cell({2, 2}));
+    Shop().OnGridItemSelected(cafeItem);
+    EXPECT_EQ(drag.freeCellMoves, 1);
+}
+
+TEST_F(ShopFixture, AGhostOpenedOnFreeCellsStaysThere) {
+    ghost->SetGridPosition(Cell({2, 2}));
+    Shop().OnGridItemSelected(cafeItem);
+    EXPECT_EQ(drag.freeCellMoves, 0);
 }
 
 TEST_F(ShopFixture, ACopyOnTakenCellsIsNeitherPlacedNorRefusedAloud) {
@@ -584,6 +655,7 @@ TEST_F(ShopFixture, ApplyingPaysForEveryCopyAtOnce) {
 }
 
 TEST_F(ShopFixture, ARefusedPaymentAtApplyChangesNothing) {
+    limits.MilestoneDatas[0].Amount = 3;  // room for a third: no word of the limit
     SetPebbles(1000);
     Shop().OnGridItemSelected(cafeItem);
     AddAt({0, 0});
@@ -599,13 +671,74 @@ TEST_F(ShopFixture, ARefusedPaymentAtApplyChangesNothing) {
     EXPECT_EQ(texts, (std::vector<FloatingText>{{"Not Enough Pebbles", POINTER, Position::Screen}}));
 }
 
-TEST_F(ShopFixture, ApplyingWithoutCopiesDoesNothing) {
+TEST_F(ShopFixture, BuyingWithoutCopiesBuysTheGhostWhereItStands) {
     Shop().OnGridItemSelected(cafeItem);
+    ghost->SetGridPosition(Cell({2, 3}));
+    ASSERT_TRUE(drag.ApplyEnabled());
+    drag.apply();
+    EXPECT_EQ(builder.placed, (std::vector<Vec2Int>{}));  // committed
+    EXPECT_EQ(builder.committed, (std::vector<int>{1}));
+    EXPECT_EQ(builder.lastItem, &cafeItem);
+    EXPECT_EQ(PlayerWallet::PlayerPebbles(), 4500);
+    EXPECT_EQ(drag.closed, 1);
+}
+
+TEST_F(ShopFixture, BuyingWithoutCopiesWhereTheGhostMayNotStandDoesNothing) {
+    Cell({2, 3})->SetAvailableState(false);
+    Shop().OnGridItemSelected(cafeItem);
+    ghost->SetGridPosition(Cell({2, 3}));
     drag.apply();
     EXPECT_EQ(PlayerWallet::PlayerPebbles(), 5000);
+    EXPECT_TRUE(builder.placed.empty());
     EXPECT_TRUE(builder.committed.empty());
     EXPECT_EQ(drag.closed, 0);
 }
+
+namespace {
+/// What the apply button shows: whether Buy would buy something.
+struct BuyCase {
+    const char* name;
+    int copiesPlaced;
+    enum class Ghost { OnFreeCells, OnTakenCells, OffTheGrid } ghostAt;
+    bool enabled;
+};
+
+[[maybe_unused]] void PrintTo(const BuyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class BuyEnabled : public ShopFixture, public ::testing::WithParamInterface<BuyCase> {};
+}  // namespace
+
+TEST_P(BuyEnabled, OnlyWhenBuyWouldBuySomething) {
+    const BuyCase& c = GetParam();
+    Shop().OnGridItemSelected(benchItem);
+    for (int i = 0; i < c.copiesPlaced; ++i) {
+        AddAt({i, 0});
+    }
+    GridObject& g = *builder.decorationGhost;
+    switch (c.ghostAt) {
+        case BuyCase::Ghost::OnFreeCells:
+            g.SetGridPosition(Cell({5, 5}));
+            break;
+        case BuyCase::Ghost::OnTakenCells:
+            Cell({5, 5})->SetAvailableState(false);
+            g.SetGridPosition(Cell({5, 5}));
+            break;
+        case BuyCase::Ghost::OffTheGrid:
+            g.SetFingerPosition({40.0f, 40.0f});
+            break;
+    }
+    EXPECT_EQ(drag.ApplyEnabled(), c.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BuyEnabled,
+    ::testing::Values(BuyCase{"fresh ghost on free cells", 0, BuyCase::Ghost::OnFreeCells, true},
+                      BuyCase{"fresh ghost on taken cells", 0, BuyCase::Ghost::OnTakenCells, false},
+                      BuyCase{"fresh ghost off the grid", 0, BuyCase::Ghost::OffTheGrid, false},
+                      BuyCase{"a copy placed, ghost on taken cells", 1, BuyCase::Ghost::OnTakenCells, true},
+                      BuyCase{"copies placed, ghost off the grid", 2, BuyCase::Ghost::OffTheGrid, true}),
+    CaseNames::ByName());
 
 TEST_F(ShopFixture, UndoJumpsToTheRemovedCopyAndRepricesTheRest) {
     Shop().OnGridItemSelected(benchItem);
@@ -770,11 +903,14 @@ TEST_F(ShopFixture, TheTutorialBuildingAllowsExactlyOneCopy) {
     EXPECT_TRUE(drag.closeHidden);
     EXPECT_EQ(drag.editingBuilding, &cafe.data);
 
+    ghost->SetGridPosition(Cell({3, 3}));
+    EXPECT_FALSE(drag.ApplyEnabled()) << "the lesson is the adding button";
     drag.apply();  // nothing placed yet
     EXPECT_TRUE(builder.committed.empty());
 
     AddAt({3, 3});
     EXPECT_EQ(tutorialFinished, 1);
+    EXPECT_TRUE(drag.ApplyEnabled());
     AddAt({5, 5});  // the adding button does nothing now
     drag.cancel();  // nor does undo
     EXPECT_EQ(builder.placed, (std::vector<Vec2Int>{{3, 3}}));

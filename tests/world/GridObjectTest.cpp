@@ -2,6 +2,7 @@
 
 #include "CaseNames.h"
 
+#include <string>
 #include <vector>
 
 #include "GridTestSupport.h"
@@ -262,4 +263,78 @@ TEST_F(GridObjectFixture, ShowsABuildingVariantAtALevel) {
     ghost.SetSpriteElement(data, 3);
     EXPECT_EQ(ghost.ObjectVariantName(), "LogCabin");
     EXPECT_EQ(picture.GetSprite().path, "buildings/Cafe_2.svg") << "a missing level changes only the name";
+}
+
+// --- The game's placement look ---
+
+namespace {
+
+/// A 2 × 2 object with the game's placement markers and editing tint, as the map's templates
+/// make them.
+struct PlacementLookFixture : GridObjectFixture {
+    Engine::SceneObject& shippedObject = scene.CreateObject("Shipped");
+    Engine::SpriteRenderer& shippedPicture = [this]() -> Engine::SpriteRenderer& {
+        auto& sr = shippedObject.CreateChild("Picture").AddComponent<Engine::SpriteRenderer>(
+            Engine::Sprite("decorations/Mushroom.svg", {128, 192}));
+        sr.SetSortingLayer(GridObject::GRID_LAYER_STR);
+        return sr;
+    }();
+    GridObject& shipped = shippedObject.AddComponent<GridObject>(&shippedPicture);
+
+    PlacementLookFixture() { shipped.CreateFootprint({2, 2}, GridSnap::PlacementMarkers()); }
+
+    std::vector<std::string> Drawn() {
+        std::vector<std::string> paths;
+        for (GridSnap* snap : shipped.GridSnaps()) {
+            paths.push_back(snap->Marker()->GetSprite().path);
+        }
+        return paths;
+    }
+};
+
+}  // namespace
+
+TEST_F(PlacementLookFixture, FreeAndBlockedCellsDifferByShapeNotOnlyColour) {
+    Cell({1, 1})->SetAvailableState(false);
+    shipped.SetGridPosition(Cell({0, 0}));
+    const std::string free = "markers/placement_free.svg";
+    const std::string blocked = "markers/placement_blocked.svg";
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{free, free, free, blocked}));
+    // Drawn in their own colours: nothing tints them towards green or red.
+    for (GridSnap* snap : shipped.GridSnaps()) {
+        EXPECT_EQ(snap->Marker()->GetColor(), Engine::Color::White());
+    }
+
+    shipped.SetFingerPosition({20.0f, 20.0f});
+    EXPECT_EQ(Drawn(), std::vector<std::string>(4, blocked));
+    shipped.SetEditingModeState(true);
+    EXPECT_EQ(Drawn(), std::vector<std::string>(4, "markers/footprint_neutral.svg"));
+    EXPECT_EQ(shipped.GridSnaps()[0]->CurrentState(), State::Normal);
+}
+
+TEST_F(PlacementLookFixture, ThePictureKeepsItsOwnColoursWhileEditedWithItsMarkersOverIt) {
+    shipped.SetObjectOnEdit(true);
+    EXPECT_EQ(shippedPicture.GetColor(), Engine::Color::White()) << "a see-through red reads brown";
+    for (GridSnap* snap : shipped.GridSnaps()) {
+        EXPECT_EQ(snap->Marker()->SortingLayerName(), shippedPicture.SortingLayerName());
+        EXPECT_GT(snap->Marker()->OrderInLayer(), shippedPicture.OrderInLayer());
+    }
+    shipped.SetObjectOnEdit(false);
+    for (GridSnap* snap : shipped.GridSnaps()) {
+        EXPECT_EQ(snap->Marker()->OrderInLayer(), 0) << "back among the town's objects";
+    }
+}
+
+TEST_F(PlacementLookFixture, HidingLeavesTheObjectActiveWhereItStands) {
+    shipped.SetGridPosition(Cell({0, 0}));
+    shipped.SetVisible(false);
+    EXPECT_TRUE(shippedObject.IsActiveSelf()) << "a pooled decoration must not look free";
+    EXPECT_FALSE(shippedPicture.IsVisible());
+    for (GridSnap* snap : shipped.GridSnaps()) {
+        EXPECT_FALSE(snap->Marker()->IsVisible());
+    }
+    EXPECT_EQ(shipped.CurrentBaseGround(), Cell({0, 0}));
+    shipped.SetVisible(true);
+    EXPECT_TRUE(shippedPicture.IsVisible());
+    EXPECT_TRUE(shipped.GridSnaps()[3]->Marker()->IsVisible());
 }

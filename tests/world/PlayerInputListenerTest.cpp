@@ -195,6 +195,25 @@ TEST_F(ListenerFixture, TheDragFactorAppliesToReferencePixelsAtAnyWindowSize) {
     EXPECT_NEAR(moved[0], moved[1], 1e-4f);
 }
 
+TEST_F(ListenerFixture, TheTownKeepsPaceWithTheFingerInAnyWindowShape) {
+    // A finger that crosses a tenth of the screen's height moves the town by a tenth of what the
+    // camera shows (twice its size, 5), in a tall phone window as in a landscape one.
+    for (const Vec2 screen : {Vec2{1080, 2400}, Vec2{540, 960}, Vec2{1280, 720}}) {
+        Engine::UiSystem ui(scene);
+        ui.SetScreenSize(screen);
+        scene.SetService<Engine::UiSystem>(&ui);
+        controller.MoveCamera({0, 0});
+        const Vec2 start{screen.x * 0.5f, screen.y * 0.5f};
+        Frame([&] { input.PointerDown(0, start); });
+        Frames(6);
+        Frame([&] { input.PointerMove(0, start + Vec2{0, screen.y * 0.1f}); });
+        EXPECT_NEAR(CameraXY().y, 0.1f * 2.0f * 5.0f, 1e-4f) << screen.x << " x " << screen.y;
+        Frame([&] { input.PointerUp(0, start + Vec2{0, screen.y * 0.1f}); });
+        Frames(2);
+        scene.SetService<Engine::UiSystem>(nullptr);
+    }
+}
+
 TEST_F(ListenerFixture, DragIsFasterWhenZoomedOutAndStaysInTheTown) {
     controller.ZoomCamera(-3.0f);  // size 8
     Frame([&] { input.PointerDown(0, {270, 480}); });

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
+
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -137,11 +140,14 @@ struct DragFixture : ::testing::Test, GridScene {
         Frame([&] { input.PointerUp(0, centre); });
     }
 
+    /// What each footprint marker shows: its state's colour and, for markers with a sprite per
+    /// state, that state's sprite.
     std::vector<State> Colours(const GridObject& object) {
         std::vector<State> states;
         for (GridSnap* snap : object.GridSnaps()) {
             for (State s : {State::Normal, State::Allowed, State::Danger}) {
-                if (snap->Marker()->GetColor() == snap->ColorOf(s)) {
+                if (snap->Marker()->GetColor() == snap->ColorOf(s) &&
+                    (!snap->HasStateSprites() || snap->Marker()->GetSprite() == snap->SpriteOf(s))) {
                     states.push_back(s);
                     break;
                 }
@@ -410,7 +416,7 @@ TEST_F(DragFixture, AFreeObjectFollowsTheFingerAndSnapsBackOnTheGrid) {
     EXPECT_EQ(bench->CurrentBaseGround(), Cell({7, 2}));
 }
 
-TEST_F(DragFixture, TheButtonGroupFollowsTheObjectOnScreen) {
+TEST_F(DragFixture, TheButtonGroupFollowsTheObjectJustBelowItsFootprint) {
     Frame([&] { input.PointerDown(0, ScreenOf({3, 2})); });
     OpenBench(ScreenOf({3, 2}));
     Engine::UiWidget* group = ui.Find("_followingButtonTransform");
@@ -418,11 +424,82 @@ TEST_F(DragFixture, TheButtonGroupFollowsTheObjectOnScreen) {
         Frame([&] { input.PointerMove(0, ScreenOf(cell)); });
         ui.Layout();
         const Engine::Rect r = group->ScreenRect();
-        const Vec2 expected = ScreenOf(cell) + PointerDragPanel::BUTTON_GROUP_OFFSET.XY();
-        EXPECT_NEAR(r.x + r.w / 2, expected.x, NEAR);  // pivot at the top centre
-        EXPECT_NEAR(r.y, expected.y, NEAR);
+        const Vec2 cellBottom = camera.WorldToScreen(WorldOf(cell) - Vec2{0.0f, 0.5f});
+        EXPECT_NEAR(r.x + r.w / 2, cellBottom.x, NEAR);  // pivot at the top centre
+        // The gap is in reference pixels, so it looks the same on every screen.
+        EXPECT_NEAR(r.y, cellBottom.y + PointerDragPanel::BUTTON_GROUP_OFFSET.y * ui.Scale(), NEAR);
     }
 }
+
+TEST_F(DragFixture, TheButtonGroupClearsATallPicture) {
+    // The building ghost's picture rises above its footprint; below the footprint is what counts.
+    Frame([&] { input.PointerDown(0, ScreenOf({3, 3})); });
+    OpenBuilding(ScreenOf({3, 3}));
+    Frame();
+    ui.Layout();
+    const Engine::Rect r = ui.Find("_followingButtonTransform")->ScreenRect();
+    const float footprintBottom = camera.WorldToScreen(WorldOf({3, 3}) - Vec2{0.0f, 0.5f}).y;
+    EXPECT_NEAR(r.y, footprintBottom + PointerDragPanel::BUTTON_GROUP_OFFSET.y * ui.Scale(), NEAR);
+}
+
+namespace {
+struct EdgeCase {
+    const char* name;
+    Engine::Vec2Int window;
+    /// Where the object stands, as fractions of the window (0, 0 top-left).
+    Vec2 at;
+};
+
+[[maybe_unused]] void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ButtonGroupOnScreen : public DragFixture, public ::testing::WithParamInterface<EdgeCase> {};
+}  // namespace
+
+TEST_P(ButtonGroupOnScreen, StaysWholeOnScreenAndOffTheObjectWhereThereIsRoom) {
+    const EdgeCase& c = GetParam();
+    const Vec2 window{float(c.window.x), float(c.window.y)};
+    ui.SetScreenSize(window);
+    camera.SetPixelViewport({0, 0, window.x, window.y});
+    const Vec2 point{c.at.x * window.x, c.at.y * window.y};
+    OpenBench(point);
+    Frame();
+    ui.Layout();
+
+    const Engine::Rect r = ui.Find("_followingButtonTransform")->ScreenRect();
+    const float margin = PointerDragController::BUTTON_GROUP_SCREEN_MARGIN * ui.Scale() - NEAR;
+    EXPECT_GE(r.x, margin);
+    EXPECT_GE(r.y, margin);
+    EXPECT_LE(r.x + r.w, window.x - margin);
+    EXPECT_LE(r.y + r.h, window.y - margin);
+    for (const char* name : {"_closeButton", "_cancelButton", "_applyButton", "pebblesPriceTag"}) {
+        const Engine::Rect w = ui.Find(name)->ScreenRect();
+        EXPECT_TRUE(w.x >= 0 && w.y >= 0 && w.x + w.w <= window.x && w.y + w.h <= window.y) << name;
+    }
+    // Below the object, or over it when the object is near the bottom: never on it.
+    const Vec2 centre = camera.WorldToScreen(bench->WorldPos());
+    const float halfCell = camera.WorldToScreen(bench->WorldPos() + Vec2{0.0f, 0.5f}).y - centre.y;
+    const float objectTop = centre.y - std::abs(halfCell);
+    const float objectBottom = centre.y + std::abs(halfCell);
+    EXPECT_TRUE(r.y >= objectBottom - NEAR || r.y + r.h <= objectTop + NEAR)
+        << "group " << r.y << ".." << r.y + r.h << ", object " << objectTop << ".." << objectBottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ButtonGroupOnScreen,
+    ::testing::Values(EdgeCase{"small portrait, middle", {540, 960}, {0.5f, 0.5f}},
+                      EdgeCase{"small portrait, bottom edge", {540, 960}, {0.5f, 0.97f}},
+                      EdgeCase{"small portrait, top edge", {540, 960}, {0.5f, 0.02f}},
+                      EdgeCase{"small portrait, left edge", {540, 960}, {0.02f, 0.5f}},
+                      EdgeCase{"small portrait, right edge", {540, 960}, {0.98f, 0.5f}},
+                      EdgeCase{"small portrait, bottom right corner", {540, 960}, {0.98f, 0.98f}},
+                      EdgeCase{"large portrait, bottom left corner", {1080, 1920}, {0.02f, 0.98f}},
+                      EdgeCase{"large portrait, top right corner", {1080, 1920}, {0.98f, 0.02f}},
+                      EdgeCase{"large portrait, right edge", {1080, 1920}, {0.99f, 0.6f}},
+                      EdgeCase{"landscape, bottom edge", {1280, 720}, {0.5f, 0.98f}},
+                      EdgeCase{"landscape, right edge", {1280, 720}, {0.99f, 0.4f}},
+                      EdgeCase{"landscape, top left corner", {1280, 720}, {0.01f, 0.02f}}),
+    CaseNames::ByName());
 
 // --- Edge panning ---
 
@@ -600,6 +677,123 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ClosingButtons,
                                            ButtonCase{"_placingButton", Which::Placing}),
                          [](const auto& info) { return std::string(info.param.button + 1); });
 
+TEST_F(DragFixture, MovingToFreeCellsGoesBesideWhatWasJustPlaced) {
+    OpenBuilding(ScreenOf({1, 1}));
+    ASSERT_EQ(Ghost().CurrentBaseGround(), Cell({1, 1}));
+    ASSERT_TRUE(Ghost().PlacingObject());  // a 2 × 2 copy now holds (1..2, 1..2)
+    ASSERT_TRUE(DragGridObjectEvents::MoveToFreeCells());
+    EXPECT_EQ(Ghost().CurrentBaseGround(), Cell({3, 1})) << "right beside the copy, not over it";
+    EXPECT_EQ(Colours(Ghost()), std::vector<State>(4, State::Allowed));
+    EXPECT_TRUE(Ghost().CheckAvailableGrid());
+
+    // The buttons came along.
+    ui.Layout();
+    const Engine::Rect r = ui.Find("_followingButtonTransform")->ScreenRect();
+    EXPECT_NEAR(r.x + r.w / 2, camera.WorldToScreen(Ghost().WorldPos()).x, NEAR);
+}
+
+TEST_F(DragFixture, MovingToFreeCellsStaysWhereTheObjectFits) {
+    OpenBuilding(ScreenOf({4, 2}));
+    const Vec2 before = CameraXY();
+    ASSERT_TRUE(DragGridObjectEvents::MoveToFreeCells());
+    EXPECT_EQ(Ghost().CurrentBaseGround(), Cell({4, 2}));
+    EXPECT_EQ(CameraXY(), before);
+}
+
+TEST_F(DragFixture, MovingToFreeCellsWithNoRoomLeavesTheObjectWhereItIs) {
+    for (int x = 0; x < 8; ++x) {
+        for (int y = 0; y < 6; ++y) {
+            Cell({x, y})->SetAvailableState(x % 2 == 0);  // free columns one cell wide
+        }
+    }
+    OpenBuilding(ScreenOf({2, 2}));
+    EXPECT_FALSE(DragGridObjectEvents::MoveToFreeCells());
+    EXPECT_EQ(Ghost().CurrentBaseGround(), Cell({2, 2}));
+    // A one-cell object fits in those columns.
+    DragGridObjectEvents::ClosePanel();
+    OpenBench(ScreenOf({3, 2}));
+    ASSERT_TRUE(DragGridObjectEvents::MoveToFreeCells());
+    EXPECT_EQ(bench->CurrentBaseGround(), Cell({4, 2}));
+}
+
+TEST_F(DragFixture, TheApplyButtonIsEnabledOnlyWhileItsConditionHolds) {
+    Frame([&] { input.PointerDown(0, ScreenOf({3, 2})); });
+    OpenBench(ScreenOf({3, 2}));
+    int applied = 0;
+    DragGridObjectEvents::SetApplyButtonAction([&] { ++applied; });
+    std::vector<GridObject*> asked;
+    DragGridObjectEvents::SetApplyButtonCondition([&](GridObject* g) {
+        asked.push_back(g);
+        return g && g->CurrentSnapState() && g->CheckAvailableGrid();
+    });
+    EXPECT_TRUE(Button("_applyButton")->IsInteractable());
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), bench);
+
+    // Dragged onto a taken cell: greyed out at once, and a tap does nothing.
+    Cell({5, 3})->SetAvailableState(false);
+    Frame([&] { input.PointerMove(0, ScreenOf({5, 3})); });
+    EXPECT_FALSE(Button("_applyButton")->IsInteractable());
+    Frame([&] { input.PointerUp(0, ScreenOf({5, 3})); });
+    Tap(Button("_applyButton"));
+    EXPECT_EQ(applied, 0);
+
+    DragGridObjectEvents::SetPosition(WorldOf({1, 1}), false);
+    Frame();
+    EXPECT_TRUE(Button("_applyButton")->IsInteractable());
+    Tap(Button("_applyButton"));
+    EXPECT_EQ(applied, 1);
+
+    // Closing forgets the condition: the next opener starts with the button enabled.
+    DragGridObjectEvents::SetPosition(WorldOf({5, 3}), false);
+    Frame();
+    ASSERT_FALSE(Button("_applyButton")->IsInteractable());
+    DragGridObjectEvents::ClosePanel();
+    OpenBench(ScreenOf({5, 3}));
+    DragGridObjectEvents::SetApplyButtonAction([] {});
+    Frame();
+    EXPECT_TRUE(Button("_applyButton")->IsInteractable());
+}
+
+TEST_F(DragFixture, AHiddenObjectStaysPutAndCannotBeAdded) {
+    Frame([&] { input.PointerDown(0, ScreenOf({3, 2})); });
+    OpenBuilding(ScreenOf({3, 2}));
+    DragGridObjectEvents::SetAddingObjectAction([](GridObject*) {});
+    ASSERT_TRUE(DragGridObjectEvents::GetEditedObject);
+    EXPECT_EQ(DragGridObjectEvents::GetEditedObject(), &Ghost());
+
+    DragGridObjectEvents::SetEditedObjectShown(false);
+    EXPECT_FALSE(drag->IsEditedObjectShown());
+    EXPECT_FALSE(Ghost().IsVisible());
+    EXPECT_TRUE(Ghost().Object().IsActiveSelf());
+    EXPECT_FALSE(Button("_addingButton")->IsInteractable());
+    // The finger still down moves nothing now, not even after the hold delay.
+    Frames(20);
+    Frame([&] { input.PointerMove(0, ScreenOf({6, 4})); });
+    Frames(20);
+    EXPECT_EQ(Ghost().CurrentBaseGround(), Cell({3, 2}));
+    EXPECT_TRUE(ui.Find("_followingButtonTransform")->IsVisible()) << "the buttons stay for Buy and undo";
+
+    DragGridObjectEvents::SetEditedObjectShown(true);
+    EXPECT_TRUE(Ghost().IsVisible());
+    EXPECT_TRUE(Button("_addingButton")->IsInteractable());
+    Frames(20);
+    Frame([&] { input.PointerMove(0, ScreenOf({4, 4})); });
+    EXPECT_EQ(Ghost().CurrentBaseGround(), Cell({4, 4}));
+}
+
+TEST_F(DragFixture, ClosingShowsAHiddenObjectAgainForItsNextUse) {
+    OpenBench(ScreenOf({3, 2}));
+    DragGridObjectEvents::SetEditedObjectShown(false);
+    DragGridObjectEvents::ClosePanel();
+    EXPECT_TRUE(bench->IsVisible()) << "a pooled decoration placed later must not be invisible";
+    EXPECT_FALSE(bench->Object().IsActiveSelf());
+    EXPECT_EQ(DragGridObjectEvents::GetEditedObject(), nullptr);
+    OpenBench(ScreenOf({3, 2}));
+    EXPECT_TRUE(drag->IsEditedObjectShown());
+    EXPECT_TRUE(Button("_addingButton")->IsInteractable());
+}
+
 TEST_F(DragFixture, ApplyActsOnTheObjectEditedWhenItWasSet) {
     OpenBench(ScreenOf({2, 1}));
     int benchApplied = 0;
@@ -646,6 +840,9 @@ TEST_F(DragFixture, MovingShowsPlacingAndCancelOnly) {
     EXPECT_TRUE(ui.Find("_cancelButton")->IsVisible());
     for (const char* name : {"_addingButton", "_applyButton", "_closeButton"}) {
         EXPECT_FALSE(ui.Find(name)->IsVisible()) << name;
+    }
+    for (const char* name : {"pebblesPriceTag", "shinyPebblesPriceTag"}) {
+        EXPECT_FALSE(Tag(name)->IsActive()) << name << ": moving costs nothing";
     }
     Frame();
     Tap(Button("_placingButton"));
