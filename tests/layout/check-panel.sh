@@ -29,7 +29,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 script="$work/$panel.script"
 {
-  echo "# $panel, opened as tests/layout/panels.txt says"
+  echo "# $panel, opened as tests/layout/panels.txt says, once the town has settled"
+  echo "wait 0.5"
   IFS=',' read -r -a lines <<<"$steps"
   for line in "${lines[@]}"; do
     line=$(echo "$line" | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//')
