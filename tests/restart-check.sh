@@ -35,8 +35,9 @@ done
 server=$1; game=$2; script=$3; shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-MIREWICK_TEST_DATA_DIR="$data" "$here/run-with-timeserver.sh" "$server" "$game" --headless --realtime \
+config=$(mktemp -d)
+trap 'rm -rf "$data" "$config"' EXIT
+MIREWICK_TEST_DATA_DIR="$data" MIREWICK_TEST_CONFIG_HOME="$config" "$here/run-with-timeserver.sh" "$server" "$game" --headless --realtime \
   ${first_flags[@]+"${first_flags[@]}"} --script "$script" --screenshot "$data/first-run.png" >/dev/null
 if [ -n "${MIREWICK_AWAY_SECONDS:-}" ]; then
   # Dates are ticks of 100 ns in the string file: "Player_Pond_Last_Modify_Date_Data_Key_IDX:0": "6393…",
@@ -57,7 +58,7 @@ second_flags=(--seconds 1)
 if [ -n "$then_script" ]; then
   second_flags=(--script "$then_script" --screenshot "$data/second-run.png")
 fi
-summary=$(MIREWICK_TEST_DATA_DIR="$data" MIREWICK_TIME_OFFSET=$((days_later * 86400 + away)) \
+summary=$(MIREWICK_TEST_DATA_DIR="$data" MIREWICK_TEST_CONFIG_HOME="$config" MIREWICK_TIME_OFFSET=$((days_later * 86400 + away)) \
   "$here/run-with-timeserver.sh" "$server" "$game" --headless "${second_flags[@]}" | tail -n 1)
 echo "$summary"
 for fragment in "$@"; do

@@ -15,6 +15,7 @@
 #include "app/ContentCheck.h"
 #include "app/EconomySummary.h"
 #include "app/GameContent.h"
+#include "app/GoalsSummary.h"
 #include "buildings/BuildingsAssembly.h"
 #include "core/AssemblyContext.h"
 #include "core/BackKeyStack.h"
@@ -35,6 +36,8 @@
 #include "engine/ui/UiFonts.h"
 #include "engine/ui/UiSystem.h"
 #include "frogs/FrogsAssembly.h"
+#include "guests/GuestsAssembly.h"
+#include "milestones/MilestonesAssembly.h"
 #include "persistence/PersistenceAssembly.h"
 #include "persistence/PlayerBuildingData.h"
 #include "persistence/PlayerDataManager.h"
@@ -209,6 +212,7 @@ void GameApp::BuildScene() {
     CoreAssembly::BuildStartUp(ctx);
     PersistenceAssembly::BuildSaveStore(ctx);
     BuildingsAssembly::BuildSaveRecords(ctx);
+    RewardsAssembly::BuildLifetimeEvents(ctx);
     TimeAssembly::Build(ctx);
     WorldAssembly::BuildTown(ctx);
     PondsAssembly::BuildWater(ctx);
@@ -219,6 +223,8 @@ void GameApp::BuildScene() {
     // The interface: the main interface, the panels it opens, the prompts over them.
     UiAssembly::BuildMainInterface(ctx);
     ShopAssembly::BuildShop(ctx);
+    GuestsAssembly::BuildGuests(ctx);
+    MilestonesAssembly::BuildMilestones(ctx);
     PersistenceAssembly::BuildBackpack(ctx);
     RewardsAssembly::BuildDailyReward(ctx);
     UiAssembly::BuildAudioAndSettings(ctx);
@@ -367,6 +373,7 @@ std::string GameApp::SummaryJson() const {
     }
     j["backpack"] = backpack;
     EconomySummary::Add(j, _playerData);
+    GoalsSummary::Add(j, _assembled);
     j["warningDontShowToday"] =
         StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;
     if (_settingManager) {

@@ -5,6 +5,8 @@
 #include "buildings/BuildingsContentSection.h"
 #include "buildings/DecorationsContentSection.h"
 #include "frogs/FrogsContentSection.h"
+#include "guests/GuestsContentSection.h"
+#include "milestones/MilestonesContentSection.h"
 #include "persistence/ItemsContentSection.h"
 #include "ponds/PondsContentSection.h"
 #include "rewards/DailyRewardsContentSection.h"
@@ -28,6 +30,8 @@ ContentDatabase::Sections GameContent::Sections() {
     sections.push_back(std::make_unique<FrogsContentSection>());
     sections.push_back(std::make_unique<DailyRewardsContentSection>());
     sections.push_back(std::make_unique<DialoguesContentSection>());
+    sections.push_back(std::make_unique<MilestonesContentSection>());
+    sections.push_back(std::make_unique<GuestsContentSection>());
     sections.push_back(std::make_unique<AdsContentSection>());
     sections.push_back(std::make_unique<AudioContentSection>());
     return sections;

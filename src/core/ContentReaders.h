@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,27 @@ private:
     std::string _kind;
     std::map<std::string, std::string> _firstSeen;
 };
+
+/// The reward type labels in `root["RewardTypes"]`, `{"RewardID": "…", "RewardName": "…"}`, each
+/// ID once, as `Label{id, name}` (the guests' and the milestones' label assets). Problems are
+/// reported at their place and the entry left out.
+template <class Label>
+std::vector<std::unique_ptr<Label>> ReadRewardTypes(const ContentNode& root) {
+    std::vector<std::unique_ptr<Label>> labels;
+    DuplicateIDs ids("reward type");
+    for (const ContentNode& entry : root.Array("RewardTypes")) {
+        if (!entry.ExpectObject()) {
+            continue;
+        }
+        auto id = entry.String("RewardID");
+        auto name = entry.String("RewardName");
+        entry.RejectUnknownFields();
+        if (id && name && ids.Add(*id, entry.Field("RewardID"))) {
+            labels.push_back(std::make_unique<Label>(Label{*id, *name}));
+        }
+    }
+    return labels;
+}
 
 }  // namespace ContentReaders
 }  // namespace Mirewick

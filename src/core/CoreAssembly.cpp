@@ -10,6 +10,7 @@
 #include "core/ConnectionProblemPrompt.h"
 #include "core/ExitGameListener.h"
 #include "core/LoadingController.h"
+#include "core/ObjPoolingManager.h"
 #include "core/PlayerInteruptCaseController.h"
 #include "core/SceneSetup.h"
 #include "core/StartupSequence.h"
@@ -39,6 +40,9 @@ void CoreAssembly::BuildStartUp(AssemblyContext& ctx) {
     Engine::SceneObject& managers = ctx.Managers();
     managers.AddComponent<Engine::Physics2D>();
     managers.AddComponent<PlayerInteruptCaseController>();
+    // The scene's one object pool; the subsystems that pool objects add their templates to it.
+    ctx.registry.Provide(managers.AddComponent<ObjPoolingManager>(std::vector<ObjPoolingTemplate>{},
+                                                                  &ctx.scene.CreateObject("PooledObjects")));
 }
 
 void CoreAssembly::BuildPrompts(AssemblyContext& ctx) {

@@ -5,7 +5,8 @@ namespace Mirewick {
 class AssemblyContext;
 
 /// Core's part of the game scene: the start-up component and the managers' object with the
-/// physics and the prompt queue, then the loading screen and the two system prompts (exit and
+/// physics, the prompt queue and the scene's one object pool (provided as `ObjPoolingManager`,
+/// which the subsystems give their pooled templates), then the loading screen and the two system prompts (exit and
 /// connection).
 class CoreAssembly {
 public:

@@ -18,6 +18,11 @@ void ObjPoolingManager::OnCreate() {
     }
 }
 
+void ObjPoolingManager::AddTemplate(ObjPoolingTemplate entry) {
+    _pooledObject[entry.ObjName] = {};
+    _templateList.push_back(std::move(entry));
+}
+
 void ObjPoolingManager::OnDestroy() {
     if (StaticDependency::ObjectPoolingManager == this) {
         StaticDependency::ObjectPoolingManager = nullptr;

@@ -36,6 +36,9 @@ public:
           _objPoolParent(objPoolParent),
           _hasPoolParent(objPoolParent != nullptr) {}
 
+    /// Adds a pool: each subsystem's assembly brings the templates of the objects it pools.
+    void AddTemplate(ObjPoolingTemplate entry);
+
     Engine::SceneObject* GetPooledObject(const std::string& objName, Engine::SceneObject* parent,
                                          Engine::Vec3 position) override;
     Engine::SceneObject* GetPooledObject(const std::string& objName, Engine::SceneObject* parent) override;

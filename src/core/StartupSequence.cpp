@@ -22,7 +22,9 @@ const std::vector<StartupSequence::KnownStep>& StartupSequence::KnownSteps() {
         {"PlayerBankDepositSaveData.Initialize", Phase::OnCreation},
         {"PlayerFoodcartTradeSaveData.Initialize", Phase::OnCreation},
         {"StaticPlayerBusyState.Initialize", Phase::OnCreation},
-        // The first frame: what comes before the clock's first server time…
+        // The first frame: what comes before the clock's first server time (the lifetime
+        // counters first, read from the preferences before any manager reports to them)…
+        {"StaticEventManager.LoadCommonEventData", Phase::FirstFrame},
         {"_dialogueData", Phase::FirstFrame},
         {"_statusUI", Phase::FirstFrame},
         {"_timerControl", Phase::FirstFrame},

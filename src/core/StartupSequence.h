@@ -12,7 +12,8 @@ namespace Mirewick {
 /// Every step the game knows has a fixed place: first the steps that prepare the static services
 /// when the scene is created (the save store, the event lists, the busy state), then the steps of
 /// the first frame, named after the start-up component's reference to the manager they
-/// initialise (`_timerControl`, `_inputListener`… `_playerData`). Each subsystem's assembly
+/// initialise (`_timerControl`, `_inputListener`… `_playerData`) or after the static channel
+/// they raise (the lifetime counters' load, the guests' and milestones' loads). Each subsystem's assembly
 /// registers the steps of the managers it builds under those names, in any order; `SceneSetup`
 /// runs the registered ones in their fixed place and skips the rest. So a manager that is added
 /// later only registers its step: nothing else changes.

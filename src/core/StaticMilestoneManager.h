@@ -20,5 +20,8 @@ public:
     static inline Engine::SingleHandler<int(const std::string&)> GetMilestoneLevelUnlockedBuilding;
     static inline Engine::SingleHandler<int(const std::string&)> GetMilestoneLevelIncreaseBuildingAmount;
     static inline Engine::SingleHandler<int(const std::string&)> GetMilestoneLevelIncreaseBuildingLevel;
+    /// The name of the milestone at an index of the list ("" past its ends), for the places that
+    /// say which goal brings something (a locked shop card).
+    static inline Engine::SingleHandler<std::string(int)> GetMilestoneName;
     static inline Engine::CallbackList<bool> SetMilestonePnlState;
 };

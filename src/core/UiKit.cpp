@@ -58,7 +58,8 @@ Engine::UiButton& UiKit::Button(Engine::SceneObject& parent, const std::string& 
     auto& button = object.AddComponent<Engine::UiButton>(Sliced(ButtonPicture(style), {256, 96}, 32), layout);
     button.SetSliced(true);
     button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
-    auto& label = Text(object, name + "_label", caption, 48.0f, Engine::UiLayout::Stretch(24, 8, 24, 12), true);
+    auto& label =
+        Text(object, name + "_label", caption, 48.0f, Engine::UiLayout::Stretch(24, 8, 24, 12), true);
     label.SetColor({1, 1, 1, 1});
     label.SetOutline(3.0f, {0.15f, 0.2f, 0.1f, 0.9f});
     label.SetWrap(false);
@@ -96,9 +97,10 @@ UiKit::Prompt UiKit::MakePrompt(Engine::SceneObject& parent, const std::string& 
     const float width = size.x - 120.0f;
     prompt.width = width;
     // The title keeps clear of the close button on either side, so that it stays centred.
-    prompt.title = &Text(content, name + "_title", title, 64.0f,
-                         UiLayout::Sized({size.x - 2.0f * CLOSE_ROOM, PROMPT_TITLE_HEIGHT * float(std::max(1, titleLines))}),
-                         true);
+    prompt.title = &Text(
+        content, name + "_title", title, 64.0f,
+        UiLayout::Sized({size.x - 2.0f * CLOSE_ROOM, PROMPT_TITLE_HEIGHT * float(std::max(1, titleLines))}),
+        true);
     prompt.title->SetColor({0.36f, 0.22f, 0.12f, 1});
     prompt.title->SetShrinkToFit(36.0f);
     prompt.message = &Text(content, name + "_message", message, 46.0f, UiLayout::Sized({width, 0.0f}, 1.0f));
@@ -132,16 +134,17 @@ Engine::UiButton& UiKit::PromptButton(const Prompt& prompt, const std::string& n
     return button;
 }
 
-UiKit::PriceButton UiKit::PromptPriceButton(const Prompt& prompt, const std::string& name, const std::string& icon,
-                                            ButtonStyle style, PromptSide side) {
+UiKit::PriceButton UiKit::PromptPriceButton(const Prompt& prompt, const std::string& name,
+                                            const std::string& icon, ButtonStyle style, PromptSide side) {
     using Engine::UiLayout;
     PriceButton parts;
     parts.button = &PromptButton(prompt, name, "", style, side);
     Engine::SceneObject& face = parts.button->Object().CreateChild(name + "_price");
     auto& row = Engine::UiStack::Row(face, UiLayout::Stretch(24, 8, 24, 12), 12.0f);
     row.SetBlocksPointer(false);
-    parts.icon = &face.CreateChild(name + "_icon").AddComponent<Engine::UiImage>(
-        Engine::Sprite("ui/" + icon + ".svg", {96, 96}), UiLayout::Sized({72, 72}));
+    parts.icon = &face.CreateChild(name + "_icon")
+                      .AddComponent<Engine::UiImage>(Engine::Sprite("ui/" + icon + ".svg", {96, 96}),
+                                                     UiLayout::Sized({72, 72}));
     parts.icon->SetPreserveAspect(true);
     parts.icon->SetBlocksPointer(false);
     // The caption becomes the amount, beside the picture.

@@ -76,8 +76,8 @@ public:
         Engine::UiImage* icon = nullptr;
         Engine::UiText* amount = nullptr;
     };
-    static PriceButton PromptPriceButton(const Prompt& prompt, const std::string& name, const std::string& icon,
-                                         ButtonStyle style, PromptSide side);
+    static PriceButton PromptPriceButton(const Prompt& prompt, const std::string& name,
+                                         const std::string& icon, ButtonStyle style, PromptSide side);
     /// The round close button on the prompt's top-right corner, reaching past it.
     static Engine::UiButton& PromptCloseButton(const Prompt& prompt, const std::string& name);
 

@@ -58,6 +58,7 @@ bool SplitUrl(const std::string& url, std::string& scheme, std::string& host, st
 struct HttpRequest::Transfer {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string body;
     std::size_t maxBody = 0;
@@ -73,6 +74,7 @@ struct HttpRequest::Transfer {
         if (multi) {
             curl_multi_cleanup(multi);
         }
+        curl_slist_free_all(headers);
     }
 
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -108,22 +110,29 @@ bool HttpRequest::IsLoopbackHost(std::string_view host) {
 
 HttpRequest::HttpRequest(std::string url) : HttpRequest(std::move(url), Options{}) {}
 
-HttpRequest::HttpRequest(std::string url, Options options) : _url(std::move(url)), _options(options) {
+std::optional<std::string> HttpRequest::Refusal(const std::string& url) {
     std::string scheme, host, error;
-    if (!SplitUrl(_url, scheme, host, error)) {
-        Fail("Refused \"" + _url + "\": " + error);
-        return;
+    if (!SplitUrl(url, scheme, host, error)) {
+        return "Refused \"" + url + "\": " + error;
     }
-    const bool loopback = IsLoopbackHost(host);
     if (scheme == "http") {
-        if (!loopback) {
-            Fail("Refused \"" + _url + "\": plain HTTP is only allowed to loopback hosts; use https://");
-            return;
+        if (!IsLoopbackHost(host)) {
+            return "Refused \"" + url + "\": plain HTTP is only allowed to loopback hosts; use https://";
         }
     } else if (scheme != "https") {
-        Fail("Refused \"" + _url + "\": unsupported scheme \"" + scheme + "\"");
+        return "Refused \"" + url + "\": unsupported scheme \"" + scheme + "\"";
+    }
+    return std::nullopt;
+}
+
+HttpRequest::HttpRequest(std::string url, Options options) : _url(std::move(url)), _options(options) {
+    if (auto refusal = Refusal(_url)) {
+        Fail(std::move(*refusal));
         return;
     }
+    std::string scheme, host, error;
+    SplitUrl(_url, scheme, host, error);
+    const bool loopback = IsLoopbackHost(host);
 
     EnsureCurlReady();
     _transfer = std::make_unique<Transfer>();
@@ -137,7 +146,17 @@ HttpRequest::HttpRequest(std::string url, Options options) : _url(std::move(url)
     }
     const long timeoutMs = std::max(1L, long(_options.timeoutSeconds * 1000.0));
     curl_easy_setopt(t.easy, CURLOPT_URL, _url.c_str());
-    curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+    if (_options.postBody) {
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(_options.postBody->size()));
+        curl_easy_setopt(t.easy, CURLOPT_COPYPOSTFIELDS, _options.postBody->c_str());
+        const std::string type = "Content-Type: " + _options.contentType;
+        t.headers = curl_slist_append(t.headers, type.c_str());
+        // No "Expect: 100-continue" round trip for a small body.
+        t.headers = curl_slist_append(t.headers, "Expect:");
+        curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+    } else {
+        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYPEER, 1L);

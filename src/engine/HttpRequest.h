@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,7 @@ struct HttpResult {
     std::string error;
 };
 
-/// One GET request that runs beside the frame loop: constructing it starts nothing that blocks,
+/// One GET (or POST) request that runs beside the frame loop: constructing it starts nothing that blocks,
 /// and `Poll()` (once per frame) moves the transfer on without waiting for the network.
 ///
 /// Security: HTTPS always verifies the peer certificate and the host name. Plain HTTP is only
@@ -34,6 +35,9 @@ public:
         /// PEM file of the certificate authorities to trust instead of the system's (a pinned
         /// private service, or a test server); empty: the system's store.
         std::string caFile{};
+        /// When set, the request is a POST of this body (of `contentType`) instead of a GET.
+        std::optional<std::string> postBody{};
+        std::string contentType = "application/json";
     };
 
     enum class State { Pending, Done };
@@ -51,6 +55,9 @@ public:
     const HttpResult& Result() const { return _result; }
     const std::string& Url() const { return _url; }
 
+    /// Why a request to `url` would be refused at once (see above), or none when it may be made.
+    /// Safe to call from any thread.
+    static std::optional<std::string> Refusal(const std::string& url);
     /// True for "localhost", any 127.x.y.z address and ::1 (with or without brackets).
     static bool IsLoopbackHost(std::string_view host);
 

@@ -15,6 +15,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/UiLayoutCheck.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
 #include "engine/ui/UiWidget.h"
 
 namespace Engine {
@@ -133,12 +134,34 @@ constexpr Syntax SYNTAX[] = {
     {"type", ScriptRunner::Command::Kind::Type, 0, "type TEXT"},
     {"screenshot", ScriptRunner::Command::Kind::Screenshot, 0, "screenshot FILE"},
     {"expect-widget", ScriptRunner::Command::Kind::ExpectWidget, 0, "expect-widget NAME visible|hidden"},
+    {"expect-text", ScriptRunner::Command::Kind::ExpectText, 0, "expect-text NAME TEXT"},
     {"wait-for", ScriptRunner::Command::Kind::WaitFor, 1, "wait-for NAME visible|hidden SECONDS"},
     {"tap-until", ScriptRunner::Command::Kind::TapUntil, 3, "tap-until X Y NAME SECONDS"},
     {"expect-layout", ScriptRunner::Command::Kind::ExpectLayout, 0, "expect-layout NAME"},
     {"raise", ScriptRunner::Command::Kind::Raise, 0, "raise NAME"},
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
 };
+
+/// The widget a script names: "NAME", or "NAME/CHILD/…" for a widget inside a named one (an
+/// entry's label, say), found by the names of the objects on the way down.
+UiWidget* FindWidget(UiSystem* ui, const std::string& path) {
+    if (ui == nullptr) {
+        return nullptr;
+    }
+    const std::size_t slash = path.find('/');
+    UiWidget* widget = ui->Find(path.substr(0, slash));
+    if (widget == nullptr || slash == std::string::npos) {
+        return widget;
+    }
+    SceneObject* object = &widget->Object();
+    std::size_t start = slash + 1;
+    while (object != nullptr && start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        object = object->FindChild(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return object ? object->GetComponent<UiWidget>() : nullptr;
+}
 
 }  // namespace
 
@@ -215,6 +238,16 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 c.expectVisible = tokens[2] == "visible";
                 break;
             }
+            case Command::Kind::ExpectText: {
+                if (tokens.size() < 2) {
+                    return usage;
+                }
+                c.name = tokens[1];
+                // The text is the rest of the line as written, inner spaces kept.
+                const std::size_t nameAt = line.find(tokens[1], tokens[0].size());
+                c.expectedText = Trim(std::string_view(line).substr(nameAt + tokens[1].size()));
+                break;
+            }
             case Command::Kind::TapUntil:
                 if (tokens.size() != 5) {
                     return usage;
@@ -258,8 +291,9 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
         }
         const bool namesOnly = c.kind == Command::Kind::TapWidget || c.kind == Command::Kind::TapObject ||
                                c.kind == Command::Kind::Screenshot || c.kind == Command::Kind::ExpectWidget ||
-                               c.kind == Command::Kind::KeyBack || c.kind == Command::Kind::Type ||
-                               c.kind == Command::Kind::ExpectLayout || c.kind == Command::Kind::Raise;
+                               c.kind == Command::Kind::ExpectText || c.kind == Command::Kind::KeyBack ||
+                               c.kind == Command::Kind::Type || c.kind == Command::Kind::ExpectLayout ||
+                               c.kind == Command::Kind::Raise;
         if (!namesOnly) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
                 const bool isName =
@@ -338,7 +372,7 @@ UiWidget* ScriptRunner::VisibleWidget(const Command& c, UiSystem* ui) {
         Fail(c, "there is no interface in this scene");
         return nullptr;
     }
-    UiWidget* w = ui->Find(c.name);
+    UiWidget* w = FindWidget(ui, c.name);
     if (!w) {
         Fail(c, "no widget of that name");
         return nullptr;
@@ -418,7 +452,7 @@ void ScriptRunner::Step(Scene& scene, float dt) {
 }
 
 bool ScriptRunner::IsShown(Scene& scene, UiSystem* ui, const std::string& name) {
-    if (UiWidget* w = ui ? ui->Find(name) : nullptr) {
+    if (UiWidget* w = FindWidget(ui, name)) {
         return w->IsVisible();
     }
     const SceneObject* o = scene.Find(name);
@@ -578,11 +612,24 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
             return true;
 
         case Kind::ExpectWidget: {
-            UiWidget* w = ui ? ui->Find(c.name) : nullptr;
+            UiWidget* w = FindWidget(ui, c.name);
             if (!w) {
                 Fail(c, "no widget of that name");
             } else if (w->IsVisible() != c.expectVisible) {
                 Fail(c, w->IsVisible() ? "the widget is visible" : "the widget is hidden");
+            }
+            return true;
+        }
+
+        case Kind::ExpectText: {
+            UiWidget* w = FindWidget(ui, c.name);
+            const UiText* label = w ? w->Object().GetComponent<UiText>() : nullptr;
+            if (!w) {
+                Fail(c, "no widget of that name");
+            } else if (!label) {
+                Fail(c, "the widget shows no text");
+            } else if (label->Text() != c.expectedText) {
+                Fail(c, "the text is '" + label->Text() + "'");
             }
             return true;
         }

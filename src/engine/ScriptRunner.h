@@ -21,7 +21,8 @@ class UiWidget;
 /// One command a line; `#` starts a comment; positions are reference pixels of the 1080 × 1920
 /// interface layout (turned into screen pixels with the scene's `UiSystem`), or a share of the
 /// screen written with `%` ("50% 100%" is the middle of the bottom edge), which reaches the
-/// same edge in a portrait and a landscape window:
+/// same edge in a portrait and a landscape window. A NAME is a widget's object name, or a path
+/// "NAME/CHILD" down to a widget inside it (an entry's label):
 ///
 ///     wait SECONDS                  let game time pass
 ///     tap X Y                       press and release (two frames)
@@ -39,6 +40,7 @@ class UiWidget;
 ///     type TEXT                     type the rest of the line into the focused text field
 ///     screenshot FILE               a picture of the current frame
 ///     expect-widget NAME visible|hidden
+///     expect-text NAME TEXT         the label NAME reads TEXT (the rest of the line)
 ///     wait-for NAME visible|hidden SECONDS
 ///                                   let game time pass until NAME is so, at most SECONDS
 ///     tap-until X Y NAME SECONDS    tap, and again every half second, until NAME is visible
@@ -57,11 +59,12 @@ class UiWidget;
 /// `tap-object` aims at the object's position through the active camera, so the same line taps a
 /// building at any window size.
 ///
-/// A `tap-widget` or `drag-widget` on a hidden or missing widget, a failed `expect-widget` or
-/// `expect-layout`, a `wait-for` or `tap-until` whose time ran out or a screenshot that cannot be
-/// written stops the script with a message naming the file, line and command, and a non-zero exit
-/// code; a failed `expect-layout` lists every problem with the window size. Commands that check or record run
-/// at once; commands that move the pointer or press keys take their own frames, so no two of them share a
+/// A `tap-widget` or `drag-widget` on a hidden or missing widget, a failed `expect-widget`,
+/// `expect-text` or `expect-layout`, a `wait-for` or `tap-until` whose time ran out or a screenshot
+/// that cannot be written stops the script with a message naming the file, line and command, and a
+/// non-zero exit code; a failed `expect-layout` lists every problem with the window size. Commands
+/// that check or record run at once; commands that move the pointer or press keys take their own
+/// frames, so no two of them share a
 /// frame.
 class ScriptRunner {
 public:
@@ -83,6 +86,7 @@ public:
             Type,
             Screenshot,
             ExpectWidget,
+            ExpectText,
             WaitFor,
             TapUntil,
             ExpectLayout,
@@ -99,6 +103,7 @@ public:
         std::vector<bool> shareOfScreen;
         std::string name;  // widget name or file
         bool expectVisible = true;
+        std::string expectedText;  // of expect-text
     };
 
     /// Reads a script file; an error naming the file and line when it cannot be read or a line

@@ -36,6 +36,11 @@ const OptionHelp kOptions[] = {
     {"window", "WxH", "window size (default 540x960)"},
     {"worker-threads", "N",
      "threads for background work (default auto: one per processor but one; 0 runs it on the main thread)"},
+    {"prefs-file", "FILE", "preferences file (default preferences.json in the config folder)"},
+    {"analytics", "MODE",
+     "off (default), file (each event a JSON line in analytics.jsonl in the data folder) or http (each event "
+     "posted to --analytics-url)"},
+    {"analytics-url", "URL", "collector for --analytics http"},
     {"check-content", "", "validate the content folder and exit"},
     {"skip-tutorial", "", "start a new game with the first-time tutorial done"},
     {"ads-game-id-android", "ID", "rewarded-ad game identifier on Android: 7 digits, empty for no ads"},
@@ -150,6 +155,20 @@ std::optional<std::string> Settings::Set(const std::string& key, const std::stri
         } else {
             return "Option worker-threads expects auto or a count from 0 to 256, got \"" + value + "\"";
         }
+    } else if (key == "prefs-file") {
+        prefsFile = value;
+    } else if (key == "analytics") {
+        if (value == "off") {
+            analytics = Analytics::Off;
+        } else if (value == "file") {
+            analytics = Analytics::File;
+        } else if (value == "http") {
+            analytics = Analytics::Http;
+        } else {
+            return "Option analytics expects off, file or http, got \"" + value + "\"";
+        }
+    } else if (key == "analytics-url") {
+        analyticsUrl = value;
     } else if (key == "script") {
         script = value;
     } else if (key == "screenshot") {

@@ -30,6 +30,17 @@ struct Settings {
     /// machine (`WorkerPool::DefaultThreadCount`), 0 runs that work on the main thread.
     int workerThreads = -1;
 
+    /// The small preferences file kept beside the save (lifetime counters); empty means
+    /// `preferences.json` in the config folder.
+    std::string prefsFile;
+
+    /// Where the game's analytics events go: nowhere, one JSON line each into
+    /// `analytics.jsonl` in the data folder, or an HTTP POST each to `analyticsUrl`.
+    enum class Analytics { Off, File, Http };
+    Analytics analytics = Analytics::Off;
+    /// The collector events are posted to (HTTPS, or HTTP to a loopback address).
+    std::string analyticsUrl;
+
     bool headless = false;
     /// Game seconds to run before quitting; negative runs until the player quits.
     double seconds = -1.0;

@@ -151,8 +151,7 @@ void FrogsAssembly::BuildFrogs(Mirewick::AssemblyContext& ctx) {
               ctx.registry.Require<Mirewick::World::MapInGridSystem>(),
               ctx.content.Section<Mirewick::FrogsContentSection>(), ctx.Sound(Engine::AudioSynth::SPLASH));
     ctx.startup.RegisterInitialize("_frogInitializeSpawner", *frogs.spawner);
-    managers.AddComponent<Mirewick::ObjPoolingManager>(
-        std::vector<Mirewick::ObjPoolingTemplate>{frogs.frogPool}, &ctx.scene.CreateObject("PooledObjects"));
+    ctx.registry.Require<Mirewick::ObjPoolingManager>().AddTemplate(frogs.frogPool);
     ctx.registry.ProvideKept(Mirewick::World::MapPond::FrogCalls{&SendFrogToTarget, &SendFrogToWorld});
 }
 

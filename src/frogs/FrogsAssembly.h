@@ -41,8 +41,8 @@ public:
     };
 
     /// The frogs in the game scene: `Build` on the managers' object with the world's grid and
-    /// tiles and the frogs' content, the spawner's start-up step, the scene's object pool with
-    /// the frogs in it, and the two moves ponds make with a frog (`World::MapPond::FrogCalls`).
+    /// tiles and the frogs' content, the spawner's start-up step, the frogs' template in the
+    /// scene's object pool (`Mirewick::ObjPoolingManager`), and the two moves ponds make with a frog (`World::MapPond::FrogCalls`).
     static void BuildFrogs(Mirewick::AssemblyContext& ctx);
 
     /// Adds the components under `managers` and a "Frogs" object for the frogs themselves.

@@ -3,11 +3,13 @@
 #include <limits>
 
 #include "core/StaticEventsManager.h"
+#include "core/StaticMilestoneManager.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "shop/IPurchasingController.h"
 #include "shop/ListingObjUI.h"
@@ -40,9 +42,15 @@ void GridShopSlot::Initialize(const SO_GridShopItem& item, IPurchasingController
         _buttonAction = _btn->OnClick.Subscribe([this, selected, target] {
             if (_locked) {
                 const Engine::Input* input = GetScene().Service<Engine::Input>();
-                StaticEventsManager::ShowingFloatingText.Invoke(
-                    LOCKED_MSG, input ? input->PointerPosition() : Engine::Vec2{},
-                    FloatingTextObj::Position_State::Screen, FloatingTextObj::Text_State::Invalid);
+                Engine::Vec2 at = input ? input->PointerPosition() : Engine::Vec2{};
+                // Across the middle of the screen at the tap's height: the goal's name is wider
+                // than a card and would run off a card at the edge.
+                if (const Engine::UiSystem* ui = GetScene().Service<Engine::UiSystem>()) {
+                    at.x = ui->ScreenSize().x * 0.5f;
+                }
+                StaticEventsManager::ShowingFloatingText.Invoke(LockedMessage(selected->GetItemID()), at,
+                                                                FloatingTextObj::Position_State::Screen,
+                                                                FloatingTextObj::Text_State::Invalid);
                 return;
             }
             selected->OnSelectedInShop(*target);
@@ -95,6 +103,11 @@ void GridShopSlot::SetLocked() {
     if (_lockedGO) {
         _lockedGO->SetActive(true);
     }
+    // The card names what the goal will bring, not the "Max Amount" it starts with.
+    if (_txtBuildingName) {
+        _txtBuildingName->SetText(_item ? _item->GetItemName() : std::string());
+        _txtBuildingName->SetVisible(true);
+    }
     HidePrice();
 }
 
@@ -108,6 +121,19 @@ void GridShopSlot::SetBuildingLeftAmount(int left) {
 
 void GridShopSlot::UpdatePrice(int amount) {
     ShowPrice(amount);
+}
+
+std::string GridShopSlot::LockedMessage(const std::string& itemID) {
+    using Milestones = StaticMilestoneManager;
+    const int index = Milestones::GetMilestoneLevelUnlockedBuilding
+                          ? Milestones::GetMilestoneLevelUnlockedBuilding(itemID)
+                          : -1;
+    const std::string name =
+        index >= 0 && Milestones::GetMilestoneName ? Milestones::GetMilestoneName(index) : "";
+    if (name.empty()) {
+        return LOCKED_MSG;
+    }
+    return LOCKED_BY_GOAL_MSG + std::to_string(index + 1) + ": " + name;
 }
 
 bool GridShopSlot::IsPurchasable() const {

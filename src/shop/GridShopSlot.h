@@ -25,13 +25,16 @@ class SO_GridShopItem;
 /// more may be built, and the locked marker.
 ///
 /// A slot is in one of three states: offered (pressable, priced), at its limit ("Max Amount",
-/// not pressable) or locked (marker shown; a press floats `LOCKED_MSG` instead of buying). Slots that cannot
-/// be bought move to the end of their list, so what the player can buy comes first.
+/// not pressable) or locked (marker shown; a press floats the goal that unlocks it instead of
+/// buying). Slots that cannot be bought move to the end of their list, so what the player can buy
+/// comes first.
 class GridShopSlot : public Engine::Component {
 public:
     static constexpr const char* MAX_AMOUNT_MSG = "Max Amount";
     /// Floats up where a locked slot is tapped: the slot is not dead, only not yet earned.
     static constexpr const char* LOCKED_MSG = "Unlocks with a later goal";
+    /// The same when the milestones know which goal unlocks it: its number and name follow.
+    static constexpr const char* LOCKED_BY_GOAL_MSG = "Unlocks at goal ";
     static constexpr const char* LEFT_AMOUNT_STR = "x";
     /// The slot's object is named this followed by the variant ID.
     static constexpr const char* SLOT_NAME_PREFIX = "ShopSlot_";
@@ -70,6 +73,11 @@ public:
 
     /// Whether a press would buy now (a press on a locked slot only says why it does not).
     bool IsPurchasable() const;
+
+    /// What a press on the locked slot of `itemID` says: the goal that unlocks it, by number
+    /// and name ("Unlocks at goal 2: Neighbours"), or `LOCKED_MSG` when no milestone to come
+    /// unlocks it (or the milestones are not there).
+    static std::string LockedMessage(const std::string& itemID);
 
 private:
     void ShowPrice(int amount);

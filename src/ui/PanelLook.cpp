@@ -115,16 +115,19 @@ Engine::UiButton& PanelLook::CloseButton(Engine::SceneObject& board, const std::
     return close;
 }
 
+Engine::UiSlider& PanelLook::ProgressBar(Engine::SceneObject& parent, const std::string& name,
+                                         const Engine::UiLayout& layout) {
+    auto& slider = UiKit::ProgressBar(parent.CreateChild(name), layout);
+    // A bar only shows progress: taps go to what lies under it.
+    slider.SetBlocksPointer(false);
+    return slider;
+}
+
 ListingObjUITimer& PanelLook::TimerBar(Engine::SceneObject& parent, const std::string& name,
                                        const Engine::UiLayout& layout, float textSize) {
-    auto& sliderObject = parent.CreateChild(name);
-    auto& slider = UiKit::ProgressBar(sliderObject, layout);
-    // The pictures carry their own colours; a countdown has no handle to drag.
-    slider.SetColors(Engine::Color::White(), Engine::Color::White(), Engine::Color::Clear());
-    slider.SetHandleSize({0.0f, 0.0f});
-    slider.SetBlocksPointer(false);
-    auto& text = Label(sliderObject, name + "_text", "", textSize, Engine::UiLayout::Stretch(), WHITE);
-    return sliderObject.AddComponent<ListingObjUITimer>(&slider, &text);
+    Engine::UiSlider& slider = ProgressBar(parent, name, layout);
+    auto& text = Label(slider.Object(), name + "_text", "", textSize, Engine::UiLayout::Stretch(), WHITE);
+    return slider.Object().AddComponent<ListingObjUITimer>(&slider, &text);
 }
 
 PanelLook::Board PanelLook::DimmedBoard(Engine::SceneObject& parent, const std::string& rootName,

@@ -10,6 +10,7 @@ namespace Engine {
 class SceneObject;
 class UiButton;
 class UiImage;
+class UiSlider;
 class UiText;
 class UiWidget;
 }  // namespace Engine
@@ -76,6 +77,10 @@ public:
                                   const std::string& currencyIcon, Engine::Vec2 size, float textSize,
                                   Engine::Color color = INK);
 
+    /// A progress bar from 0 to 1 on the shared track and fill pictures, shown as they are
+    /// drawn; not for the player to drag, and taps go through it.
+    static Engine::UiSlider& ProgressBar(Engine::SceneObject& parent, const std::string& name,
+                                         const Engine::UiLayout& layout);
     /// A countdown: a bar that fills over the wait with the time left written on it.
     static ListingObjUITimer& TimerBar(Engine::SceneObject& parent, const std::string& name,
                                        const Engine::UiLayout& layout, float textSize);

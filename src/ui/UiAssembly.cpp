@@ -39,7 +39,7 @@ void UiAssembly::BuildMainInterface(AssemblyContext& ctx) {
     auto& widgets = ctx.registry.ProvideKept(MainInterfaceView::Build(ctx.Canvas()));
     // A visible control always does something: the buttons of panels the game does not have yet
     // stay hidden until their assemblies show them with their panels (the settings window shows
-    // its gear).
+    // its gear, the milestones' assembly Goals).
     for (Engine::UiButton* notYet : {widgets.openMilestoneButton, widgets.openSettingButton}) {
         notYet->Object().SetActive(false);
     }

@@ -148,7 +148,8 @@ void WorldAssembly::BuildConstructionPanel(AssemblyContext& ctx) {
                      .AddComponent<Engine::UiImage>(Engine::Sprite(),
                                                     UiLayout::At(UiAnchor::Center, {0, 0}, {300, 200}));
     icon.SetPreserveAspect(true);
-    auto& sliderObject = UiKit::PromptRow(prompt, "_constructionTimerRow", 44.0f).CreateChild("_constructionTimer");
+    auto& sliderObject =
+        UiKit::PromptRow(prompt, "_constructionTimerRow", 44.0f).CreateChild("_constructionTimer");
     auto& slider = UiKit::ProgressBar(sliderObject, UiLayout::Stretch(40, 0, 40, 0));
     auto& timerText = UiKit::Text(UiKit::PromptRow(prompt, "_constructionTimerTextRow", 60.0f),
                                   "_constructionTimerText", "", 44.0f, UiLayout::Stretch(), true);

@@ -28,6 +28,7 @@ const Names CREATION_ORDER = {
     "StaticPlayerBusyState.Initialize",
 };
 const Names FIRST_FRAME_ORDER = {
+    "StaticEventManager.LoadCommonEventData",
     "_dialogueData",
     "_statusUI",
     "_timerControl",

@@ -81,6 +81,10 @@ void InstallRoutes(httplib::Server& server, Gate& gate) {
                 return sink.write(chunk.data(), chunk.size());
             });
     });
+    // Echoes what a POST carried: its content type, then its body.
+    server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+    });
     server.Get("/held", [&gate](const httplib::Request&, httplib::Response& res) {
         gate.WaitOpen();
         res.set_content("late", "text/plain");
@@ -179,6 +183,23 @@ TEST_F(HttpRequestTest, SuccessfulGetGivesStatusAndBody) {
     EXPECT_EQ(result.status, 200);
     EXPECT_EQ(result.body, "hi");
     EXPECT_TRUE(result.error.empty());
+}
+
+TEST_F(HttpRequestTest, APostCarriesItsBodyAndContentType) {
+    HttpRequest::Options options;
+    options.postBody = std::string(R"({"event":"Milestone_Progress"})") + std::string(3000, ' ') + "\xc3\xa9";
+    HttpRequest request(server.Url("/echo"), options);
+    const HttpResult& result = RunToEnd(request);
+    EXPECT_TRUE(result.success) << result.error;
+    EXPECT_EQ(result.body, "application/json|" + *options.postBody);
+
+    // A GET to a POST-only path is refused by the server: the request really was a POST above.
+    HttpRequest get(server.Url("/echo"));
+    EXPECT_FALSE(RunToEnd(get).success);
+    options.postBody = "";
+    options.contentType = "text/plain";
+    HttpRequest empty(server.Url("/echo"), options);
+    EXPECT_EQ(RunToEnd(empty).body, "text/plain|");
 }
 
 TEST_F(HttpRequestTest, LocalhostByNameIsAllowedOverPlainHttp) {

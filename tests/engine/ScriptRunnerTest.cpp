@@ -145,6 +145,45 @@ TEST_F(ScriptRunnerTest, TappingAHiddenOrMissingWidgetStopsWithItsLine) {
     }
 }
 
+TEST_F(ScriptRunnerTest, ExpectTextComparesALabelWithTheRestOfTheLine) {
+    auto& label = t.Add<UiText>("_goalName", &shop->Object(), "Breaking  Ground", 40.0f,
+                                UiLayout::At(UiAnchor::Top, {0, 40}, {600, 60}));
+    t.Add<UiText>("_emptyLabel", &shop->Object(), "", 40.0f,
+                  UiLayout::At(UiAnchor::Top, {0, 140}, {600, 60}));
+    // Hidden labels are read too: a script may check a panel's text before opening it.
+    Play("expect-text _goalName   Breaking  Ground  \nexpect-text _emptyLabel\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect-text _goalName Breaking Ground\n",
+         "test.script:1: expect-text _goalName Breaking Ground: the text is 'Breaking  Ground'"},
+        {"expect-text _openShopButton Shop\n",
+         "test.script:1: expect-text _openShopButton Shop: the widget shows no text"},
+        {"expect-text _missing x\n", "test.script:1: expect-text _missing x: no widget of that name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        LogCapture log;
+        Play(c.script);
+        EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+        EXPECT_EQ(runner.Message(), c.message);
+    }
+    label.SetText("Neighbours");
+    Play("expect-text _goalName Neighbours\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+
+    // A label inside a named widget is reached by its path.
+    t.Add<UiText>("Amount", &shop->Object(), "x3", 40.0f, UiLayout::At(UiAnchor::Top, {0, 240}, {600, 60}));
+    Play("expect-text _shopPanel/Amount x3\nexpect-widget _shopPanel/Amount hidden\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    Play("expect-text _shopPanel/Nothing x3\n");
+    EXPECT_EQ(runner.Message(), "test.script:1: expect-text _shopPanel/Nothing x3: no widget of that name");
+}
+
 TEST_F(ScriptRunnerTest, ARunToTheEndSucceeds) {
     Play("wait 0.05\n");
     EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK);
@@ -449,6 +488,7 @@ TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
         {"drag-widget _s 0 0.5 1 0.5 -1\n", "s:1: a duration cannot be negative"},
         {"wheel 1 2\n", "s:1: expected 'wheel DY [X Y]'"},
         {"screenshot\n", "s:1: expected 'screenshot FILE'"},
+        {"expect-text\n", "s:1: expected 'expect-text NAME TEXT'"},
         {"wait 50%\n", "s:1: '50%' is not a position; only positions take % (wait SECONDS)"},
         {"drag 0% 0% 100% 100% 10%\n",
          "s:1: '10%' is not a position; only positions take % (drag X1 Y1 X2 Y2 SECONDS)"},

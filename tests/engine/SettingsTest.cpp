@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/Settings.h"
@@ -36,6 +37,31 @@ TEST(Settings, WorkerThreadsFromTheCommandLine) {
     Settings s;
     ASSERT_FALSE(Settings::Load(s, {"--config", "/dev/null", "--worker-threads", "0"}).has_value());
     EXPECT_EQ(s.workerThreads, 0);
+}
+
+TEST(Settings, AnalyticsIsOffUnlessChosenAndTakesOnlyItsThreeModes) {
+    EXPECT_EQ(Settings().analytics, Settings::Analytics::Off);
+    struct Case {
+        std::string value;
+        std::optional<Settings::Analytics> expected;
+    };
+    for (const Case& c : {Case{"off", Settings::Analytics::Off}, Case{"file", Settings::Analytics::File},
+                          Case{"http", Settings::Analytics::Http}, Case{"on", std::nullopt},
+                          Case{"HTTP", std::nullopt}, Case{"", std::nullopt}}) {
+        Settings s;
+        s.analytics = Settings::Analytics::File;
+        const auto error = s.Set("analytics", c.value);
+        EXPECT_EQ(error.has_value(), !c.expected.has_value()) << c.value;
+        EXPECT_EQ(s.analytics, c.expected.value_or(Settings::Analytics::File)) << c.value;
+    }
+    Settings s;
+    ASSERT_FALSE(Settings::Load(s, {"--config", "/dev/null", "--analytics", "http", "--analytics-url",
+                                    "http://127.0.0.1:9/collect", "--prefs-file", "/tmp/p.json"})
+                     .has_value());
+    EXPECT_EQ(s.analytics, Settings::Analytics::Http);
+    EXPECT_EQ(s.analyticsUrl, "http://127.0.0.1:9/collect");
+    EXPECT_EQ(s.prefsFile, "/tmp/p.json");
+    EXPECT_NE(Settings::Usage().find("--analytics-url"), std::string::npos);
 }
 
 TEST(Settings, OutOfRangeValuesAreRefusedAndChangeNothing) {

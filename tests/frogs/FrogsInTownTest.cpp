@@ -146,6 +146,7 @@ public:
         settings.headless = true;
         settings.skipTutorial = true;
         settings.dataDir = (_data / "save").string();
+        settings.prefsFile = (_data / "preferences.json").string();
         settings.timeUrl = "http://127.0.0.1:" + std::to_string(_port);
         settings.script = std::string(MIREWICK_SOURCE_DIR) + "/tests/scenarios/" + script;
         // Headless runs draw only when asked for a picture at the end.

@@ -122,6 +122,7 @@ TEST(PondFrogsInTown, FrogsComeOutOfThePondAndSwimInIt) {
     settings.headless = true;  // no pictures: five game minutes as fast as they go
     settings.skipTutorial = true;
     settings.dataDir = data.string();
+    settings.prefsFile = (data / "preferences.json").string();
     settings.timeUrl = "http://127.0.0.1:" + std::to_string(port);
     // The scenario's pictures are for people; without them the run needs no drawing and takes
     // a second instead of a minute and more.

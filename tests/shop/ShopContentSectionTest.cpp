@@ -17,6 +17,7 @@
 #include "buildings/DecorationsContentSection.h"
 #include "buildings/SO_BuildingStaticDatas.h"
 #include "buildings/SO_DecorationStaticData.h"
+#include "core/ContentCopySupport.h"
 #include "core/ContentDatabase.h"
 #include "core/SO_ID.h"
 #include "persistence/PlayerCurrencyData.h"
@@ -35,39 +36,13 @@ using Currency = PaymentCurrency::Currency_ID;
 
 namespace {
 
-const std::string SOURCE_DIR = MIREWICK_SOURCE_DIR;
-const std::string CONTENT_DIR = SOURCE_DIR + "/content";
-const std::string ASSETS_DIR = SOURCE_DIR + "/assets";
+using ContentCopySupport::ASSETS_DIR;
+using ContentCopySupport::CONTENT_DIR;
 
-/// A private copy of the shipped content folder with "shop.json" open for editing.
-class ShopContentCopy {
+/// The shipped content with "shop.json" open for editing.
+class ShopContentCopy : public ContentCopySupport::ContentCopy {
 public:
-    ShopContentCopy() {
-        static std::atomic<int> counter{0};
-        _dir = fs::temp_directory_path() /
-               ("mirewick-shop-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(_dir);
-        for (const auto& entry : fs::directory_iterator(CONTENT_DIR)) {
-            fs::copy_file(entry.path(), _dir / entry.path().filename());
-        }
-    }
-    ~ShopContentCopy() {
-        std::error_code ec;
-        fs::remove_all(_dir, ec);
-    }
-    void EditShop(const std::function<void(json&)>& edit) const {
-        json doc;
-        {
-            std::ifstream in(_dir / "shop.json");
-            doc = json::parse(in);
-        }
-        edit(doc);
-        std::ofstream(_dir / "shop.json", std::ios::trunc) << doc.dump(2);
-    }
-    std::string Dir() const { return _dir.string(); }
-
-private:
-    fs::path _dir;
+    void EditShop(const std::function<void(json&)>& edit) const { Edit("shop.json", edit); }
 };
 
 class ShippedShop : public ::testing::Test {
@@ -246,12 +221,7 @@ INSTANTIATE_TEST_SUITE_P(OneProblemEach, BrokenShop, ::testing::ValuesIn(BROKEN_
 
 TEST(BrokenShopReferences, AProblemInTheCatalogueIsNotReportedAgainByTheShop) {
     ShopContentCopy copy;
-    {
-        std::ifstream in(fs::path(copy.Dir()) / "decorations.json");
-        json doc = json::parse(in);
-        doc["Decorations"][0]["VariantID"] = "";
-        std::ofstream(fs::path(copy.Dir()) / "decorations.json", std::ios::trunc) << doc.dump(2);
-    }
+    copy.Edit("decorations.json", [](json& doc) { doc["Decorations"][0]["VariantID"] = ""; });
     ContentErrors errors;
     EXPECT_EQ(GameContent::Load(copy.Dir(), ASSETS_DIR, errors), nullptr);
     EXPECT_EQ(errors.Count(), 1u) << errors.Report();

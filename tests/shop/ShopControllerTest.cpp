@@ -418,6 +418,7 @@ TEST_F(ShopFixture, LockedBuildingsShowTheMarkerAndGoToTheEnd) {
     EXPECT_TRUE(BankSlot().locked);
     EXPECT_FALSE(BankSlot().pressable);
     EXPECT_EQ(BankSlot().pebbles, "");
+    EXPECT_EQ(BankSlot().name, "Pebble Bank");
     const auto& siblings = Slot(Shop().BuildingSlots(), "Bank").Object().Parent()->Children();
     EXPECT_EQ(siblings.back().get(), &Slot(Shop().BuildingSlots(), "Bank").Object());
 }
@@ -444,6 +445,36 @@ TEST_F(ShopFixture, APressOnALockedSlotSaysWhyAndBuysNothing) {
         ->GetComponent<Engine::UiButton>()
         ->OnClick.Invoke();
     EXPECT_EQ(texts.size(), 1u);
+}
+
+TEST_F(ShopFixture, APressOnALockedSlotNamesTheGoalThatUnlocksIt) {
+    // The milestones say the Bank comes with the third goal.
+    using Milestones = StaticMilestoneManager;
+    Milestones::GetMilestoneLevelUnlockedBuilding = [](const std::string& id) {
+        return id == "Bank" ? 2 : -1;
+    };
+    Milestones::GetMilestoneName = [](int index) { return index == 2 ? std::string("Frog Friends") : ""; };
+    Shop().SetActiveUI(true, true);
+    texts.clear();
+    Engine::UiButton* bank =
+        Slot(Shop().BuildingSlots(), "Bank").Object().FindChild("Button")->GetComponent<Engine::UiButton>();
+    bank->OnClick.Invoke();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Unlocks at goal 3: Frog Friends");
+
+    // No goal to come names it (or a goal without a name): the plain reason.
+    struct Case {
+        int index;
+        const char* name;
+    };
+    for (const Case c : {Case{-1, "Frog Friends"}, Case{2, ""}}) {
+        Milestones::GetMilestoneLevelUnlockedBuilding = [c](const std::string&) { return c.index; };
+        Milestones::GetMilestoneName = [c](int) { return std::string(c.name); };
+        EXPECT_EQ(GridShopSlot::LockedMessage("Bank"), GridShopSlot::LOCKED_MSG) << c.index << c.name;
+    }
+    Milestones::GetMilestoneLevelUnlockedBuilding = nullptr;
+    Milestones::GetMilestoneName = nullptr;
+    EXPECT_EQ(GridShopSlot::LockedMessage("Bank"), GridShopSlot::LOCKED_MSG);
 }
 
 TEST_F(ShopFixture, TheShopAlwaysOpensOnTheBuildingTab) {

@@ -144,6 +144,64 @@ TEST_F(TimeServerTest, InjectedFaultsLastForTheirCountThenTheServerRecovers) {
     EXPECT_EQ(server.RequestCount(), 4 * 3 + 4 + 1);
 }
 
+TEST_F(TimeServerTest, CollectsPostedEventsAndRefusesAnythingElse) {
+    httplib::Client client("127.0.0.1", port);
+    const std::string event =
+        R"({"event":"Milestone_Progress","params":{"Milestone_Progression":"Milestone Level 1"},"time":"x"})";
+    auto ok = client.Post(TimeServer::COLLECT_PATH, event, "application/json");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 204);
+    auto login = client.Post(TimeServer::COLLECT_PATH, R"({ "event" : "login" })", "application/json");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 204);
+
+    struct Bad {
+        std::string body;
+        const char* reason;
+    };
+    const Bad bad[] = {
+        {"not json", "a JSON object"},
+        {R"(["login"])", "a JSON object"},
+        {R"({"params":{}})", "non-empty \"event\""},
+        {R"({"event":""})", "non-empty \"event\""},
+        {R"({"event":"x","params":[]})", "\"params\" is an object"},
+        {R"({"event":"x","params":{"n":1}})", "parameter \"n\" is not a text"},
+        {R"({"event":")" + std::string(TimeServer::MAX_EVENT_BYTES, 'x') + R"("})", "at most"},
+    };
+    for (const Bad& b : bad) {
+        auto res = client.Post(TimeServer::COLLECT_PATH, b.body, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400) << b.body.substr(0, 40);
+        EXPECT_NE(res->body.find(b.reason), std::string::npos) << res->body;
+    }
+    auto get = Get(TimeServer::COLLECT_PATH);
+    ASSERT_TRUE(get);
+    EXPECT_NE(get->status, 204);
+    EXPECT_EQ(
+        server.CollectedEvents(),
+        (std::vector<std::string>{
+            R"({"event":"Milestone_Progress","params":{"Milestone_Progression":"Milestone Level 1"},"time":"x"})",
+            R"({"event":"login"})"}));
+    EXPECT_EQ(server.RequestCount(), 0);  // the time path counts only time requests
+}
+
+TEST_F(TimeServerTest, CollectedEventsGoToTheCollectFileOneLineEach) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("mirewick-collect-" + std::to_string(::getpid()) + ".jsonl");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(server.SetCollectFile(file.string()));
+    EXPECT_FALSE(server.SetCollectFile("/nonexistent-folder/collect.jsonl"));
+    httplib::Client client("127.0.0.1", port);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(client.Post(TimeServer::COLLECT_PATH, R"({"event":"e)" + std::to_string(i) + R"("})",
+                                "application/json"));
+    }
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "{\"event\":\"e0\"}\n{\"event\":\"e1\"}\n{\"event\":\"e2\"}\n");
+    std::filesystem::remove(file);
+}
+
 TEST(TimeServerLifecycle, StopIsSafeTwiceAndWithoutStart) {
     TimeServer idle;
     idle.Stop();

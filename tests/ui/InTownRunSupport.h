@@ -31,6 +31,8 @@ public:
         settings.screenshot = (_pictures / "last-frame.png").string();
         settings.skipTutorial = true;
         settings.dataDir = _data.string();
+        // Not the preferences of the person running the tests.
+        settings.prefsFile = (_data / "preferences.json").string();
         settings.timeUrl = "http://127.0.0.1:" + std::to_string(port);
     }
     ~InTownRun() {

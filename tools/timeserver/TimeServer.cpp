@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/DateTime.h"
 
@@ -93,6 +96,64 @@ void TimeServer::Install() {
         res.set_header("Cache-Control", "no-store");
         res.set_content(FormatUtc(now), "text/plain; charset=utf-8");
     });
+
+    _server->Post(COLLECT_PATH, [this](const httplib::Request& req, httplib::Response& res) {
+        std::string line;
+        if (auto problem = CheckEvent(req.body, line)) {
+            res.status = 400;
+            res.set_content(*problem + "\n", "text/plain; charset=utf-8");
+            return;
+        }
+        std::lock_guard lock(_mutex);
+        if (_collected.size() < MAX_KEPT_EVENTS) {
+            _collected.push_back(line);
+        }
+        if (!_collectFile.empty()) {
+            std::ofstream(_collectFile, std::ios::app) << line << '\n';
+        }
+        res.status = 204;
+    });
+}
+
+std::optional<std::string> TimeServer::CheckEvent(const std::string& body, std::string& line) {
+    if (body.size() > MAX_EVENT_BYTES) {
+        return "an event is at most " + std::to_string(MAX_EVENT_BYTES) + " bytes";
+    }
+    const nlohmann::json event = nlohmann::json::parse(body, nullptr, false);
+    if (event.is_discarded() || !event.is_object()) {
+        return std::string("an event is a JSON object");
+    }
+    auto name = event.find("event");
+    if (name == event.end() || !name->is_string() || name->get<std::string>().empty()) {
+        return std::string("an event has a non-empty \"event\" name");
+    }
+    if (auto params = event.find("params"); params != event.end()) {
+        if (!params->is_object()) {
+            return std::string("\"params\" is an object");
+        }
+        for (const auto& [key, value] : params->items()) {
+            if (!value.is_string()) {
+                return "parameter \"" + key + "\" is not a text";
+            }
+        }
+    }
+    line = event.dump();
+    return std::nullopt;
+}
+
+bool TimeServer::SetCollectFile(const std::string& path) {
+    std::ofstream probe(path, std::ios::app);
+    if (!probe) {
+        return false;
+    }
+    std::lock_guard lock(_mutex);
+    _collectFile = path;
+    return true;
+}
+
+std::vector<std::string> TimeServer::CollectedEvents() const {
+    std::lock_guard lock(_mutex);
+    return _collected;
 }
 
 int TimeServer::Start(const std::string& host, int port) {

@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -17,6 +19,12 @@ namespace Mirewick::Tools {
 /// as "yyyy-MM-dd HH:mm:ss" (no newline) and 404 elsewhere. The game trusts this clock over the
 /// device's.
 ///
+/// It also collects the game's analytics events: POST /brindlepot/collect with one event as a
+/// JSON object (`{"event": "Milestone_Progress", "params": {"Milestone_Progression": "Milestone
+/// Level 1"}, ...}`, at most `MAX_EVENT_BYTES`) answers 204 and keeps the event, one compact JSON
+/// line each, in memory and in the collect file when one is set; anything else posted there
+/// answers 400 and is not kept.
+///
 /// A clock function can be given (tests use a fixed or jumping one), and a fault can be injected
 /// so the client's retry path can be exercised against a real server. Both may be changed while
 /// the server runs.
@@ -27,6 +35,10 @@ public:
     enum class Fault { None, Status500, Garbage, BinaryGarbage, OversizedBody, Slow };
 
     static constexpr const char* PATH = "/brindlepot/server-time.php";
+    static constexpr const char* COLLECT_PATH = "/brindlepot/collect";
+    static constexpr std::size_t MAX_EVENT_BYTES = 16 * 1024;
+    /// Events kept in memory; the file keeps them all.
+    static constexpr std::size_t MAX_KEPT_EVENTS = 10000;
 
     TimeServer();
     ~TimeServer();
@@ -49,6 +61,14 @@ public:
 
     /// Requests received on the time path, faulty answers included.
     int RequestCount() const { return _requests.load(); }
+
+    /// Appends every collected event to `path` as well, one JSON line each; false when the file
+    /// cannot be opened for appending.
+    bool SetCollectFile(const std::string& path);
+    /// The events collected so far, oldest first, as compact JSON lines.
+    std::vector<std::string> CollectedEvents() const;
+    /// Why a posted body is not an event, or none when it is one (then `line` is its compact form).
+    static std::optional<std::string> CheckEvent(const std::string& body, std::string& line);
     /// The answer text for this moment.
     static std::string FormatUtc(long long unixSeconds);
 
@@ -64,6 +84,8 @@ private:
     Fault _fault = Fault::None;
     int _faultsLeft = 0;
     int _slowMs = 3000;
+    std::vector<std::string> _collected;
+    std::string _collectFile;
 };
 
 }  // namespace Mirewick::Tools

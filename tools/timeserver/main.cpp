@@ -16,16 +16,20 @@
 namespace {
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out,
-                 "Usage: mirewick-timeserver [--host ADDR] [--port N] [--port-file FILE]\n"
-                 "Serves GET %s with the current UTC time as \"yyyy-MM-dd HH:mm:ss\".\n"
-                 "  --host ADDR       address to listen on (default 127.0.0.1)\n"
-                 "  --port N          port to listen on, 0 picks a free one (default 8088)\n"
-                 "  --port-file FILE  write the bound port to FILE once listening\n"
-                 "  --offset-seconds N  report the time N seconds ahead (negative: behind), to play\n"
-                 "                    a later or earlier day\n"
-                 "Stops cleanly on SIGINT or SIGTERM.\n",
-                 Mirewick::Tools::TimeServer::PATH);
+    std::fprintf(
+        out,
+        "Usage: mirewick-timeserver [--host ADDR] [--port N] [--port-file FILE] [--offset-seconds N]\n"
+        "                           [--collect-file FILE]\n"
+        "Serves GET %s with the current UTC time as \"yyyy-MM-dd HH:mm:ss\",\n"
+        "and collects analytics events posted to %s.\n"
+        "  --host ADDR       address to listen on (default 127.0.0.1)\n"
+        "  --port N          port to listen on, 0 picks a free one (default 8088)\n"
+        "  --port-file FILE  write the bound port to FILE once listening\n"
+        "  --offset-seconds N  report the time N seconds ahead (negative: behind), to play\n"
+        "                    a later or earlier day\n"
+        "  --collect-file FILE  append each collected event to FILE as a JSON line\n"
+        "Stops cleanly on SIGINT or SIGTERM.\n",
+        Mirewick::Tools::TimeServer::PATH, Mirewick::Tools::TimeServer::COLLECT_PATH);
 }
 
 // Written under a temporary name and renamed, so a reader polling for the file never sees a
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
     std::string host = "127.0.0.1";
     int port = 8088;
     std::string portFile;
+    std::string collectFile;
     long long offsetSeconds = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -71,7 +76,7 @@ int main(int argc, char** argv) {
             offsetSeconds = offset;
             continue;
         }
-        if ((a == "--host" || a == "--port" || a == "--port-file") && i + 1 < argc) {
+        if ((a == "--host" || a == "--port" || a == "--port-file" || a == "--collect-file") && i + 1 < argc) {
             const std::string v = argv[++i];
             if (a == "--host") {
                 host = v;
@@ -84,8 +89,10 @@ int main(int argc, char** argv) {
                     return 2;
                 }
                 port = int(p);
-            } else {
+            } else if (a == "--port-file") {
                 portFile = v;
+            } else {
+                collectFile = v;
             }
         } else {
             std::fprintf(stderr, "mirewick-timeserver: unknown or incomplete option \"%s\"\n", a.c_str());
@@ -103,6 +110,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     Mirewick::Tools::TimeServer server;
+    if (!collectFile.empty() && !server.SetCollectFile(collectFile)) {
+        std::fprintf(stderr, "mirewick-timeserver: cannot append to the collect file \"%s\"\n",
+                     collectFile.c_str());
+        return 1;
+    }
     if (offsetSeconds != 0) {
         server.SetClock(
             [offsetSeconds] { return static_cast<long long>(std::time(nullptr)) + offsetSeconds; });
