@@ -42,13 +42,17 @@ Engine::ObjectTemplate UpgradeBuildingPromptView::SlotTemplate() {
                 root.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
                                                    UiLayout::At({}, {}, LINE_SIZE))
                     .SetBlocksPointer(false);
-                auto& title = Look::Label(root, "_txtTitle", "", 40.0f,
-                                          UiLayout::At(UiAnchor::Left, {30, 0}, {500, 60}, {0, 0.5f}));
+                // What the level brings on the left, how much on the right, never meeting.
+                auto& title =
+                    Look::Label(root, "_txtTitle", "", 40.0f,
+                                UiLayout::At(UiAnchor::Left, {30, 0}, {LINE_SIZE.x - 340, 60}, {0, 0.5f}));
                 title.SetAlignment(Engine::UiTextAlign::Left);
+                title.SetShrinkToFit(26.0f);
                 auto& amount =
                     Look::Label(root, "_txtAmount", "", 42.0f,
                                 UiLayout::At(UiAnchor::Right, {-30, 0}, {260, 60}, {1, 0.5f}), GAIN_INK);
                 amount.SetAlignment(Engine::UiTextAlign::Right);
+                amount.SetShrinkToFit(28.0f);
                 root.AddComponent<UpgradeBuildingInfoSlotUI>(&title, &amount);
                 return root;
             }};
@@ -125,6 +129,7 @@ UpgradeBuildingPrompt::Authored UpgradeBuildingPromptView::Build(Engine::SceneOb
         &Look::Label(*a.lockedIndicator, "_upgradeLockedText", "", 42.0f,
                      UiLayout::At(UiAnchor::Left, {130, 0}, {620, 100}, {0, 0.5f}), Look::SOFT_INK);
     a.lockedText->SetAlignment(Engine::UiTextAlign::Left);
+    a.lockedText->SetShrinkToFit(28.0f);
     a.lockedIndicator->SetActive(false);
 
     panel.root->SetActive(false);
