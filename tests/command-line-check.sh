@@ -47,6 +47,7 @@ refused "Option window expects WIDTHxHEIGHT" --window 10x10
 refused "Option worker-threads expects auto or a count" --worker-threads 999
 refused "Option time-url expects an http:// or https:// address" --time-url brindlepot.com
 refused "Option --seconds needs a value" --seconds
+refused "Option language expects a language such as de or pt_BR" --language ../etc
 refused "Option ads-game-id-android expects a game identifier of 7 digits" --ads-game-id-android 12345
 refused "Option ads-service expects normal, skip, fail-init, fail-load or fail-show" --ads-service sometimes
 

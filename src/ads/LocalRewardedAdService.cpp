@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ads/RewardedAdClip.h"
+#include "core/Tr.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/VideoPlayer.h"
@@ -164,7 +165,7 @@ void LocalRewardedAdService::StartShow(const std::string& placementId,
     _showingPlacement = placementId;
     _showListener = std::move(listener);
     if (_widgets.adTagText) {
-        _widgets.adTagText->SetText(_testMode ? TEST_AD_TAG : AD_TAG);
+        _widgets.adTagText->SetText(Mirewick::Tr(_testMode ? TEST_AD_TAG : AD_TAG));
     }
     _player->ReleaseTargetTexture();
     _player->SetClip(&RewardedAdClip::Clip());
@@ -187,13 +188,13 @@ Engine::Routine LocalRewardedAdService::PlayAd() {
     while (_player->IsPlaying() && _player->Time() < length) {
         if (_widgets.countdownText) {
             const int left = std::max(1, int(std::ceil(length - _player->Time())));
-            _widgets.countdownText->SetText(REWARD_IN_MSG + std::to_string(left));
+            _widgets.countdownText->SetText(Mirewick::Tr(REWARD_IN_MSG) + std::to_string(left));
         }
         co_await Engine::WaitNextFrame{};
     }
     _clipEnded = true;
     if (_widgets.countdownText) {
-        _widgets.countdownText->SetText(REWARD_EARNED_MSG);
+        _widgets.countdownText->SetText(Mirewick::Tr(REWARD_EARNED_MSG));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/IRewardedAdService.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -37,10 +38,10 @@ public:
     static constexpr double LOAD_SECONDS = 0.75;
     /// A show that fails says so after this long; a skipping one ends after this long too.
     static constexpr double SHOW_ANSWER_SECONDS = 0.5;
-    static constexpr const char* REWARD_IN_MSG = "Reward in ";
-    static constexpr const char* REWARD_EARNED_MSG = "Reward earned!";
-    static constexpr const char* AD_TAG = "Ad";
-    static constexpr const char* TEST_AD_TAG = "Test ad";
+    static constexpr const char* REWARD_IN_MSG = Mirewick::TrMark("Reward in ");
+    static constexpr const char* REWARD_EARNED_MSG = Mirewick::TrMark("Reward earned!");
+    static constexpr const char* AD_TAG = Mirewick::TrMark("Ad");
+    static constexpr const char* TEST_AD_TAG = Mirewick::TrMark("Test ad");
 
     /// The overlay the clip plays in; built by `RewardedAdPanelView`. Any may be missing.
     struct Widgets {

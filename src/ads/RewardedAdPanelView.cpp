@@ -1,5 +1,6 @@
 #include "ads/RewardedAdPanelView.h"
 
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -17,7 +18,7 @@ using Mirewick::UiKit;
 constexpr Engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Engine::Color SHADE{0.0f, 0.0f, 0.0f, 0.45f};
 
-Engine::UiText& WhiteText(Engine::SceneObject& parent, const char* name, const char* text, float size,
+Engine::UiText& WhiteText(Engine::SceneObject& parent, const char* name, const std::string& text, float size,
                           const UiLayout& layout) {
     auto& label = UiKit::Text(parent, name, text, size, layout, true);
     label.SetColor(WHITE);
@@ -52,7 +53,7 @@ LocalRewardedAdService::Widgets RewardedAdPanelView::Build(Engine::SceneObject& 
     strip.SetColor(SHADE);
     strip.SetBlocksPointer(false);
     strip.SetOverlapsSiblings(true);
-    w.adTagText = &WhiteText(panel, "_adTag", LocalRewardedAdService::AD_TAG, 44.0f,
+    w.adTagText = &WhiteText(panel, "_adTag", Mirewick::Tr(LocalRewardedAdService::AD_TAG), 44.0f,
                              UiLayout::At(UiAnchor::TopLeft, {40, 50}, {240, 70}, {0.0f, 0.0f}));
     w.adTagText->SetAlignment(Engine::UiTextAlign::Left);
     // Between the tag and the close button.
@@ -73,7 +74,7 @@ LocalRewardedAdService::Widgets RewardedAdPanelView::Build(Engine::SceneObject& 
     bottom.SetOverlapsSiblings(true);
     WhiteText(panel, "_adProductName", "Lily Pad Lemonade", 80.0f,
               UiLayout::At(UiAnchor::Bottom, {0, -130}, {1000, 100}, {0.5f, 1.0f}));
-    WhiteText(panel, "_adProductLine", "Fizzy, fresh and frog-approved.", 46.0f,
+    WhiteText(panel, "_adProductLine", Mirewick::Tr("Fizzy, fresh and frog-approved."), 46.0f,
               UiLayout::At(UiAnchor::Bottom, {0, -60}, {1000, 70}, {0.5f, 1.0f}));
 
     panel.SetActive(false);

@@ -6,6 +6,7 @@
 #include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
 #include "core/TextFormat.h"
+#include "core/Tr.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
@@ -150,16 +151,16 @@ void WatchingAdsPrompt::RefreshButtons() {
     }
     if (_adsStateText) {
         if (isAdsCooldown) {
-            _adsStateText->SetText(NEXT_AD_IN_MSG +
+            _adsStateText->SetText(Mirewick::Tr(NEXT_AD_IN_MSG) +
                                    Mirewick::TextFormat::TwoUnitDuration(CooldownSecondsLeft(), true));
         } else if (!adReady) {
-            _adsStateText->SetText(NO_AD_READY_MSG);
+            _adsStateText->SetText(Mirewick::Tr(NO_AD_READY_MSG));
         } else {
             _adsStateText->SetText("");
         }
     }
     if (_ticketAmountText) {
-        _ticketAmountText->SetText(TICKETS_MSG + std::to_string(TicketsHeld()));
+        _ticketAmountText->SetText(Mirewick::Tr(TICKETS_MSG) + std::to_string(TicketsHeld()));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "persistence/PlayerItemTransmissionData.h"
@@ -37,9 +38,9 @@ public:
     using Wanted = std::function<bool()>;
 
     static constexpr int WATCH_ADS_COOLDOWN_TIME = 300;
-    static constexpr const char* NO_AD_READY_MSG = "No video is ready yet.";
-    static constexpr const char* NEXT_AD_IN_MSG = "Next video in ";
-    static constexpr const char* TICKETS_MSG = "Video tickets in your backpack: ";
+    static constexpr const char* NO_AD_READY_MSG = Mirewick::TrMark("No video is ready yet.");
+    static constexpr const char* NEXT_AD_IN_MSG = Mirewick::TrMark("Next video in ");
+    static constexpr const char* TICKETS_MSG = Mirewick::TrMark("Video tickets in your backpack: ");
 
     /// The prompt's authored pieces; any may be missing in a stripped-down scene.
     struct Authored {

@@ -1,5 +1,6 @@
 #include "ads/WatchingAdsPromptView.h"
 
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
@@ -23,9 +24,10 @@ WatchingAdsPromptView::Built WatchingAdsPromptView::Build(Engine::SceneObject& p
     Built built;
     // The message, why the video cannot be watched now and the tickets held (a line each), and
     // the two choices: one column, so none of them covers another.
-    auto prompt = UiKit::MakePrompt(parent, "_watchAdsPrompt", "Watch a video?",
-                                    "Watch a short video for your reward, or use a video ticket instead.",
-                                    SORT_ORDER, PANEL_SIZE);
+    auto prompt =
+        UiKit::MakePrompt(parent, "_watchAdsPrompt", Mirewick::Tr("Watch a video?"),
+                          Mirewick::Tr("Watch a short video for your reward, or use a video ticket instead."),
+                          SORT_ORDER, PANEL_SIZE);
     built.panel = prompt.panel;
     built.authored.adsPromptUI = prompt.root;
     built.authored.adsStateText = &UiKit::Text(UiKit::PromptRow(prompt, "_watchAdsStateLine", 60.0f),
@@ -38,10 +40,10 @@ WatchingAdsPromptView::Built WatchingAdsPromptView::Build(Engine::SceneObject& p
     built.authored.ticketAmountText->SetShrinkToFit(26.0f);
 
     built.authored.watchAdsButton =
-        &UiKit::PromptButton(prompt, "_watchAdsButton", "Watch video", UiKit::ButtonStyle::Blue,
+        &UiKit::PromptButton(prompt, "_watchAdsButton", Mirewick::Tr("Watch video"), UiKit::ButtonStyle::Blue,
                              UiKit::PromptSide::Left, {350, 120});
     built.authored.skipAdsButton =
-        &UiKit::PromptButton(prompt, "_skipAdsButton", "Use ticket", UiKit::ButtonStyle::Green,
+        &UiKit::PromptButton(prompt, "_skipAdsButton", Mirewick::Tr("Use ticket"), UiKit::ButtonStyle::Green,
                              UiKit::PromptSide::Right, {350, 120});
     built.authored.closePromptAdsButton = &UiKit::PromptCloseButton(prompt, "_closePromptAdsButton");
     return built;

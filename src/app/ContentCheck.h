@@ -27,6 +27,8 @@ public:
     /// that a wrong path is reported rather than silently replaced), else the shipped one.
     static std::string ContentDir(const Engine::Settings& settings);
     static std::string AssetsDir(const Engine::Settings& settings);
+    /// The translations' catalogues: `locale/` in the content folder.
+    static std::string LocaleDir(const Engine::Settings& settings);
 };
 
 }  // namespace Mirewick

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -89,6 +90,10 @@ bool GameApp::Start() {
         Engine::Log::Error("The game's content cannot be loaded:\n" + errors.Report());
         return false;
     }
+    // A catalogue that cannot be read is said once in the log and the game plays in English.
+    _translation = std::make_unique<Engine::Translation::Scope>(
+        Engine::Translation::Load(_settings.language, ContentCheck::LocaleDir(_settings),
+                                  [](const char* name) { return std::getenv(name); }));
 
     // The script is read first: a headless run whose script takes pictures draws offscreen.
     if (!_settings.script.empty()) {

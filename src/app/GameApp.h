@@ -11,6 +11,7 @@
 #include "engine/Channel.h"
 #include "engine/Input.h"
 #include "engine/Settings.h"
+#include "engine/Translation.h"
 
 namespace Engine {
 class AppWindow;
@@ -83,6 +84,8 @@ private:
     // they hand back is dropped.
     Engine::Settings _settings;
     std::unique_ptr<ContentDatabase> _content;
+    /// The player's language, which every text of the scene is looked up in.
+    std::unique_ptr<Engine::Translation::Scope> _translation;
     // What the assemblies made besides the scene's objects: the sounds' IDs, the records and
     // views they handed one another, the start-up steps.
     SoundLookup _sounds;

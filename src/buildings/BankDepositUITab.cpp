@@ -6,6 +6,7 @@
 #include "buildings/BankDepositController.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
@@ -108,7 +109,7 @@ void BankDepositUITab::BuildElements() {
     const bool running = IsRunning();
     if (running) {
         if (_a.descText) {
-            _a.descText->SetText(ON_DEPOSIT_STRING);
+            _a.descText->SetText(Tr(ON_DEPOSIT_STRING));
         }
         if (_a.profitText) {
             _a.profitText->SetText(std::to_string(currentBankDeposit->SavedTotalProfit()));
@@ -143,9 +144,11 @@ void BankDepositUITab::BuildElements() {
     }
     if (_a.termText) {
         _a.termText->SetText(currentBankDeposit
-                                 ? "Up to " + std::to_string(currentBankDeposit->MaxDepositPebbles()) +
-                                       " Pebbles for " + std::to_string(currentBankDeposit->ClaimDays()) +
-                                       (currentBankDeposit->ClaimDays() == 1 ? " day" : " days")
+                                 ? TrFormat(currentBankDeposit->ClaimDays() == 1
+                                                ? TrMark("Up to {0} Pebbles for {1} day")
+                                                : TrMark("Up to {0} Pebbles for {1} days"),
+                                            {std::to_string(currentBankDeposit->MaxDepositPebbles()),
+                                             std::to_string(currentBankDeposit->ClaimDays())})
                                  : std::string());
     }
     SetText("");
@@ -160,7 +163,7 @@ void BankDepositUITab::UpdateTimer(int second) {
     }
     if (currentBankDeposit->IsClaimable() || currentBankDeposit->ClaimDepositRuntime() < double(second)) {
         if (_a.descText) {
-            _a.descText->SetText(CLAIM_STRING);
+            _a.descText->SetText(Tr(CLAIM_STRING));
         }
         if (_a.profitText) {
             _a.profitText->SetText(std::to_string(currentBankDeposit->SavedTotalProfit()));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "buildings/PanelObjectInfoTab.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 
 namespace Engine {
@@ -32,8 +33,8 @@ class BankDepositController;
 /// reads "Claim Deposit" and the claim button pays it out.
 class BankDepositUITab : public PanelObjectInfoTab {
 public:
-    static constexpr const char* ON_DEPOSIT_STRING = "On Deposit";
-    static constexpr const char* CLAIM_STRING = "Claim Deposit";
+    static constexpr const char* ON_DEPOSIT_STRING = TrMark("On Deposit");
+    static constexpr const char* CLAIM_STRING = TrMark("Claim Deposit");
     static constexpr const char* MULTIPLY_STRING = " x ";
     static constexpr const char* PLUS_STRING = "+";
     static constexpr const char* PERCENT_STRING = "%";

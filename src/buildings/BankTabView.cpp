@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -61,9 +62,9 @@ BankDepositUITab::Authored BankTabView::Build(Engine::SceneObject& board, const 
     a.timerUI->Object().SetActive(false);
 
     a.confirmButton =
-        &Look::WideButton(tab, "_bankSendingButton", "green", "Deposit",
+        &Look::WideButton(tab, "_bankSendingButton", "green", Tr("Deposit"),
                           UiLayout::At(UiAnchor::TopLeft, {50, 320}, {420, 110}, {0, 0}), 50.0f);
-    a.claimButton = &Look::WideButton(tab, "_bankClaimButton", "yellow", "Claim",
+    a.claimButton = &Look::WideButton(tab, "_bankClaimButton", "yellow", Tr("Claim"),
                                       UiLayout::At(UiAnchor::TopLeft, {50, 320}, {420, 110}, {0, 0}), 50.0f);
     a.claimButton->SetVisible(false);
     // Under the button, clear of the number pad.

@@ -4,6 +4,7 @@
 #include "buildings/PanelObjectInfo.h"
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
+#include "core/Tr.h"
 #include "persistence/StaticJsonPrefs.h"
 #include "world/SO_BuildingID.h"
 
@@ -27,10 +28,10 @@ void BuildingTownHall::SetPanelInfo(PanelObjectInfo* panel) {
     panel->SetRenameTownButton(IsRenameAvailable(), [this] { RenameTown(); });
     panel->SetIcon(IconSprite());
     currentTownName = PlayerDataEvents::GetTownName ? PlayerDataEvents::GetTownName() : std::string();
-    const std::string hallName = BuildingVariantID() ? BuildingVariantID()->BuildingName : std::string();
+    const std::string hallName = BuildingVariantID() ? Tr(BuildingVariantID()->BuildingName) : std::string();
     // A town not named yet is introduced by its hall until the player names it.
     panel->SetTitle(currentTownName.empty() ? hallName : currentTownName);
-    panel->SetLevel(LEVEL_BUILDING_INFO_STR + std::to_string(LevelBuilding()));
+    panel->SetLevel(Tr(LEVEL_BUILDING_INFO_STR) + std::to_string(LevelBuilding()));
     panel->SetValue(hallName);
     if (IsFasilityBuilding() && IdleIncome()) {
         IdleIncome()->SetInfoPanel(panel);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "world/MapBuilding.h"
 
@@ -15,7 +16,7 @@ namespace Mirewick::World {
 class BuildingTownHall : public MapBuilding {
 public:
     static constexpr const char* RENAME_TOWN_KEY_DATA = "Town Rename Key TownHall UniqueID:";
-    static constexpr const char* LEVEL_BUILDING_INFO_STR = "Lv.";
+    static constexpr const char* LEVEL_BUILDING_INFO_STR = TrMark("Lv.");
 
     BuildingTownHall() = default;
 

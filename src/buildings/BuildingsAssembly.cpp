@@ -15,6 +15,7 @@
 #include "core/AssemblyContext.h"
 #include "core/ContentDatabase.h"
 #include "core/StartupSequence.h"
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSynth.h"
@@ -50,13 +51,13 @@ void BuildingsAssembly::BuildObjectInfoPanel(AssemblyContext& ctx) {
     ctx.CloseOnBackKey("_closeObjectInfoButton");
 
     // Removing cannot be undone: the player confirms it, the prompt naming the object.
-    auto removal = UiKit::MakePrompt(canvas, "_removeConfirmPrompt", "Remove it?", "This cannot be undone.",
-                                     SORT_REMOVAL_PROMPT);
+    auto removal = UiKit::MakePrompt(canvas, "_removeConfirmPrompt", Tr("Remove it?"),
+                                     Tr("This cannot be undone."), SORT_REMOVAL_PROMPT);
     Engine::UiText* question = removal.title;
-    auto& removeButton = UiKit::PromptButton(removal, "_confirmRemoveButton", "Remove",
+    auto& removeButton = UiKit::PromptButton(removal, "_confirmRemoveButton", Tr("Remove"),
                                              UiKit::ButtonStyle::Red, UiKit::PromptSide::Left);
-    auto& keepButton = UiKit::PromptButton(removal, "_cancelRemoveButton", "Keep", UiKit::ButtonStyle::Green,
-                                           UiKit::PromptSide::Right);
+    auto& keepButton = UiKit::PromptButton(removal, "_cancelRemoveButton", Tr("Keep"),
+                                           UiKit::ButtonStyle::Green, UiKit::PromptSide::Right);
     auto& confirmRemoval =
         canvas.CreateChild("RemovalConfirmPrompt")
             .AddComponent<RemovalConfirmPrompt>(removal.root, question, &removeButton, &keepButton);

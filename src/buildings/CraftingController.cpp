@@ -6,6 +6,7 @@
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -117,7 +118,7 @@ bool CraftingController::StartCraftingItem(const CraftingBuildingData& craftingD
                 pointer = input->PointerPosition();
             }
         }
-        StaticEventsManager::ShowingFloatingText.Invoke(INVALID_PURCHASE_PAYMENT_MSG, pointer,
+        StaticEventsManager::ShowingFloatingText.Invoke(Tr(INVALID_PURCHASE_PAYMENT_MSG), pointer,
                                                         FloatingTextObj::Position_State::Screen,
                                                         FloatingTextObj::Text_State::Invalid);
         return isProcess;

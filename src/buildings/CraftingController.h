@@ -7,6 +7,7 @@
 
 #include "buildings/CraftingBuildingData.h"
 #include "core/ChannelTypes.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/DateTime.h"
 #include "engine/Math.h"
@@ -41,7 +42,7 @@ class CraftingIndicator;
 /// record keeps the batch.
 class CraftingController {
 public:
-    static constexpr const char* INVALID_PURCHASE_PAYMENT_MSG = "Not Enough Pebbles";
+    static constexpr const char* INVALID_PURCHASE_PAYMENT_MSG = TrMark("Not Enough Pebbles");
 
     /// No recipes and no batch (a building's crafting before content gives it any).
     CraftingController() = default;

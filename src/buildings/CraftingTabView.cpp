@@ -1,6 +1,7 @@
 #include "buildings/CraftingTabView.h"
 
 #include "buildings/CraftingSlotUI.h"
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
@@ -81,7 +82,7 @@ CraftingUITab::Authored CraftingTabView::Build(Engine::SceneObject& board, const
                      UiLayout::At(UiAnchor::BottomRight, {-16, -8}, {120, 56}, {1, 1}), Look::WHITE);
     a.craftingItemAmountText->SetAlignment(Engine::UiTextAlign::Right);
     a.craftingItemAmountText->SetShrinkToFit(28.0f);
-    auto& hint = Look::Label(tab, "_craftingIdleHint", "Pick a recipe to craft", 38.0f,
+    auto& hint = Look::Label(tab, "_craftingIdleHint", Tr("Pick a recipe to craft"), 38.0f,
                              UiLayout::At(UiAnchor::TopLeft, {40, 285}, {260, 180}, {0, 0}), Look::SOFT_INK);
     hint.SetWrap(true);
     hint.SetShrinkToFit(26.0f);
@@ -90,10 +91,10 @@ CraftingUITab::Authored CraftingTabView::Build(Engine::SceneObject& board, const
     a.craftingTimerUI = &Look::TimerBar(tab, "_craftingTimerUI",
                                         UiLayout::At(UiAnchor::TopLeft, {40, 285}, {260, 48}, {0, 0}), 32.0f);
     a.skipTimeButton =
-        &Look::WideButton(tab, "_craftingSkipTimeButton", "yellow", "Finish now",
+        &Look::WideButton(tab, "_craftingSkipTimeButton", "yellow", Tr("Finish now"),
                           UiLayout::At(UiAnchor::TopLeft, {40, 360}, {260, 110}, {0, 0}), 40.0f);
     a.collectButton =
-        &Look::WideButton(tab, "_craftingCollectButton", "green", "Collect",
+        &Look::WideButton(tab, "_craftingCollectButton", "green", Tr("Collect"),
                           UiLayout::At(UiAnchor::TopLeft, {40, 360}, {260, 110}, {0, 0}), 44.0f);
     a.skipTimeButton->SetVisible(false);
     a.collectButton->SetVisible(false);

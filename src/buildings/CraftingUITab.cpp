@@ -6,6 +6,7 @@
 #include "buildings/CraftingSlotUI.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -130,7 +131,7 @@ void CraftingUITab::BuildElements() {
         const SO_PlayerItemData* item = recipe.ItemCollected.ItemData;
         slot->SetItemID(item ? item->Item_ID : std::string());
         slot->SetIcon(item ? Engine::Sprite(item->ItemIcon, {96, 96}) : Engine::Sprite());
-        slot->SetTitle(item ? item->Item_Name + " " + ITEM_AMOUNT_STR +
+        slot->SetTitle(item ? Tr(item->Item_Name) + " " + Tr(ITEM_AMOUNT_STR) +
                                   std::to_string(recipe.ItemCollected.Amount)
                             : std::string());
         if (!recipe.Prices.empty()) {
@@ -179,7 +180,7 @@ void CraftingUITab::BuildElements() {
         _a.itemIconImage->SetVisible(true);
     }
     if (_a.craftingItemAmountText) {
-        _a.craftingItemAmountText->SetText(ITEM_AMOUNT_STR + std::to_string(item ? item->Amount : 0));
+        _a.craftingItemAmountText->SetText(Tr(ITEM_AMOUNT_STR) + std::to_string(item ? item->Amount : 0));
         _a.craftingItemAmountText->SetVisible(true);
     }
     if (_a.skipTimeButton) {
@@ -268,7 +269,7 @@ void CraftingUITab::CollectCurrentCrafting() {
         if (const Engine::Input* input = _a.collectButton->GetScene().Service<Engine::Input>()) {
             pointer = input->PointerPosition();
         }
-        StaticEventsManager::ShowingFloatingText.Invoke(BACKPACK_REFUSED_MSG, pointer,
+        StaticEventsManager::ShowingFloatingText.Invoke(Tr(BACKPACK_REFUSED_MSG), pointer,
                                                         FloatingTextObj::Position_State::Screen,
                                                         FloatingTextObj::Text_State::Invalid);
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "buildings/PanelObjectInfoTab.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/Sprite.h"
@@ -31,9 +32,9 @@ class CraftingSlotUI;
 class CraftingUITab : public PanelObjectInfoTab {
 public:
     static constexpr int INITIALIZE_POOL_UI_SIZE = 10;
-    static constexpr const char* ITEM_AMOUNT_STR = "x";
+    static constexpr const char* ITEM_AMOUNT_STR = TrMark("x");
     /// Shown when the backpack refuses a finished batch.
-    static constexpr const char* BACKPACK_REFUSED_MSG = "Max Amount";
+    static constexpr const char* BACKPACK_REFUSED_MSG = TrMark("Max Amount");
 
     struct Authored {
         Engine::SceneObject* panelTab = nullptr;

@@ -9,6 +9,7 @@
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "frogs/Frog.h"
 #include "persistence/PlayerWallet.h"
@@ -224,7 +225,7 @@ void FasilityIncome::SetInfoPanel(PanelObjectInfo* panel) {
         return;
     }
     if (_incomeAmount > 0.0f) {
-        panel->SetValue(INCOME_INFO_STR, _incomeAmount);
+        panel->SetValue(Tr(INCOME_INFO_STR), _incomeAmount);
     }
     panel->SetIdleIncomeUI(usageTimers, _timePerUsage, _maxVisitorsCapacity, _frogSprites);
 }

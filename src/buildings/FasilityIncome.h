@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "buildings/IdleIncome.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/ComponentRef.h"
 #include "engine/Math.h"
@@ -39,7 +40,7 @@ namespace Mirewick::World {
 /// facility was taken off the map goes back to the world and pays nothing.
 class FasilityIncome : public IdleIncome, public std::enable_shared_from_this<FasilityIncome> {
 public:
-    static constexpr const char* INCOME_INFO_STR = "Pebbles Per Usage";
+    static constexpr const char* INCOME_INFO_STR = TrMark("Pebbles Per Usage");
     /// Time away shorter than this earns nothing.
     static constexpr double MIN_OFFLINE_SECONDS = 60.0;
 

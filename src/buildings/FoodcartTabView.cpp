@@ -3,6 +3,7 @@
 #include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
 #include "buildings/SO_BuildingUniqueFunctionData_FoodcartTrade.h"
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
@@ -75,7 +76,7 @@ FoodcartUITab::Authored FoodcartTabView::Build(Engine::SceneObject& board, const
     a.ui = &tab;
 
     // The offer on sale, on the left.
-    Look::Label(tab, "_foodcartOnSaleTitle", "On sale now", 40.0f,
+    Look::Label(tab, "_foodcartOnSaleTitle", Tr("On sale now"), 40.0f,
                 UiLayout::At(UiAnchor::TopLeft, {40, 30}, {300, 52}, {0, 0}));
     auto& card = tab.CreateChild("_foodcartItemOnSale");
     card.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
@@ -94,17 +95,17 @@ FoodcartUITab::Authored FoodcartTabView::Build(Engine::SceneObject& board, const
     shade.SetColor({0.2f, 0.15f, 0.1f, 0.55f});
     // Laid over the offer on purpose: it is gone.
     shade.SetOverlapsSiblings(true);
-    Look::Label(sold, "_foodcartSoldText", "Sold", 60.0f, UiLayout::Stretch(), Look::WHITE);
+    Look::Label(sold, "_foodcartSoldText", Tr("Sold"), 60.0f, UiLayout::Stretch(), Look::WHITE);
     sold.SetActive(false);
     a.soldGO = &sold;
 
-    a.purchaseButton = &PriceButton(tab, "_foodcartPurchaseButton", "green", "Buy",
+    a.purchaseButton = &PriceButton(tab, "_foodcartPurchaseButton", "green", Tr("Buy"),
                                     UiLayout::At(UiAnchor::TopLeft, {70, 330}, {240, 120}, {0, 0}));
     a.timer = &Look::TimerBar(tab, "_foodcartTimer",
                               UiLayout::At(UiAnchor::TopLeft, {40, 480}, {300, 52}, {0, 0}), 32.0f);
 
     // Every offer of the level, on the right, and the redraw.
-    Look::Label(tab, "_foodcartListTitle", "The cart may offer", 36.0f,
+    Look::Label(tab, "_foodcartListTitle", Tr("The cart may offer"), 36.0f,
                 UiLayout::At(UiAnchor::TopRight, {-30, 30}, {460, 52}, {1, 0}), Look::SOFT_INK);
     auto& list = tab.CreateChild("_foodcartListItem")
                      .AddComponent<Engine::UiGridLayout>(
@@ -114,7 +115,7 @@ FoodcartUITab::Authored FoodcartTabView::Build(Engine::SceneObject& board, const
     list.SetColumns(3);
     list.SetPadding(14, 0, 0, 0);
     a.listItem = &tab.AddComponent<ListingPoolUI>(OfferTemplate(), &list.Object());
-    a.refreshNowButton = &PriceButton(tab, "_foodcartRefreshNowButton", "yellow", "New offer",
+    a.refreshNowButton = &PriceButton(tab, "_foodcartRefreshNowButton", "yellow", Tr("New offer"),
                                       UiLayout::At(UiAnchor::TopRight, {-110, 410}, {300, 120}, {1, 0}));
 
     tab.SetActive(false);

@@ -7,6 +7,7 @@
 #include "buildings/TradeItemData.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "persistence/SO_PlayerItemData.h"
 #include "shop/ListingObjUI.h"
@@ -85,7 +86,7 @@ void FoodcartUITab::BuildElements() {
         _a.currentItemSale->SetActive(offer != nullptr);
         if (offer) {
             _a.currentItemSale->SetIcon(ItemIcon(offer->playerItem), false);
-            _a.currentItemSale->SetTitle(ITEM_AMOUNT_STR + std::to_string(offer->playerItem.Amount));
+            _a.currentItemSale->SetTitle(Tr(ITEM_AMOUNT_STR) + std::to_string(offer->playerItem.Amount));
         }
     }
     const bool sold = offer && cart->IsSold();
@@ -126,7 +127,7 @@ void FoodcartUITab::BuildList() {
             break;
         }
         entry->SetIcon(ItemIcon(offer.playerItem), false);
-        entry->SetTitle(ITEM_AMOUNT_STR + std::to_string(offer.playerItem.Amount));
+        entry->SetTitle(Tr(ITEM_AMOUNT_STR) + std::to_string(offer.playerItem.Amount));
         entry->SetActive(true);
     }
     _a.listItem->SetActiveList(true);

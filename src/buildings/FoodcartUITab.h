@@ -1,6 +1,7 @@
 #pragma once
 
 #include "buildings/PanelObjectInfoTab.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 
 namespace Engine {
@@ -26,7 +27,7 @@ class FoodcartTradeController;
 class FoodcartUITab : public PanelObjectInfoTab {
 public:
     static constexpr int HOURS_TO_SECOND = 3600;
-    static constexpr const char* ITEM_AMOUNT_STR = "x";
+    static constexpr const char* ITEM_AMOUNT_STR = TrMark("x");
 
     struct Authored {
         Engine::SceneObject* ui = nullptr;

@@ -7,6 +7,7 @@
 #include "buildings/ButtonTab.h"
 #include "buildings/CraftingTabView.h"
 #include "buildings/FoodcartTabView.h"
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -166,10 +167,10 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     tabs.SetSpacing({TAB_STEP - TAB_SIZE.x, 0.0f});
     tabs.SetColumns(4);
     tabs.SetOverhangsParent(true);
-    a.infoPanelButtonTab = &Tab(tabs.Object(), "_infoPanelButtonTab", "icon_info", "Info");
-    a.craftingButtonTab = &Tab(tabs.Object(), "_craftingButtonTab", "icon_hammer", "Craft");
-    a.bankDepositButtonTab = &Tab(tabs.Object(), "_bankDepositButtonTab", "pebble", "Bank");
-    a.foodcartButtonTab = &Tab(tabs.Object(), "_foodcartButtonTab", "icon_shop", "Cart");
+    a.infoPanelButtonTab = &Tab(tabs.Object(), "_infoPanelButtonTab", "icon_info", Tr("Info"));
+    a.craftingButtonTab = &Tab(tabs.Object(), "_craftingButtonTab", "icon_hammer", Tr("Craft"));
+    a.bankDepositButtonTab = &Tab(tabs.Object(), "_bankDepositButtonTab", "pebble", Tr("Bank"));
+    a.foodcartButtonTab = &Tab(tabs.Object(), "_foodcartButtonTab", "icon_shop", Tr("Cart"));
     // Only objects with the feature show its tab.
     for (ButtonTab* featureTab : {a.craftingButtonTab, a.bankDepositButtonTab, a.foodcartButtonTab}) {
         featureTab->Object().SetActive(false);
@@ -244,10 +245,10 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
         .SetBlocksPointer(false);
     auto& actions = content.CreateChild("ObjectInfoActions");
     actions.AddComponent<CentredRow>(UiLayout::Sized({BOARD_INNER, ACTION_SIZE.y}), ROW_SPACING);
-    a.modifyButton = &Action(actions, "_modifyButton", "blue", "icon_move", "Move");
-    a.upgradeButton = &Action(actions, "_upgradeButton", "green", "icon_upgrade", "Upgrade");
-    a.destroyButton = &Action(actions, "_destroyButton", "red", "icon_remove", "Remove");
-    a.renameTownButton = &Action(actions, "_renameTownButton", "yellow", "icon_info", "Rename");
+    a.modifyButton = &Action(actions, "_modifyButton", "blue", "icon_move", Tr("Move"));
+    a.upgradeButton = &Action(actions, "_upgradeButton", "green", "icon_upgrade", Tr("Upgrade"));
+    a.destroyButton = &Action(actions, "_destroyButton", "red", "icon_remove", Tr("Remove"));
+    a.renameTownButton = &Action(actions, "_renameTownButton", "yellow", "icon_info", Tr("Rename"));
 
     root.SetActive(false);
     return a;

@@ -1,6 +1,7 @@
 #include "buildings/RemovalConfirmPrompt.h"
 
 #include "core/StaticEventsManager.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
@@ -33,7 +34,7 @@ void RemovalConfirmPrompt::OnCreate() {
 void RemovalConfirmPrompt::Ask(const std::string& what, std::function<void()> remove) {
     _remove = std::move(remove);
     if (_question) {
-        _question->SetText(what.empty() ? std::string("Remove it?") : "Remove " + what + "?");
+        _question->SetText(what.empty() ? Tr("Remove it?") : TrFormat("Remove {0}?", {what}));
     }
     if (_openingAnimation) {
         _openingAnimation();

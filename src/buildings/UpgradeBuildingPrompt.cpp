@@ -10,6 +10,7 @@
 #include "core/StaticEventsManager.h"
 #include "core/StaticMilestoneManager.h"
 #include "core/TextFormat.h"
+#include "core/Tr.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -33,9 +34,14 @@ std::string General(double value) {
     return std::string(buffer, result.ptr);
 }
 
-const std::string& ItemName(const PlayerItemTransmissionData& item) {
-    static const std::string NONE;
-    return item.ItemData ? item.ItemData->Item_Name : NONE;
+std::string ItemName(const PlayerItemTransmissionData& item) {
+    return item.ItemData ? Tr(item.ItemData->Item_Name) : std::string();
+}
+
+/// A unit's letter in the player's language, without the space it has after a number.
+std::string UnitLetter(const char* unit) {
+    std::string letter = Tr(unit);
+    return letter.empty() || letter.front() != ' ' ? letter : letter.substr(1);
 }
 
 }  // namespace
@@ -65,8 +71,8 @@ std::string UpgradeBuildingPrompt::ComparisonText(double current, double next) {
 std::string UpgradeBuildingPrompt::ConstructionTimeText(double seconds) {
     // The shared split, with each unit's letter right after its number: "01h:30m".
     const TextFormat::TwoUnits parts = TextFormat::SplitTwoUnits(seconds);
-    return TextFormat::PadTwoDigits(parts.big) + (parts.bigUnit + 1) + ":" +
-           TextFormat::PadTwoDigits(parts.small) + (parts.smallUnit + 1);
+    return TextFormat::PadTwoDigits(parts.big) + UnitLetter(parts.bigUnit) + ":" +
+           TextFormat::PadTwoDigits(parts.small) + UnitLetter(parts.smallUnit);
 }
 
 void UpgradeBuildingPrompt::Initialize() {
@@ -139,7 +145,7 @@ void UpgradeBuildingPrompt::ShowMaxLevel(const SO_BuildingDataPerLevel* current,
         _a.buildingNameText->SetText(name);
     }
     if (_a.titleText) {
-        _a.titleText->SetText(MAX_LEVEL_MESSAGE);
+        _a.titleText->SetText(Tr(MAX_LEVEL_MESSAGE));
     }
     if (_a.confirmButton) {
         _a.confirmButton->SetVisible(false);
@@ -173,7 +179,7 @@ void UpgradeBuildingPrompt::SetUpgradeBuildingPrompt(World::MapBuilding* buildin
     // Rows and price tags of an earlier opening go before anything is filled in.
     SetActivePrompt(false);
 
-    const std::string levelName = variant.BuildingName + "  Lv." + std::to_string(level);
+    const std::string levelName = Tr(variant.BuildingName) + "  " + Tr("Lv.") + std::to_string(level);
     const SO_BuildingDataPerLevel* current = catalogue.GetBuildingLevelDataByID(variant.ID, level);
     if (level >= maxLevel || (cap < level + 1 && milestone == -1)) {
         ShowMaxLevel(current, levelName);
@@ -186,7 +192,7 @@ void UpgradeBuildingPrompt::SetUpgradeBuildingPrompt(World::MapBuilding* buildin
         return;
     }
     if (_a.buildingNameText) {
-        _a.buildingNameText->SetText(levelName + " > Lv." + std::to_string(next->Level));
+        _a.buildingNameText->SetText(levelName + " > " + Tr("Lv.") + std::to_string(next->Level));
     }
 
     const bool locked = cap < next->Level;
@@ -194,7 +200,7 @@ void UpgradeBuildingPrompt::SetUpgradeBuildingPrompt(World::MapBuilding* buildin
         _a.lockedIndicator->SetActive(locked);
     }
     if (locked && _a.lockedText) {
-        _a.lockedText->SetText(UPGRADE_LOCKED_STRING + std::to_string(milestone + 1));
+        _a.lockedText->SetText(Tr(UPGRADE_LOCKED_STRING) + std::to_string(milestone + 1));
     }
     if (_a.confirmButton) {
         _a.confirmButton->SetVisible(!locked);
@@ -202,9 +208,9 @@ void UpgradeBuildingPrompt::SetUpgradeBuildingPrompt(World::MapBuilding* buildin
 
     const IdleIncomeData& now = current->IdleIncomeData;
     const IdleIncomeData& then = next->IdleIncomeData;
-    AddComparison(INCOME_PEBBLES_TITLE, now.IncomeAmount, then.IncomeAmount);
-    AddComparison(INCOME_TIME_TITLE, now.TimePerIncome, then.TimePerIncome);
-    AddComparison(VISITOR_CAPACITY_TITLE, now.MaxCapacity, then.MaxCapacity);
+    AddComparison(Tr(INCOME_PEBBLES_TITLE), now.IncomeAmount, then.IncomeAmount);
+    AddComparison(Tr(INCOME_TIME_TITLE), now.TimePerIncome, then.TimePerIncome);
+    AddComparison(Tr(VISITOR_CAPACITY_TITLE), now.MaxCapacity, then.MaxCapacity);
 
     if (building->IsCraftingBuilding() || !next->CraftingDatas.empty()) {
         for (const CraftingBuildingData& recipe : next->CraftingDatas) {
@@ -218,7 +224,7 @@ void UpgradeBuildingPrompt::SetUpgradeBuildingPrompt(World::MapBuilding* buildin
                 }
             }
             if (same) {
-                AddComparison(CRAFTING_TITLE + ItemName(same->ItemCollected), same->ItemCollected.Amount,
+                AddComparison(Tr(CRAFTING_TITLE) + ItemName(same->ItemCollected), same->ItemCollected.Amount,
                               recipe.ItemCollected.Amount);
                 continue;
             }
@@ -226,8 +232,8 @@ void UpgradeBuildingPrompt::SetUpgradeBuildingPrompt(World::MapBuilding* buildin
             if (!temporerSlot) {
                 continue;
             }
-            temporerSlot->SetTitle(NEW_CRAFTING_TITLE + ItemName(recipe.ItemCollected));
-            temporerSlot->SetIncreaseAmount("x" + std::to_string(recipe.ItemCollected.Amount));
+            temporerSlot->SetTitle(Tr(NEW_CRAFTING_TITLE) + ItemName(recipe.ItemCollected));
+            temporerSlot->SetIncreaseAmount(Tr("x") + std::to_string(recipe.ItemCollected.Amount));
             temporerSlot->SetActive(true);
         }
     }
@@ -239,7 +245,7 @@ void UpgradeBuildingPrompt::SetUpgradeBuildingPrompt(World::MapBuilding* buildin
         _a.timerGO->SetActive(true);
     }
     if (_a.titleText) {
-        _a.titleText->SetText(UPGRADE_BUILDING_LEVEL_TITLE);
+        _a.titleText->SetText(Tr(UPGRADE_BUILDING_LEVEL_TITLE));
     }
     if (_a.buildingIcon) {
         _a.buildingIcon->SetSprite(Engine::Sprite(next->BuildingIcon));

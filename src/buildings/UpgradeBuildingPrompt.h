@@ -8,6 +8,7 @@
 #include "buildings/UpgradeBuildingMilestoneData.h"
 #include "core/ChannelTypes.h"
 #include "core/TextFormat.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/ObjectTemplate.h"
@@ -49,16 +50,16 @@ public:
     static constexpr float MINUTES_TO_SECOND = float(TextFormat::MINUTES_TO_SECOND);
     static constexpr int MAX_ZERO_HELPER = int(TextFormat::MAX_ZERO_HELPER);
     static constexpr const char* ZERO_STR = TextFormat::ZERO_STR;
-    static constexpr const char* UPGRADE_BUILDING_LEVEL_TITLE = "Upgrade level building";
-    static constexpr const char* UPGRADE_LOCKED_STRING = "Unlock At Milestone Level ";
-    static constexpr const char* MAX_LEVEL_MESSAGE = "Max Level";
+    static constexpr const char* UPGRADE_BUILDING_LEVEL_TITLE = TrMark("Upgrade level building");
+    static constexpr const char* UPGRADE_LOCKED_STRING = TrMark("Unlock At Milestone Level ");
+    static constexpr const char* MAX_LEVEL_MESSAGE = TrMark("Max Level");
     static constexpr int INITIALIZE_POOL_UI_SIZE = 5;
 
-    static constexpr const char* INCOME_PEBBLES_TITLE = "Income Pebbles: ";
-    static constexpr const char* INCOME_TIME_TITLE = "Income Time: ";
-    static constexpr const char* VISITOR_CAPACITY_TITLE = "Visitor Capacity: ";
-    static constexpr const char* CRAFTING_TITLE = "Crafing: ";
-    static constexpr const char* NEW_CRAFTING_TITLE = "New Crafing: ";
+    static constexpr const char* INCOME_PEBBLES_TITLE = TrMark("Income Pebbles: ");
+    static constexpr const char* INCOME_TIME_TITLE = TrMark("Income Time: ");
+    static constexpr const char* VISITOR_CAPACITY_TITLE = TrMark("Visitor Capacity: ");
+    static constexpr const char* CRAFTING_TITLE = TrMark("Crafing: ");
+    static constexpr const char* NEW_CRAFTING_TITLE = TrMark("New Crafing: ");
 
     /// The prompt's pieces; any may be missing in a stripped-down scene.
     struct Authored {

@@ -1,6 +1,7 @@
 #include "buildings/UpgradeBuildingPromptView.h"
 
 #include "buildings/UpgradeBuildingInfoSlotUI.h"
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
@@ -47,7 +48,7 @@ Engine::ObjectTemplate UpgradeBuildingPromptView::SlotTemplate() {
                     Look::Label(root, "_txtTitle", "", 40.0f,
                                 UiLayout::At(UiAnchor::Left, {30, 0}, {LINE_SIZE.x - 340, 60}, {0, 0.5f}));
                 title.SetAlignment(Engine::UiTextAlign::Left);
-                title.SetShrinkToFit(26.0f);
+                title.SetShrinkToFit(20.0f);
                 auto& amount =
                     Look::Label(root, "_txtAmount", "", 42.0f,
                                 UiLayout::At(UiAnchor::Right, {-30, 0}, {260, 60}, {1, 0.5f}), GAIN_INK);
@@ -114,7 +115,7 @@ UpgradeBuildingPrompt::Authored UpgradeBuildingPromptView::Build(Engine::SceneOb
         &Look::PriceTag(prices.Object(), "_upgradeShinyPebblesPriceTag", "shiny_pebble", {200, 72}, 52.0f);
 
     a.confirmButton =
-        &Look::WideButton(board, "_confirmUpgradeButton", "green", "Upgrade",
+        &Look::WideButton(board, "_confirmUpgradeButton", "green", Tr("Upgrade"),
                           UiLayout::At(UiAnchor::Bottom, {0, -70}, {460, 130}, {0.5f, 1}), 54.0f);
     a.confirmButton->SetVisible(false);
 
@@ -129,7 +130,7 @@ UpgradeBuildingPrompt::Authored UpgradeBuildingPromptView::Build(Engine::SceneOb
         &Look::Label(*a.lockedIndicator, "_upgradeLockedText", "", 42.0f,
                      UiLayout::At(UiAnchor::Left, {130, 0}, {620, 100}, {0, 0.5f}), Look::SOFT_INK);
     a.lockedText->SetAlignment(Engine::UiTextAlign::Left);
-    a.lockedText->SetShrinkToFit(28.0f);
+    a.lockedText->SetShrinkToFit(24.0f);
     a.lockedIndicator->SetActive(false);
 
     panel.root->SetActive(false);

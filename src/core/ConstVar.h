@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Tr.h"
+
 namespace Mirewick {
 
 /// Constants that several subsystems share: scene layers, pool names, frog timings and animation
@@ -32,9 +34,10 @@ public:
     static constexpr const char* REWARD_NORMAL_PEEBLE_ID = "Milestone_Reward_Type_001";
     static constexpr const char* REWARD_SHINY_PEEBLE_ID = "Milestone_Reward_Type_002";
     static constexpr const char* REWARD_SLOT_INCREASE_ID = "Milestone_Reward_Type_005";
-    static constexpr const char* REWARD_UNLOCK_TITLE = "New Buildings";
-    static constexpr const char* REWARD_SLOT_TITLE = "Max Building Slots";
-    static constexpr const char* REWARD_INCREASE_BUILDING_UPGRADE_MAX_LEVEL = "Increase Building Level Cap";
+    static constexpr const char* REWARD_UNLOCK_TITLE = TrMark("New Buildings");
+    static constexpr const char* REWARD_SLOT_TITLE = TrMark("Max Building Slots");
+    static constexpr const char* REWARD_INCREASE_BUILDING_UPGRADE_MAX_LEVEL =
+        TrMark("Increase Building Level Cap");
 
     static constexpr const char* PLACEMENT_ITEM_CHOICE_POOL_NAME = "Guest Choice Item Obj";
     static constexpr const char* PLACEMENT_ITEM_POOL_NAME = "Guest Placement Item Obj";

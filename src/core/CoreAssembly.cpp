@@ -14,6 +14,7 @@
 #include "core/PlayerInteruptCaseController.h"
 #include "core/SceneSetup.h"
 #include "core/StartupSequence.h"
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
@@ -59,7 +60,7 @@ void CoreAssembly::BuildPrompts(AssemblyContext& ctx) {
                               UiLayout::At(UiAnchor::Top, {0, 520}, {1000, 200}), true);
     title.SetColor({1.0f, 0.97f, 0.88f, 1});
     title.SetOutline(6.0f, {0.2f, 0.25f, 0.35f, 0.9f});
-    auto& subtitle = UiKit::Text(loadingObject, "_loadingText", "Waking the frogs…", 56.0f,
+    auto& subtitle = UiKit::Text(loadingObject, "_loadingText", Tr("Waking the frogs…"), 56.0f,
                                  UiLayout::At(UiAnchor::Top, {0, 730}, {1000, 90}));
     subtitle.SetColor({1.0f, 0.95f, 0.85f, 1});
     subtitle.SetOutline(3.0f, {0.2f, 0.25f, 0.35f, 0.8f});
@@ -68,11 +69,11 @@ void CoreAssembly::BuildPrompts(AssemblyContext& ctx) {
 
     // The exit prompt on the back key.
     auto exitPrompt =
-        UiKit::MakePrompt(canvas, "_exitPrompt", "Leave the pond?",
-                          "Your town is saved and the frogs will wait for you.", SORT_EXIT_PROMPT);
-    auto& confirm = UiKit::PromptButton(exitPrompt, "_confirmExitButton", "Quit", UiKit::ButtonStyle::Red,
+        UiKit::MakePrompt(canvas, "_exitPrompt", Tr("Leave the pond?"),
+                          Tr("Your town is saved and the frogs will wait for you."), SORT_EXIT_PROMPT);
+    auto& confirm = UiKit::PromptButton(exitPrompt, "_confirmExitButton", Tr("Quit"), UiKit::ButtonStyle::Red,
                                         UiKit::PromptSide::Left);
-    auto& cancel = UiKit::PromptButton(exitPrompt, "_cancelExitButton", "Stay", UiKit::ButtonStyle::Green,
+    auto& cancel = UiKit::PromptButton(exitPrompt, "_cancelExitButton", Tr("Stay"), UiKit::ButtonStyle::Green,
                                        UiKit::PromptSide::Right);
     auto& exitObject = canvas.CreateChild("ExitGameListener");
     auto& exitListener = exitObject.AddComponent<World::ExitGameListener>(
@@ -90,11 +91,11 @@ void CoreAssembly::BuildPrompts(AssemblyContext& ctx) {
 
     // The connection prompt, shown by the clock while the time service cannot be reached.
     auto connection =
-        UiKit::MakePrompt(canvas, "_connectionPrompt", "No connection",
-                          "The pond clock cannot reach its server. Trying again…", SORT_CONNECTION);
-    auto& retry = UiKit::PromptButton(connection, "_retryButton", "Retry", UiKit::ButtonStyle::Blue,
+        UiKit::MakePrompt(canvas, "_connectionPrompt", Tr("No connection"),
+                          Tr("The pond clock cannot reach its server. Trying again…"), SORT_CONNECTION);
+    auto& retry = UiKit::PromptButton(connection, "_retryButton", Tr("Retry"), UiKit::ButtonStyle::Blue,
                                       UiKit::PromptSide::Left);
-    auto& quit = UiKit::PromptButton(connection, "_quitButton", "Quit", UiKit::ButtonStyle::Red,
+    auto& quit = UiKit::PromptButton(connection, "_quitButton", Tr("Quit"), UiKit::ButtonStyle::Red,
                                      UiKit::PromptSide::Right);
     auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
     prompt.SetQuitApplication([quit = ctx.quitApplication] { quit(0); });

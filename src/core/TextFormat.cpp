@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Tr.h"
+
 namespace Mirewick {
 
 namespace {
@@ -17,11 +19,11 @@ std::int64_t WholeSeconds(double seconds) {
 }  // namespace
 
 std::string TextFormat::PadTwoDigits(std::int64_t value) {
-    std::string text = std::to_string(value);
+    // Joined rather than inserted into: GCC 12 misreads an insert at 0 as an overlapping copy.
     if (value >= 0 && value < MAX_ZERO_HELPER) {
-        text.insert(0, ZERO_STR);
+        return ZERO_STR + std::to_string(value);
     }
-    return text;
+    return std::to_string(value);
 }
 
 TextFormat::TwoUnits TextFormat::SplitTwoUnits(double seconds) {
@@ -32,13 +34,13 @@ TextFormat::TwoUnits TextFormat::SplitTwoUnits(double seconds) {
     if (left > DAY_TO_SECOND) {
         larger = DAY_TO_SECOND;
         smaller = HOURS_TO_SECOND;
-        parts.bigUnit = " d";
-        parts.smallUnit = " h";
+        parts.bigUnit = TrMark(" d");
+        parts.smallUnit = TrMark(" h");
     } else if (left > HOURS_TO_SECOND) {
         larger = HOURS_TO_SECOND;
         smaller = MINUTES_TO_SECOND;
-        parts.bigUnit = " h";
-        parts.smallUnit = " m";
+        parts.bigUnit = TrMark(" h");
+        parts.smallUnit = TrMark(" m");
     }
     parts.big = left / larger;
     parts.small = (left - larger * parts.big) / smaller;
@@ -49,12 +51,12 @@ std::string TextFormat::TwoUnitDuration(double seconds, bool withUnitLetters) {
     const TwoUnits parts = SplitTwoUnits(seconds);
     std::string text = PadTwoDigits(parts.big);
     if (withUnitLetters) {
-        text += parts.bigUnit;
+        text += Tr(parts.bigUnit);
     }
     text += " : ";
     text += PadTwoDigits(parts.small);
     if (withUnitLetters) {
-        text += parts.smallUnit;
+        text += Tr(parts.smallUnit);
     }
     return text;
 }
@@ -64,9 +66,10 @@ std::string TextFormat::CompactDuration(double seconds) {
     if (left >= HOURS_TO_SECOND) {
         const std::int64_t totalMinutes = left / MINUTES_TO_SECOND;
         const std::int64_t hours = totalMinutes / 60;
-        return std::to_string(hours) + "h:" + std::to_string(totalMinutes - hours * 60) + "m";
+        return TrFormat("{0}h:{1}m", {std::to_string(hours), std::to_string(totalMinutes - hours * 60)});
     }
-    return std::to_string(left / MINUTES_TO_SECOND) + "m:" + std::to_string(left % MINUTES_TO_SECOND) + "s";
+    return TrFormat("{0}m:{1}s",
+                    {std::to_string(left / MINUTES_TO_SECOND), std::to_string(left % MINUTES_TO_SECOND)});
 }
 
 }  // namespace Mirewick

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Tr.h"
+
 namespace Mirewick {
 
 /// The number and duration texts that timers, price tags and prompts share, so that every
@@ -23,9 +25,10 @@ public:
     struct TwoUnits {
         std::int64_t big = 0;
         std::int64_t small = 0;
-        /// Unit letters with their leading space: " d", " h", " m", " s".
-        const char* bigUnit = " m";
-        const char* smallUnit = " s";
+        /// Unit letters with their leading space: " d", " h", " m", " s" (in English: shown
+        /// through `Tr`).
+        const char* bigUnit = TrMark(" m");
+        const char* smallUnit = TrMark(" s");
     };
 
     TextFormat() = delete;

@@ -48,6 +48,8 @@ Engine::UiText& UiKit::Text(Engine::SceneObject& parent, const std::string& name
     label.SetBold(bold);
     label.SetWrap(true);
     label.SetAlignment(Engine::UiTextAlign::Center);
+    // A longer word or a translation shrinks to the box rather than spilling over.
+    label.SetShrinkToFit(size * 0.6f);
     return label;
 }
 

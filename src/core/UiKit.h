@@ -26,7 +26,7 @@ class UiKit {
 public:
     enum class ButtonStyle { Green, Blue, Red, Yellow, Grey };
 
-    /// A text label.
+    /// A text label, wrapped and centred, shrinking (to 60 % of its size) when it does not fit.
     static Engine::UiText& Text(Engine::SceneObject& parent, const std::string& name, const std::string& text,
                                 float size, const Engine::UiLayout& layout, bool bold = false);
     /// A wide button with a caption.

@@ -10,9 +10,11 @@
 #include "engine/Camera2D.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PseudoTranslation.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/Translation.h"
 #include "engine/ui/UiLayoutCheck.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
@@ -86,6 +88,8 @@ std::string Seconds(float seconds) {
 
 /// Time between the taps of `tap-until`: long enough for what a tap opens to show.
 constexpr double RETAP_SECONDS = 0.5;
+/// How many texts that skip the catalogue a failed `expect-translated` names.
+constexpr std::size_t MAX_LISTED_TEXTS = 5;
 
 /// The first object of that name, depth first in scene order, that is active in the hierarchy.
 SceneObject* FindActiveIn(SceneObject& o, const std::string& name) {
@@ -139,6 +143,7 @@ constexpr Syntax SYNTAX[] = {
     {"tap-until", ScriptRunner::Command::Kind::TapUntil, 3, "tap-until X Y NAME SECONDS"},
     {"expect-layout", ScriptRunner::Command::Kind::ExpectLayout, 0, "expect-layout NAME"},
     {"raise", ScriptRunner::Command::Kind::Raise, 0, "raise NAME"},
+    {"expect-translated", ScriptRunner::Command::Kind::ExpectTranslated, 0, "expect-translated [NAME...]"},
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
 };
 
@@ -283,6 +288,9 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                     return usage;
                 }
                 break;
+            case Command::Kind::ExpectTranslated:
+                c.exempt.assign(tokens.begin() + 1, tokens.end());
+                break;
             default:
                 if (tokens.size() != std::size_t(syntax->numbers) + 1) {
                     return usage;
@@ -293,7 +301,7 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                                c.kind == Command::Kind::Screenshot || c.kind == Command::Kind::ExpectWidget ||
                                c.kind == Command::Kind::ExpectText || c.kind == Command::Kind::KeyBack ||
                                c.kind == Command::Kind::Type || c.kind == Command::Kind::ExpectLayout ||
-                               c.kind == Command::Kind::Raise;
+                               c.kind == Command::Kind::Raise || c.kind == Command::Kind::ExpectTranslated;
         if (!namesOnly) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
                 const bool isName =
@@ -448,6 +456,20 @@ void ScriptRunner::Step(Scene& scene, float dt) {
         ++_next;
         _phase = 0;
         _elapsed = 0.0;
+    }
+}
+
+void ScriptRunner::CollectUntranslated(const SceneObject& o, const std::vector<std::string>& exempt,
+                                       std::vector<std::string>& out) {
+    if (std::find(exempt.begin(), exempt.end(), o.Name()) != exempt.end()) {
+        return;
+    }
+    const UiText* text = o.GetComponent<UiText>();
+    if (text && text->IsVisible() && !PseudoTranslation::IsMarked(text->Text())) {
+        out.push_back(o.Name() + " \"" + text->Text() + "\"");
+    }
+    for (const auto& child : o.Children()) {
+        CollectUntranslated(*child, exempt, out);
     }
 }
 
@@ -633,6 +655,22 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
             }
             return true;
         }
+
+        case Kind::ExpectTranslated:
+            if (Translation::Current().GetKind() == Translation::Kind::Pseudo) {
+                std::vector<std::string> plain;
+                for (const auto& root : scene.Roots()) {
+                    CollectUntranslated(*root, c.exempt, plain);
+                }
+                if (!plain.empty()) {
+                    std::string list;
+                    for (std::size_t i = 0; i < plain.size() && i < MAX_LISTED_TEXTS; ++i) {
+                        list += (i == 0 ? "" : ", ") + plain[i];
+                    }
+                    Fail(c, std::to_string(plain.size()) + " shown text(s) skip the catalogue: " + list);
+                }
+            }
+            return true;
 
         case Kind::WaitFor: {
             if (IsShown(scene, ui, c.name) == c.expectVisible) {

@@ -12,6 +12,7 @@ namespace Engine {
 
 class Input;
 class Scene;
+class SceneObject;
 class UiSystem;
 class UiWidget;
 
@@ -48,6 +49,10 @@ class UiWidget;
 ///                                   size (see `UiLayoutCheck`)
 ///     raise NAME                    have the game raise one of the prompts it shows by itself
 ///                                   (a lost connection, a failed save), as the app names them
+///     expect-translated [NAME...]   under the pseudo-translation, every visible text went
+///                                   through the catalogue lookup (is bracketed), but those
+///                                   under the named objects (names, brands); in any other
+///                                   language it checks nothing, as texts may stay English
 ///     quit                          end the script (and the run) here
 ///
 /// `wait-for` and `tap-until` look for a widget of that name, else the first scene object of
@@ -60,12 +65,11 @@ class UiWidget;
 /// building at any window size.
 ///
 /// A `tap-widget` or `drag-widget` on a hidden or missing widget, a failed `expect-widget`,
-/// `expect-text` or `expect-layout`, a `wait-for` or `tap-until` whose time ran out or a screenshot
-/// that cannot be written stops the script with a message naming the file, line and command, and a
-/// non-zero exit code; a failed `expect-layout` lists every problem with the window size. Commands
-/// that check or record run at once; commands that move the pointer or press keys take their own
-/// frames, so no two of them share a
-/// frame.
+/// `expect-text`, `expect-translated` or `expect-layout`, a `wait-for` or `tap-until` whose time
+/// ran out or a screenshot that cannot be written stops the script with a message naming the file,
+/// line and command, and a non-zero exit code; a failed `expect-layout` lists every problem with
+/// the window size. Commands that check or record run at once; commands that move the pointer or
+/// press keys take their own frames, so no two of them share a frame.
 class ScriptRunner {
 public:
     static constexpr int EXIT_OK = 0;
@@ -91,6 +95,7 @@ public:
             TapUntil,
             ExpectLayout,
             Raise,
+            ExpectTranslated,
             Quit
         };
         /// Game seconds `expect-layout` waits for an opening animation to end.
@@ -102,6 +107,8 @@ public:
         /// Per number: written as a share of the screen ("25%") rather than reference pixels.
         std::vector<bool> shareOfScreen;
         std::string name;  // widget name or file
+        /// The objects `expect-translated` leaves out, with everything under them.
+        std::vector<std::string> exempt;
         bool expectVisible = true;
         std::string expectedText;  // of expect-text
     };
@@ -145,6 +152,10 @@ private:
     /// in the same frame.
     bool Run(Command& c, Scene& scene, Input& input, UiSystem* ui, float dt);
     void Fail(const Command& c, const std::string& reason);
+    /// The visible texts under `o` (but for the exempt objects) that the pseudo-translation did
+    /// not mark, each as its object's name and the text.
+    static void CollectUntranslated(const SceneObject& o, const std::vector<std::string>& exempt,
+                                    std::vector<std::string>& out);
     /// Whether the widget or scene object `name` is visible (false when there is none).
     static bool IsShown(Scene& scene, UiSystem* ui, const std::string& name);
     void Finish(const std::string& message);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/AppFolders.h"
+#include "engine/Translation.h"
 
 namespace Engine {
 
@@ -34,6 +35,9 @@ const OptionHelp kOptions[] = {
     {"content-dir", "DIR", "authored data folder"},
     {"assets-dir", "DIR", "art folder"},
     {"window", "WxH", "window size (default 540x960)"},
+    {"language", "CODE",
+     "language of the texts: de, fr, pt_BR..., en, or pseudo for longer marked texts (default: from LANGUAGE "
+     "or LANG)"},
     {"worker-threads", "N",
      "threads for background work (default auto: one per processor but one; 0 runs it on the main thread)"},
     {"prefs-file", "FILE", "preferences file (default preferences.json in the config folder)"},
@@ -137,6 +141,12 @@ std::optional<std::string> Settings::Set(const std::string& key, const std::stri
         }
         windowWidth = w;
         windowHeight = h;
+    } else if (key == "language") {
+        if (!Translation::IsLanguageSetting(value)) {
+            return "Option language expects a language such as de or pt_BR, en, or pseudo, got \"" + value +
+                   "\"";
+        }
+        language = value;
     } else if (key == "seconds") {
         char* end = nullptr;
         double s = std::strtod(value.c_str(), &end);

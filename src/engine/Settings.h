@@ -41,6 +41,10 @@ struct Settings {
     /// The collector events are posted to (HTTPS, or HTTP to a loopback address).
     std::string analyticsUrl;
 
+    /// Language of the texts ("de", "pt_BR", "en", or "pseudo" for the made-up one that checks
+    /// the layout); empty means the environment's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+    std::string language;
+
     bool headless = false;
     /// Game seconds to run before quitting; negative runs until the player quits.
     double seconds = -1.0;

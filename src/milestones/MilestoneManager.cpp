@@ -7,6 +7,7 @@
 #include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
 #include "core/StaticMilestoneManager.h"
+#include "core/Tr.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
@@ -414,7 +415,7 @@ void MilestoneManager::UpdateGoalsButton() {
         }
     }
     if (_refs.txtGoalName != nullptr) {
-        _refs.txtGoalName->SetText(name);
+        _refs.txtGoalName->SetText(name.empty() ? name : Mirewick::Tr(name));
     }
     if (_refs.txtGoalProgress != nullptr) {
         _refs.txtGoalProgress->SetText(currentMilestone

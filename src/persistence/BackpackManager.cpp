@@ -82,7 +82,7 @@ void BackpackManager::RefreshSlots() {
         IBackpackSlot& slot = _refs.itemSlotPool->GetFromPool();
         slot.SetItemID(line.ItemData->Item_ID);
         slot.SetIcon(line.ItemData->ItemIcon);
-        slot.SetTitle(ITEM_AMOUNT_STRING + std::to_string(line.Amount));
+        slot.SetTitle(Tr(ITEM_AMOUNT_STRING) + std::to_string(line.Amount));
         slot.SetActive(true);
     }
 }

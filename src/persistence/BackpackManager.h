@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "persistence/IBackpackSlotList.h"
@@ -30,7 +31,7 @@ namespace Mirewick::World {
 /// open and close buttons (wired on the first frame to `SetPanelState`) and the slot list.
 class BackpackManager : public Engine::Component {
 public:
-    static constexpr const char* ITEM_AMOUNT_STRING = "x";
+    static constexpr const char* ITEM_AMOUNT_STRING = TrMark("x");
 
     struct References {
         /// The panel, shown and hidden as a whole.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -142,7 +143,7 @@ BackpackManager::References BackpackPanelView::Build(Engine::SceneObject& parent
     refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
     // The title over the cards, which take the rest of the board.
     Engine::SceneObject& content =
-        Look::TitledColumn(board, 1020.0f, "BackpackContent", "BackpackTitle", "Backpack");
+        Look::TitledColumn(board, 1020.0f, "BackpackContent", "BackpackTitle", Tr("Backpack"));
     refs.closePanelButton = &Look::CloseButton(board, "_closePanelButton");
 
     // The cards, four to a row, scrolling when the backpack holds more than fits.
@@ -161,7 +162,7 @@ BackpackManager::References BackpackPanelView::Build(Engine::SceneObject& parent
     auto& empty = list.Object()
                       .CreateChild("BackpackEmptyText")
                       .AddComponent<Engine::UiText>(
-                          "Nothing in here yet. Bundles from the shop's Items tab land here.", 48.0f,
+                          Tr("Nothing in here yet. Bundles from the shop's Items tab land here."), 48.0f,
                           UiLayout::At(UiAnchor::Top, {0, 200}, {760, 240}, {0.5f, 0}));
     empty.SetColor(Look::SOFT_INK);
     empty.SetWrap(true);

@@ -2,6 +2,7 @@
 
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
+#include "core/Tr.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
@@ -11,8 +12,13 @@
 namespace Mirewick {
 
 std::string SaveProblemPrompt::MessageFor(const std::string& reason) {
-    return "Your town could not be saved" + (reason.empty() ? std::string() : " (" + reason + ")") +
-           ". Your saved files are kept, and the game keeps trying.";
+    // The system's reason is not translated: it is what the player can look up.
+    return reason.empty()
+               ? Tr("Your town could not be saved. Your saved files are kept, and the game keeps trying.")
+               : TrFormat(
+                     "Your town could not be saved ({0}). Your saved files are kept, and the game keeps "
+                     "trying.",
+                     {reason});
 }
 
 void SaveProblemPrompt::OnCreate() {

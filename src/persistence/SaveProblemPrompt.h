@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/IInteruptCase.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 
@@ -24,7 +25,7 @@ namespace Mirewick {
 /// player again. Closing it completes the case. The panel starts hidden.
 class SaveProblemPrompt : public Engine::Component, public IInteruptCase {
 public:
-    static constexpr const char* TITLE = "Saving failed";
+    static constexpr const char* TITLE = TrMark("Saving failed");
 
     /// The message for the system's reason of the failure ("No space left on device").
     static std::string MessageFor(const std::string& reason);

@@ -4,6 +4,7 @@
 #include "core/LandscapingBuilderEvents.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera2D.h"
 #include "engine/Input.h"
@@ -145,9 +146,9 @@ void LandscapingDrawBuilder::ShowHint() {
     }
     const bool erasing = currentMode == DrawMode::CancelSelected;
     if (isDeleteMode) {
-        _hintText->SetText(erasing ? DELETING_ERASE_HINT : DELETING_HINT);
+        _hintText->SetText(Tr(erasing ? DELETING_ERASE_HINT : DELETING_HINT));
     } else {
-        _hintText->SetText(erasing ? DRAWING_ERASE_HINT : DRAWING_HINT);
+        _hintText->SetText(Tr(erasing ? DRAWING_ERASE_HINT : DRAWING_HINT));
     }
 }
 

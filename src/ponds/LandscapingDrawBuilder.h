@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ChannelTypes.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -47,10 +48,10 @@ public:
     static constexpr float VIEW_PORT_Y_VALUE = 0.1f;
     static constexpr float CAMERA_MOVEMENT_PER_ZOOM_MULTIPLY = 0.6f;
     static constexpr int LEFT_BUTTON_MOUSE_ID = 0;
-    static constexpr const char* DRAWING_HINT = "Drag across the grass to dig your pond";
-    static constexpr const char* DRAWING_ERASE_HINT = "Drag over new water to fill it in again";
-    static constexpr const char* DELETING_HINT = "Tap the pond tiles to take away";
-    static constexpr const char* DELETING_ERASE_HINT = "Tap a marked tile to keep it";
+    static constexpr const char* DRAWING_HINT = TrMark("Drag across the grass to dig your pond");
+    static constexpr const char* DRAWING_ERASE_HINT = TrMark("Drag over new water to fill it in again");
+    static constexpr const char* DELETING_HINT = TrMark("Tap the pond tiles to take away");
+    static constexpr const char* DELETING_ERASE_HINT = TrMark("Tap a marked tile to keep it");
 
     /// The panel's authored pieces; any may be missing in a stripped-down scene.
     struct Authored {

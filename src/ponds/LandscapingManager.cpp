@@ -5,6 +5,7 @@
 #include "core/LandscapingBuilderEvents.h"
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
+#include "core/Tr.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -182,7 +183,7 @@ bool LandscapingManager::SelectPond(const SO_GridShopItem& item) {
         return false;
     }
     if (!PlayerWallet::CheckingIsValidPayment(TilesPrice(item, OwnedTiles(item.GetItemID()), 1))) {
-        ShowFloatingText(INVALID_PURCHASE_PAYMENT_MSG, PointerScreenPosition(),
+        ShowFloatingText(Tr(INVALID_PURCHASE_PAYMENT_MSG), PointerScreenPosition(),
                          FloatingTextObj::Position_State::Screen, FloatingTextObj::Text_State::Invalid);
         return false;
     }
@@ -212,7 +213,7 @@ void LandscapingManager::DrawingTile(IBaseGround* cell, DrawMode mode) {
             return;
         }
         if (!PlayerWallet::CheckingIsValidPayment(BatchPrice(DrawnTiles() + 1))) {
-            ShowFloatingText(INVALID_PURCHASE_PAYMENT_MSG, cell->GetWorldPosition(),
+            ShowFloatingText(Tr(INVALID_PURCHASE_PAYMENT_MSG), cell->GetWorldPosition(),
                              FloatingTextObj::Position_State::World, FloatingTextObj::Text_State::Invalid);
             return;
         }
@@ -221,7 +222,7 @@ void LandscapingManager::DrawingTile(IBaseGround* cell, DrawMode mode) {
     }
     const std::vector<PaymentCurrency> price = BatchPrice(DrawnTiles());
     const std::int32_t shown = price.empty() ? 0 : price.front().Price;
-    ShowFloatingText(sign + std::to_string(shown) + PEBBLES_PRICE_STR, cell->GetWorldPosition(),
+    ShowFloatingText(sign + std::to_string(shown) + Tr(PEBBLES_PRICE_STR), cell->GetWorldPosition(),
                      FloatingTextObj::Position_State::World, FloatingTextObj::Text_State::Normal);
     CallHook(Hooks::SetStringPrice, price);
 }
@@ -235,7 +236,7 @@ void LandscapingManager::PurchasingItem() {
         CallHook(Hooks::ClosePanel);
         SetActive(true, false);
     } else {
-        ShowFloatingText(INVALID_PURCHASE_PAYMENT_MSG, PointerScreenPosition(),
+        ShowFloatingText(Tr(INVALID_PURCHASE_PAYMENT_MSG), PointerScreenPosition(),
                          FloatingTextObj::Position_State::Screen, FloatingTextObj::Text_State::Invalid);
     }
 }
@@ -324,8 +325,8 @@ void LandscapingManager::Tutorial_PurchasingPond() {
         PurchasingItem();
         SetActive(false, false);
     } else {
-        ShowFloatingText(INVALID_TUTORIAL, PointerScreenPosition(), FloatingTextObj::Position_State::Screen,
-                         FloatingTextObj::Text_State::Normal);
+        ShowFloatingText(Tr(INVALID_TUTORIAL), PointerScreenPosition(),
+                         FloatingTextObj::Position_State::Screen, FloatingTextObj::Text_State::Normal);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ChannelTypes.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -49,12 +50,12 @@ class MapObjectBuilder;
 /// points.
 class LandscapingManager : public Engine::Component, public IPurchasingController {
 public:
-    static constexpr const char* INVALID_PURCHASE_PAYMENT_MSG = "Not Enough Pebbles";
+    static constexpr const char* INVALID_PURCHASE_PAYMENT_MSG = TrMark("Not Enough Pebbles");
     static constexpr const char* MINUS_STR = "-";
     static constexpr const char* PLUS_STR = "+";
-    static constexpr const char* PEBBLES_PRICE_STR = "p";
+    static constexpr const char* PEBBLES_PRICE_STR = TrMark("p");
     static constexpr int TUTORIAL_POND_SIZE = 4;
-    static constexpr const char* INVALID_TUTORIAL = "Draw 4 Tile Pond !";
+    static constexpr const char* INVALID_TUTORIAL = TrMark("Draw 4 Tile Pond !");
     /// A slot's object is named this followed by the pond variant ID.
     static constexpr const char* SLOT_NAME_PREFIX = "PondSlot_";
 

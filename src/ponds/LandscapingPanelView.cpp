@@ -3,6 +3,7 @@
 #include <string>
 
 #include "buildings/ButtonTab.h"
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -138,11 +139,12 @@ void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
     a.animationPanel = [animation] { animation->OpenPanel(); };
     // One column: the title, the line under it, the pond cards and the removal button.
     Engine::SceneObject& content =
-        PanelLook::TitledColumn(board, BOARD_SIZE.x, "LandscapingContent", "LandscapingTitle", "Ponds");
+        PanelLook::TitledColumn(board, BOARD_SIZE.x, "LandscapingContent", "LandscapingTitle", Tr("Ponds"));
     auto& subtitle =
-        Caption(content, "LandscapingSubtitle", "Each new tile costs a little more than the last", 38.0f,
-                UiLayout::Sized({BOARD_SIZE.x - 80, 60}), PanelLook::SOFT_INK);
+        Caption(content, "LandscapingSubtitle", Tr("Each new tile costs a little more than the last"), 38.0f,
+                UiLayout::Sized({BOARD_SIZE.x - 80, 90}), PanelLook::SOFT_INK);
     subtitle.SetBold(false);
+    subtitle.SetWrap(true);
     subtitle.SetShrinkToFit(26.0f);
     a.closeLandscapingButton = &PanelLook::CloseButton(board, "_closeLandscapingButton");
 
@@ -155,7 +157,7 @@ void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
 
     auto& actions = Cells(content, "LandscapingActions", UiAnchor::Bottom, 0.0f, {420.0f, 120.0f}, 1, 1, {});
     a.deletTileButton =
-        &WideButton(actions.Object(), "_deletTileButton", "red", "icon_remove", "Remove tiles");
+        &WideButton(actions.Object(), "_deletTileButton", "red", "icon_remove", Tr("Remove tiles"));
     root.SetActive(false);
 }
 
@@ -174,8 +176,8 @@ void BuildDrawing(Engine::SceneObject& parent, LandscapingDrawBuilder::Authored&
     top.AddComponent<Engine::UiPanel>(Board("panel", {256, 256}, 48),
                                       UiLayout::At(UiAnchor::Top, {0, 40}, {1000, 250}));
     auto& tabs = Cells(top, "LandscapingModeTabs", UiAnchor::Top, 36.0f, TAB_SIZE, 2, 1, {BAR_SPACING, 0});
-    a.drawModeButton = &ModeTab(tabs.Object(), "_drawModeButton", "icon_plus", "Draw");
-    a.eraseModeButton = &ModeTab(tabs.Object(), "_eraseModeButton", "icon_undo", "Erase");
+    a.drawModeButton = &ModeTab(tabs.Object(), "_drawModeButton", "icon_plus", Tr("Draw"));
+    a.eraseModeButton = &ModeTab(tabs.Object(), "_eraseModeButton", "icon_undo", Tr("Erase"));
     a.hintText =
         &Caption(top, "LandscapingHint", "", 38.0f,
                  UiLayout::At(UiAnchor::Bottom, {0, -28}, {920, 60}, {0.5f, 1}), PanelLook::SOFT_INK);
@@ -190,9 +192,10 @@ void BuildDrawing(Engine::SceneObject& parent, LandscapingDrawBuilder::Authored&
     // Buying and removing never show together, so two cells hold the three buttons.
     auto& buttons = Cells(bottom, "LandscapingButtons", UiAnchor::Bottom, -40.0f, BAR_BUTTON_SIZE, 2, 1,
                           {BAR_SPACING, 0});
-    a.closeButton = &WideButton(buttons.Object(), "_closeButton", "blue", "icon_close", "Close");
-    a.destroyTileButton = &WideButton(buttons.Object(), "_destroyTileButton", "red", "icon_remove", "Remove");
-    a.applyButton = &WideButton(buttons.Object(), "_applyButton", "green", "icon_ok", "Buy");
+    a.closeButton = &WideButton(buttons.Object(), "_closeButton", "blue", "icon_close", Tr("Close"));
+    a.destroyTileButton =
+        &WideButton(buttons.Object(), "_destroyTileButton", "red", "icon_remove", Tr("Remove"));
+    a.applyButton = &WideButton(buttons.Object(), "_applyButton", "green", "icon_ok", Tr("Buy"));
     root.SetActive(false);
 }
 

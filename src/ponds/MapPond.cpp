@@ -6,6 +6,7 @@
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/Log.h"
 #include "ponds/PondSummonSchedule.h"
 #include "ponds/SO_PondID.h"
@@ -235,9 +236,9 @@ void MapPond::SetPanelInfo(PanelObjectInfo* panel) {
         return;
     }
     panel->SetIcon(_icon);
-    panel->SetTitle(_pondVariantID ? _pondVariantID->VariantName : std::string());
+    panel->SetTitle(_pondVariantID ? Tr(_pondVariantID->VariantName) : std::string());
     panel->SetLevel(std::to_string(GetPondSize()));
-    panel->SetValue(POND_VALUE_INFO_STR, float(_pondWorthValue));
+    panel->SetValue(Tr(POND_VALUE_INFO_STR), float(_pondWorthValue));
     if (frogToSummon > 0) {
         panel->SetIdleIncomeUI(panelInfoVisitorsTimeLeft, float(timePerFrogSummon), 1,
                                panelInfoVisitorsSprite);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ChannelTypes.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/DateTime.h"
 #include "engine/Math.h"
@@ -47,7 +48,7 @@ public:
     static constexpr int CALLING_FROG_RATE = 50;
     static constexpr int FROG_SWIMING_TIME = 60;
     static constexpr int CALLING_FROG_TIME = 120;
-    static constexpr const char* POND_VALUE_INFO_STR = "Pond Value";
+    static constexpr const char* POND_VALUE_INFO_STR = TrMark("Pond Value");
     static constexpr const char* CLICK_POND_MSG = "Click Pond: ";
 
     /// How a pond moves a frog it called; installed by the scene assembly from the frog agent.

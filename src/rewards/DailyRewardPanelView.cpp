@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -85,9 +86,9 @@ DailyRewardManager::References DailyRewardPanelView::Build(Engine::SceneObject& 
     refs.ui = panel.root;
     TweenAnimationPanel* boardAnimation = panel.animation;
     refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
-    Engine::SceneObject& content =
-        Look::TitledColumn(board, 1020.0f, "DailyRewardContent", "DailyRewardTitle", "Daily Rewards", 12.0f);
-    auto& hint = Look::Label(content, "DailyRewardHint", "Come back every day for the next gift.", 40.0f,
+    Engine::SceneObject& content = Look::TitledColumn(board, 1020.0f, "DailyRewardContent",
+                                                      "DailyRewardTitle", Tr("Daily Rewards"), 12.0f);
+    auto& hint = Look::Label(content, "DailyRewardHint", Tr("Come back every day for the next gift."), 40.0f,
                              UiLayout::Sized({900, 60}), Look::SOFT_INK);
     hint.SetBold(false);
     hint.SetShrinkToFit(26.0f);

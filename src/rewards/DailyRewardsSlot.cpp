@@ -1,5 +1,6 @@
 #include "rewards/DailyRewardsSlot.h"
 
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
@@ -14,10 +15,10 @@ void DailyRewardsSlot::SetReward(const std::string& icon, std::int32_t dayIdx, s
         _w.icon->SetSprite(Engine::Sprite(icon, {128, 128}));
     }
     if (_w.txtDay != nullptr) {
-        _w.txtDay->SetText(DAY_STR + std::to_string(dayIdx + 1));
+        _w.txtDay->SetText(Tr(DAY_STR) + std::to_string(dayIdx + 1));
     }
     if (_w.txtRewardAmout != nullptr) {
-        _w.txtRewardAmout->SetText(REWARD_STR + std::to_string(amount));
+        _w.txtRewardAmout->SetText(Tr(REWARD_STR) + std::to_string(amount));
     }
     if (_w.claimedStamp != nullptr) {
         _w.claimedStamp->SetActive(false);

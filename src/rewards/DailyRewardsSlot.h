@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 
@@ -23,8 +24,8 @@ class TweenAnimationPanel;
 /// stamp that marks a claimed day.
 class DailyRewardsSlot : public Engine::Component {
 public:
-    static constexpr const char* DAY_STR = "Day ";
-    static constexpr const char* REWARD_STR = "x";
+    static constexpr const char* DAY_STR = TrMark("Day ");
+    static constexpr const char* REWARD_STR = TrMark("x");
 
     struct Widgets {
         Engine::UiImage* icon = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/StaticEventsManager.h"
 #include "core/StaticMilestoneManager.h"
+#include "core/Tr.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -74,7 +75,7 @@ void GridShopSlot::SetShowInList(bool state) {
         _lockedGO->SetActive(false);
     }
     if (_txtBuildingName) {
-        _txtBuildingName->SetText(_item ? _item->GetItemName() : std::string());
+        _txtBuildingName->SetText(_item ? Tr(_item->GetItemName()) : std::string());
         _txtBuildingName->SetVisible(true);
     }
     ShowPrice(1);
@@ -86,7 +87,7 @@ void GridShopSlot::SetMaxAmount() {
         _btn->SetInteractable(false);
     }
     if (_txtBuildingName) {
-        _txtBuildingName->SetText(MAX_AMOUNT_MSG);
+        _txtBuildingName->SetText(Tr(MAX_AMOUNT_MSG));
         _txtBuildingName->SetVisible(true);
     }
     HidePrice();
@@ -105,7 +106,7 @@ void GridShopSlot::SetLocked() {
     }
     // The card names what the goal will bring, not the "Max Amount" it starts with.
     if (_txtBuildingName) {
-        _txtBuildingName->SetText(_item ? _item->GetItemName() : std::string());
+        _txtBuildingName->SetText(_item ? Tr(_item->GetItemName()) : std::string());
         _txtBuildingName->SetVisible(true);
     }
     HidePrice();
@@ -115,7 +116,7 @@ void GridShopSlot::SetBuildingLeftAmount(int left) {
     if (_txtBuildLeftAmount == nullptr) {
         return;
     }
-    _txtBuildLeftAmount->SetText(LEFT_AMOUNT_STR + std::to_string(left));
+    _txtBuildLeftAmount->SetText(Tr(LEFT_AMOUNT_STR) + std::to_string(left));
     _txtBuildLeftAmount->SetVisible(left > 0);
 }
 
@@ -131,9 +132,9 @@ std::string GridShopSlot::LockedMessage(const std::string& itemID) {
     const std::string name =
         index >= 0 && Milestones::GetMilestoneName ? Milestones::GetMilestoneName(index) : "";
     if (name.empty()) {
-        return LOCKED_MSG;
+        return Tr(LOCKED_MSG);
     }
-    return LOCKED_BY_GOAL_MSG + std::to_string(index + 1) + ": " + name;
+    return TrFormat(LOCKED_BY_GOAL_MSG, {std::to_string(index + 1), Tr(name)});
 }
 
 bool GridShopSlot::IsPurchasable() const {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -30,12 +31,12 @@ class SO_GridShopItem;
 /// comes first.
 class GridShopSlot : public Engine::Component {
 public:
-    static constexpr const char* MAX_AMOUNT_MSG = "Max Amount";
+    static constexpr const char* MAX_AMOUNT_MSG = TrMark("Max Amount");
     /// Floats up where a locked slot is tapped: the slot is not dead, only not yet earned.
-    static constexpr const char* LOCKED_MSG = "Unlocks with a later goal";
+    static constexpr const char* LOCKED_MSG = TrMark("Unlocks with a later goal");
     /// The same when the milestones know which goal unlocks it: its number and name follow.
-    static constexpr const char* LOCKED_BY_GOAL_MSG = "Unlocks at goal ";
-    static constexpr const char* LEFT_AMOUNT_STR = "x";
+    static constexpr const char* LOCKED_BY_GOAL_MSG = TrMark("Unlocks at goal {0}: {1}");
+    static constexpr const char* LEFT_AMOUNT_STR = TrMark("x");
     /// The slot's object is named this followed by the variant ID.
     static constexpr const char* SLOT_NAME_PREFIX = "ShopSlot_";
     static constexpr Engine::Vec2 IconMinSize{70.425f, 45.0f};

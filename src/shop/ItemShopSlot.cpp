@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -35,7 +36,7 @@ void ItemShopSlot::Initialize(const SO_ShopItem& item, IPurchasingController& co
     // Named after what it sells, so input scripts can press the card for one item.
     Object().SetName(name);
     if (_itemTitleText) {
-        _itemTitleText->SetText(item.ItemName);
+        _itemTitleText->SetText(Tr(item.ItemName));
     }
     if (_imgIcon) {
         _imgIcon->SetSprite(item.ItemIcon);

@@ -6,6 +6,7 @@
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
 #include "core/StartupSequence.h"
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSynth.h"
@@ -48,8 +49,8 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     using Engine::UiLayout;
     Engine::SceneObject& canvas = ctx.Canvas();
     // The message, the time left and the two buttons, one under the other.
-    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", "Finish now?",
-                                    "Pay ShinyPebbles to skip the wait, or watch a short video.",
+    auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", Tr("Finish now?"),
+                                    Tr("Pay ShinyPebbles to skip the wait, or watch a short video."),
                                     SORT_SKIP_TIME_PROMPT);
     prompt.panel->AddComponent<TweenAnimationPanel>();
     auto& timer = UiKit::Text(UiKit::PromptRow(prompt, "_skipTimeRow", 70.0f), "_skipTimeText", "", 54.0f,
@@ -61,7 +62,7 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     auto& priceTag =
         confirm.button->Object().AddComponent<ListingObjUI>(confirm.amount, confirm.icon, confirm.button);
     // Ten minutes off for a rewarded video (or a video ticket), through the watch-an-ad prompt.
-    auto& ads = UiKit::PromptButton(prompt, "_adsButton", "Video", UiKit::ButtonStyle::Blue,
+    auto& ads = UiKit::PromptButton(prompt, "_adsButton", Tr("Video"), UiKit::ButtonStyle::Blue,
                                     UiKit::PromptSide::Right);
     auto& close = UiKit::PromptCloseButton(prompt, "_closeSkipTimeButton");
 

@@ -7,6 +7,7 @@
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticMilestoneManager.h"
+#include "core/Tr.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -244,7 +245,7 @@ bool ShopController::SelectGridItem(const SO_GridShopItem& item) {
         return false;
     }
     if (!PlayerWallet::CheckingIsValidPayment(item.GetPurchasingPrice(1))) {
-        ShowInvalidText(INVALID_PURCHASE_PAYMENT_MSG, PointerScreenPosition(), true);
+        ShowInvalidText(Tr(INVALID_PURCHASE_PAYMENT_MSG), PointerScreenPosition(), true);
         return false;
     }
     World::GridObject* decoration = nullptr;
@@ -329,11 +330,11 @@ bool ShopController::TryPlaceCopy(World::GridObject* ghost) {
     const int copies = CopiesInBatch();
     if (currentGridItem->ItemType() == SO_GridShopItem::GridItemType::Building &&
         copies >= currentBuildingMaxPurchaseAmount) {
-        ShowInvalidText(MAX_AMOUNT_BUILDING_MSG, ghost->WorldPos(), false);
+        ShowInvalidText(Tr(MAX_AMOUNT_BUILDING_MSG), ghost->WorldPos(), false);
         return false;
     }
     if (!PlayerWallet::CheckingIsValidPayment(PriceOfCopies(copies + 1))) {
-        ShowInvalidText(INVALID_PURCHASE_PAYMENT_MSG, ghost->WorldPos(), false);
+        ShowInvalidText(Tr(INVALID_PURCHASE_PAYMENT_MSG), ghost->WorldPos(), false);
         return false;
     }
     if (!ghost->PlacingObject()) {
@@ -346,7 +347,7 @@ bool ShopController::TryPlaceCopy(World::GridObject* ghost) {
     if (currentGridItem->ItemType() == SO_GridShopItem::GridItemType::Building &&
         CopiesInBatch() >= currentBuildingMaxPurchaseAmount) {
         CallHook(Drag::SetEditedObjectShown, false);
-        ShowInvalidText(MAX_AMOUNT_BUILDING_MSG, ghost->WorldPos(), false);
+        ShowInvalidText(Tr(MAX_AMOUNT_BUILDING_MSG), ghost->WorldPos(), false);
     } else if (!MoveGhostToFreeCells()) {
         CallHook(Drag::SetEditedObjectShown, false);
     }
@@ -391,7 +392,7 @@ void ShopController::PurchasingGridItem() {
         _objectBuilder->PurchasingData();
         CallHook(Drag::ClosePanel);
     } else {
-        ShowInvalidText(INVALID_PURCHASE_PAYMENT_MSG, PointerScreenPosition(), true);
+        ShowInvalidText(Tr(INVALID_PURCHASE_PAYMENT_MSG), PointerScreenPosition(), true);
     }
 }
 
@@ -404,13 +405,13 @@ void ShopController::OnItemSelected(const SO_ShopItem& item) {
         _shopInfoPanelShinyPebblesPriceTag->SetActive(false);
     }
     if (_shopInfoPanelTitleText) {
-        _shopInfoPanelTitleText->SetText(item.ItemName);
+        _shopInfoPanelTitleText->SetText(Tr(item.ItemName));
     }
     if (_shopInfoPanelIconImage) {
         _shopInfoPanelIconImage->SetSprite(item.ItemIcon);
     }
     if (_shopInfoPanelDescriptionText) {
-        _shopInfoPanelDescriptionText->SetText(item.ItemDescription);
+        _shopInfoPanelDescriptionText->SetText(Tr(item.ItemDescription));
     }
     if (const SO_PurchaseItemData* price = item.GetPurchasingItem()) {
         for (const PaymentCurrency& entry : price->Prices) {

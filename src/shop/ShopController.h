@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ChannelTypes.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -54,8 +55,8 @@ class SO_ShopMilestoneData;
 /// its limit ("x2") or "Max Amount" or the locked marker.
 class ShopController : public Engine::Component, public IPurchasingController {
 public:
-    static constexpr const char* MAX_AMOUNT_BUILDING_MSG = "Max Amount";
-    static constexpr const char* INVALID_PURCHASE_PAYMENT_MSG = "Not Enough Pebbles";
+    static constexpr const char* MAX_AMOUNT_BUILDING_MSG = TrMark("Max Amount");
+    static constexpr const char* INVALID_PURCHASE_PAYMENT_MSG = TrMark("Not Enough Pebbles");
     static constexpr int INITIALIZE_LEVEL_BUILDING = 1;
     static constexpr int TUTORIAL_PURCHASE_COUNT = 1;
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -55,7 +56,8 @@ Engine::UiImage& CardIcon(Engine::SceneObject& content) {
 }
 
 Engine::UiText& CardTitle(Engine::SceneObject& content, const std::string& name) {
-    auto& title = Look::Label(content, name, "", 33.0f, UiLayout::Sized({CARD_INNER, 56}));
+    auto& title = Look::Label(content, name, "", 33.0f, UiLayout::Sized({CARD_INNER, 64}));
+    title.SetWrap(true);
     title.SetShrinkToFit(22.0f);
     return title;
 }
@@ -126,13 +128,13 @@ Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
                 &Look::PriceTag(*a.priceParent, "ShinyPebblesPrice", "shiny_pebble", {200, 56}, 38.0f);
 
             // A shade over the card with a word on it: milestones unlock the building.
-            auto& locked = root.CreateChild("Locked");
+            auto& locked = root.CreateChild(Tr("Locked"));
             auto& shade =
                 locked.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(8, 8, 8, 8));
             shade.SetColor({0.12f, 0.1f, 0.08f, 0.55f});
             shade.SetBlocksPointer(false);
             shade.SetOverlapsSiblings(true);
-            Look::Label(locked, "LockedText", "Locked", 48.0f,
+            Look::Label(locked, "LockedText", Tr("Locked"), 48.0f,
                         UiLayout::At(UiAnchor::Bottom, {0, -40}, {260, 60}, {0.5f, 1}), Look::WHITE)
                 .SetShrinkToFit(28.0f);
             locked.SetActive(false);
@@ -176,13 +178,13 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     TweenAnimationPanel* boardAnimation = panel.animation;
     a.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
     Engine::SceneObject& content =
-        Look::TitledColumn(board, BOARD_SIZE.x, "ShopContent", "ShopTitle", "Shop");
+        Look::TitledColumn(board, BOARD_SIZE.x, "ShopContent", "ShopTitle", Tr("Shop"));
     auto& tabs = CentredRow(content.CreateChild("ShopTabs"), {BOARD_INNER, 100}, 18.0f);
     a.closeShopButton = &Look::CloseButton(board, "_closeShopButton");
 
-    a.buildingTab = Tab(tabs.Object(), content, "_buildingTab", "Buildings");
-    a.decorationTab = Tab(tabs.Object(), content, "_decorationTab", "Decorations");
-    a.itemTab = Tab(tabs.Object(), content, "_itemTab", "Items");
+    a.buildingTab = Tab(tabs.Object(), content, "_buildingTab", Tr("Buildings"));
+    a.decorationTab = Tab(tabs.Object(), content, "_decorationTab", Tr("Decorations"));
+    a.itemTab = Tab(tabs.Object(), content, "_itemTab", Tr("Items"));
     a.pebblesListTransform = a.itemTab.ListParent;
     a.gridSlotTemplate = GridSlotTemplate();
     a.itemSlotTemplate = ItemSlotTemplate();
@@ -223,7 +225,7 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     a.shopInfoPanelShinyPebblesPriceTag = &Look::PriceTag(
         infoPrice.Object(), "_shopInfoPanelShinyPebblesPriceTag", "shiny_pebble", {330, 72}, 54.0f);
     a.shopInfoPanelPurchaseButton = &Look::WideButton(infoContent, "_shopInfoPanelPurchaseButton", "green",
-                                                      "Buy", UiLayout::Sized({420, 120}));
+                                                      Tr("Buy"), UiLayout::Sized({420, 120}));
     a.shopInfoPanelCloseButton = &Look::CloseButton(infoBoard, "_shopInfoPanelCloseButton", 120.0f);
     a.shopInfoPanelGO = &info;
     info.SetActive(false);

@@ -1,6 +1,7 @@
 #include "tutorial/DialogueUI.h"
 
 #include "core/StaticEventsManager.h"
+#include "core/Tr.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -54,7 +55,7 @@ void DialogueUI::Begin(const SO_DialogueData* dialogueData, std::function<void()
 }
 
 void DialogueUI::SetDialoguePart(const DialoguePart& dialogue) {
-    currentText = SplitCharacters(dialogue.DialogueText);
+    currentText = SplitCharacters(Tr(dialogue.DialogueText));
     if (_refs.speakerSprite != nullptr) {
         _refs.speakerSprite->SetSprite(Engine::Sprite(dialogue.SpeakerSprite, {256, 256}));
         const auto position = std::size_t(dialogue.SpeakerPosition);

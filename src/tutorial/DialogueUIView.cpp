@@ -1,5 +1,6 @@
 #include "tutorial/DialogueUIView.h"
 
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiImage.h"
@@ -61,7 +62,7 @@ DialogueUI::References DialogueUIView::Build(Engine::SceneObject& parent) {
     text.SetShrinkToFit(34.0f);
     refs.dialogueText = &text;
     auto& hint =
-        Look::Label(box, "DialogueTapHint", "Tap to continue", 34.0f,
+        Look::Label(box, "DialogueTapHint", Tr("Tap to continue"), 34.0f,
                     UiLayout::At(UiAnchor::BottomRight, {-50, -24}, {400, 50}, {1, 1}), Look::SOFT_INK);
     hint.SetAlignment(Engine::UiTextAlign::Right);
     hint.SetBlocksPointer(false);

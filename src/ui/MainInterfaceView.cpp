@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
@@ -127,10 +128,10 @@ MainInterfaceView::Widgets MainInterfaceView::Build(Engine::SceneObject& parent)
                                                         {130, 2 * 130 + CAPTION_DROP + 20}, {0, 0}),
                                            Engine::UiStack::Axis::Vertical, CAPTION_DROP + 20.0f);
     side.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
-    w.openDailyRewardButton = &RoundButton(side.Object(), "_openDailyRewardButton", "icon_gift", "Daily",
+    w.openDailyRewardButton = &RoundButton(side.Object(), "_openDailyRewardButton", "icon_gift", Tr("Daily"),
                                            UiLayout::Sized({130, 130}));
     w.dailyRewardRedDot = &RedDot(*w.openDailyRewardButton, "DailyRewardRedDot");
-    w.openMilestoneButton = &RoundButton(side.Object(), "_btnOpenMilestone", "icon_milestone", "Goals",
+    w.openMilestoneButton = &RoundButton(side.Object(), "_btnOpenMilestone", "icon_milestone", Tr("Goals"),
                                          UiLayout::Sized({130, 130}));
 
     // The panels the player opens most, within reach of the thumb, in one row along the bottom
@@ -140,12 +141,12 @@ MainInterfaceView::Widgets MainInterfaceView::Build(Engine::SceneObject& parent)
                           UiLayout::At(UiAnchor::BottomRight, {-36, -96}, {1080 - 72, 190}, {1, 1}),
                           Engine::UiStack::Axis::Horizontal, BUTTON_GAP);
     thumb.SetAlignment(Engine::UiStack::Align::End, Engine::UiStack::Align::End);
-    w.openBackpackButton = &RoundButton(thumb.Object(), "_openPanelButton", "icon_backpack", "Backpack",
+    w.openBackpackButton = &RoundButton(thumb.Object(), "_openPanelButton", "icon_backpack", Tr("Backpack"),
                                         UiLayout::Sized({150, 150}));
-    w.openLandscapingButton = &RoundButton(thumb.Object(), "_openLandscapingButton", "icon_pond", "Ponds",
+    w.openLandscapingButton = &RoundButton(thumb.Object(), "_openLandscapingButton", "icon_pond", Tr("Ponds"),
                                            UiLayout::Sized({150, 150}));
     w.openShopButton =
-        &RoundButton(thumb.Object(), "_openShopButton", "icon_shop", "Shop", UiLayout::Sized({190, 190}));
+        &RoundButton(thumb.Object(), "_openShopButton", "icon_shop", Tr("Shop"), UiLayout::Sized({190, 190}));
     w.shopRedDot = &RedDot(*w.openShopButton, "ShopRedDot");
     return w;
 }

@@ -125,7 +125,7 @@ void NamingTown::OnConfirmName() {
 
 void NamingTown::ShowRefusal(const std::string& message) {
     if (_refs.refusalText != nullptr) {
-        _refs.refusalText->SetText(message);
+        _refs.refusalText->SetText(Tr(message));
         _refs.refusalText->Object().SetActive(true);
     }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 
@@ -32,10 +33,10 @@ class SO_ID;
 class NamingTown : public Engine::Component {
 public:
     static constexpr std::size_t MAX_TOWN_NAME_LENGTH = 24;
-    static constexpr const char* EMPTY_NAME_MESSAGE = "Give your town a name first.";
-    static constexpr const char* LONG_NAME_MESSAGE = "That name is too long: 24 letters at most.";
+    static constexpr const char* EMPTY_NAME_MESSAGE = TrMark("Give your town a name first.");
+    static constexpr const char* LONG_NAME_MESSAGE = TrMark("That name is too long: 24 letters at most.");
     static constexpr const char* BAD_CHARACTER_MESSAGE =
-        "That name holds a character a town sign cannot show.";
+        TrMark("That name holds a character a town sign cannot show.");
 
     struct References {
         Engine::SceneObject* ui = nullptr;

@@ -30,6 +30,8 @@ Engine::UiText& PanelLook::Label(Engine::SceneObject& parent, const std::string&
     if (color == WHITE) {
         label.SetOutline(3.5f, OUTLINE);
     }
+    // A longer word or a translation shrinks to the box rather than spilling over.
+    label.SetShrinkToFit(size * SHRINK_FLOOR);
     return label;
 }
 

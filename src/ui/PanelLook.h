@@ -37,7 +37,10 @@ public:
 
     /// A picture stretched by its middle, its `border` pixels kept on every side.
     static Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border);
-    /// A bold label; white text gets a dark outline.
+    /// How far a label may shrink to fit its box, as a share of its size.
+    static constexpr float SHRINK_FLOOR = 0.6f;
+    /// A bold label; white text gets a dark outline. It shrinks (down to `SHRINK_FLOOR` of its
+    /// size) when its text does not fit its box.
     static Engine::UiText& Label(Engine::SceneObject& parent, const std::string& name,
                                  const std::string& text, float size, const Engine::UiLayout& layout,
                                  Engine::Color color = INK);

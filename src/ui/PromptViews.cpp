@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
@@ -62,9 +63,9 @@ WarningPrompt::References PromptViews::BuildWarningPrompt(Engine::SceneObject& p
     Engine::SceneObject& board = *panel.board;
     constexpr float width = 900.0f - 120.0f;
     Engine::SceneObject& content = Column(board, "WarningContent");
-    Look::Label(content, "WarningTitle", "Before you go on", 68.0f, UiLayout::Sized({width, 90}))
+    Look::Label(content, "WarningTitle", Tr("Before you go on"), 68.0f, UiLayout::Sized({width, 90}))
         .SetShrinkToFit(40.0f);
-    Paragraph(content, "WarningText", WARNING_TEXT, 46.0f, UiLayout::Sized({width, 0}, 1.0f));
+    Paragraph(content, "WarningText", Tr(WARNING_TEXT), 46.0f, UiLayout::Sized({width, 0}, 1.0f));
 
     // The tick box and its caption, one row.
     auto& tickRow = content.CreateChild("DontShowAgainRow");
@@ -80,14 +81,14 @@ WarningPrompt::References PromptViews::BuildWarningPrompt(Engine::SceneObject& p
     mark.SetActive(false);
     refs.checkMark = &mark;
     refs.dontShowAgainButton = &tick;
-    auto& caption = Look::Label(tickRow, "DontShowAgainText", "Don't show again today", 42.0f,
+    auto& caption = Look::Label(tickRow, "DontShowAgainText", Tr("Don't show again today"), 42.0f,
                                 UiLayout::Sized({width - 114, 90}), Look::SOFT_INK);
     caption.SetAlignment(Engine::UiTextAlign::Left);
     caption.SetBlocksPointer(false);
     caption.SetSizeToContent(true);
     caption.SetShrinkToFit(28.0f);
 
-    refs.closeButton = &MainButton(content, "_closeButton", "OK", width);
+    refs.closeButton = &MainButton(content, "_closeButton", Tr("OK"), width);
     panel.root->SetActive(false);
     return refs;
 }
@@ -101,10 +102,10 @@ NamingTown::References PromptViews::BuildNamingTown(Engine::SceneObject& parent)
     Engine::SceneObject& board = *panel.board;
     constexpr float width = 940.0f - 120.0f;
     Engine::SceneObject& content = Column(board, "NamingContent");
-    Look::Label(content, "NamingTitle", "Name your town", 68.0f,
+    Look::Label(content, "NamingTitle", Tr("Name your town"), 68.0f,
                 UiLayout::Sized({940.0f - 2.0f * Look::CLOSE_ROOM, 90}))
         .SetShrinkToFit(40.0f);
-    Paragraph(content, "NamingHint", "The frogs will read it on the town hall's sign.", 40.0f,
+    Paragraph(content, "NamingHint", Tr("The frogs will read it on the town hall's sign."), 40.0f,
               UiLayout::Sized({width, 100}));
     auto& input = content.CreateChild("_inputField")
                       .AddComponent<Engine::UiTextInput>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
@@ -126,7 +127,7 @@ NamingTown::References PromptViews::BuildNamingTown(Engine::SceneObject& parent)
     content.CreateChild("NamingSpace")
         .AddComponent<Engine::UiWidget>(UiLayout::Sized({0, 0}, 1.0f))
         .SetBlocksPointer(false);
-    refs.confirmButton = &MainButton(content, "_confirmButton", "Confirm", width);
+    refs.confirmButton = &MainButton(content, "_confirmButton", Tr("Confirm"), width);
     refs.closeButton = &Look::CloseButton(board, "_closeNamingButton");
     panel.root->SetActive(false);
     return refs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Tr.h"
 #include "ui/NamingTown.h"
 #include "ui/WarningPrompt.h"
 
@@ -22,9 +23,9 @@ public:
     /// The warning is the most urgent prompt: above the panels a player opens.
     static constexpr int WARNING_SORT_ORDER = 40;
     static constexpr int NAMING_SORT_ORDER = 35;
-    static constexpr const char* WARNING_TEXT =
+    static constexpr const char* WARNING_TEXT = TrMark(
         "Your town lives on this device only. Removing the game or clearing its data removes the town "
-        "with it, frogs and all.";
+        "with it, frogs and all.");
 
     PromptViews() = delete;
 

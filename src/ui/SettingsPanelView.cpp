@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -79,14 +80,14 @@ SettingManager::References SettingsPanelView::Build(Engine::SceneObject& parent,
         board.CreateChild("SettingsColumn")
             .AddComponent<CentredColumn>(
                 UiLayout::Stretch(BOARD_MARGIN, BOARD_MARGIN, BOARD_MARGIN, BOARD_MARGIN), ROW_SPACING);
-    Look::Label(column.Object(), "SettingsTitle", "Settings", 72.0f,
+    Look::Label(column.Object(), "SettingsTitle", Tr("Settings"), 72.0f,
                 UiLayout::At({}, {}, {BOARD_SIZE.x - 2.0f * Look::CLOSE_ROOM, 100}))
         .SetShrinkToFit(40.0f);
     const VolumeRow music =
-        BuildVolumeRow(column.Object(), "MusicVolumeRow", "Music", "_bgmVolumeSlider", "BgmVolumeText");
+        BuildVolumeRow(column.Object(), "MusicVolumeRow", Tr("Music"), "_bgmVolumeSlider", "BgmVolumeText");
     refs.bgmVolumeSlider = music.slider;
     refs.bgmVolumeText = music.value;
-    const VolumeRow effects = BuildVolumeRow(column.Object(), "SoundEffectsVolumeRow", "Sound effects",
+    const VolumeRow effects = BuildVolumeRow(column.Object(), "SoundEffectsVolumeRow", Tr("Sound effects"),
                                              "_sfxVolumeSlider", "SfxVolumeText");
     refs.sfxVolumeSlider = effects.slider;
     refs.sfxVolumeText = effects.value;
@@ -95,9 +96,9 @@ SettingManager::References SettingsPanelView::Build(Engine::SceneObject& parent,
         column.Object()
             .CreateChild("SettingsButtons")
             .AddComponent<CentredRow>(UiLayout::At({}, {}, {CONTENT_WIDTH, BUTTON_SIZE.y}), 40.0f);
-    refs.cancelButton = &Look::WideButton(buttons.Object(), "_cancelButton", "red", "Cancel",
+    refs.cancelButton = &Look::WideButton(buttons.Object(), "_cancelButton", "red", Tr("Cancel"),
                                           UiLayout::At({}, {}, BUTTON_SIZE));
-    refs.confirmButton = &Look::WideButton(buttons.Object(), "_confirmButton", "green", "Confirm",
+    refs.confirmButton = &Look::WideButton(buttons.Object(), "_confirmButton", "green", Tr("Confirm"),
                                            UiLayout::At({}, {}, BUTTON_SIZE));
 
     refs.closeSettingButton = &Look::CloseButton(board, "_closeSettingButton");

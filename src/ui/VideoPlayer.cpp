@@ -1,6 +1,7 @@
 #include "ui/VideoPlayer.h"
 
 #include "core/StaticEventsManager.h"
+#include "core/Tr.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/VideoClip.h"
@@ -41,7 +42,7 @@ void VideoPlayer::BuildPanel() {
     picture.SetFit(Engine::UiPixelImage::Fit::Cover);
     auto& hint = panel.CreateChild("_skipHint")
                      .AddComponent<Engine::UiText>(
-                         "Tap to skip", 40.0f,
+                         Tr("Tap to skip"), 40.0f,
                          Engine::UiLayout::At(Engine::UiAnchor::Bottom, {0.0f, -80.0f}, {600.0f, 60.0f}));
     hint.SetColor({1.0f, 1.0f, 1.0f, 0.7f});
     hint.SetOutline(3.0f);

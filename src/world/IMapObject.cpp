@@ -1,4 +1,5 @@
 #include "world/IMapObject.h"
+#include "core/Tr.h"
 
 namespace Mirewick::World {
 
@@ -9,9 +10,9 @@ const char* MapObjectIdName(IMapObject::MapObjectId id) {
         case IMapObject::MapObjectId::Pond:
             return "Pond";
         case IMapObject::MapObjectId::Building:
-            return "Building";
+            return TrMark("Building");
         case IMapObject::MapObjectId::Decoration:
-            return "Decoration";
+            return TrMark("Decoration");
         case IMapObject::MapObjectId::ExpandMap:
             return "ExpandMap";
     }

@@ -7,6 +7,7 @@
 #include "core/GameTime.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "persistence/PlayerBuildingData.h"
@@ -200,9 +201,9 @@ void MapBuilding::SetPanelInfo(PanelObjectInfo* panel) {
     panel->SetUpgradeButton(this);
     panel->SetDestroyButton(this);
     panel->SetIcon(IconSprite());
-    panel->SetTitle(_buildingVariantID ? _buildingVariantID->BuildingName : std::string());
-    panel->SetLevel(LEVEL_BUILDING_INFO_STR + std::to_string(LevelBuilding()));
-    panel->SetValue(MapObjectIdName(GetObjectId()));
+    panel->SetTitle(_buildingVariantID ? Tr(_buildingVariantID->BuildingName) : std::string());
+    panel->SetLevel(Tr(LEVEL_BUILDING_INFO_STR) + std::to_string(LevelBuilding()));
+    panel->SetValue(Tr(MapObjectIdName(GetObjectId())));
     if (isFasilityIncomeActive && _idleIncome) {
         _idleIncome->SetInfoPanel(panel);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "buildings/IUniqueFunctionBuilding.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -45,7 +46,7 @@ class VisitorTemplates;
 /// offset and scale move only the picture), the grid object and the footprint size.
 class MapBuilding : public Engine::Component, public IMapObject, public IUniqueFunctionBuilding {
 public:
-    static constexpr const char* LEVEL_BUILDING_INFO_STR = "Lv.";
+    static constexpr const char* LEVEL_BUILDING_INFO_STR = TrMark("Lv.");
     /// Building pictures rise this many pixels above their footprint (roofs, flags, smoke).
     static constexpr int PICTURE_HEADROOM_PIXELS = 96;
 

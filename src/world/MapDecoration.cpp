@@ -5,6 +5,7 @@
 #include "buildings/SO_DecorationGeneralData.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "world/GridObject.h"
@@ -118,9 +119,9 @@ void MapDecoration::SetPanelInfo(PanelObjectInfo* panel) {
     panel->SetModifyButton(this);
     panel->SetDestroyButton(this);
     panel->SetIcon(IconSprite());
-    panel->SetTitle(_variantID ? _variantID->DecorationName : std::string());
+    panel->SetTitle(_variantID ? Tr(_variantID->DecorationName) : std::string());
     panel->SetLevel(std::to_string(decorationGeneralData ? decorationGeneralData->AffectionPoint : 0));
-    panel->SetValue(MapObjectIdName(GetObjectId()));
+    panel->SetValue(Tr(MapObjectIdName(GetObjectId())));
     if (_isFasilityBuilding && idleIncome) {
         idleIncome->SetInfoPanel(panel);
     }

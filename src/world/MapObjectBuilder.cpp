@@ -18,6 +18,7 @@
 #include "core/PlayerDataEvents.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/Camera2D.h"
 #include "engine/ComponentRef.h"
 #include "engine/Input.h"
@@ -706,7 +707,7 @@ void MapObjectBuilder::ConfirmUpgrade(MapBuilding* building) {
         return;
     }
     if (!PlayerWallet::IsPurchasePayment(next->Prices)) {
-        Events::ShowingFloatingText.Invoke(INVALID_PURCHASE_PAYMENT_MSG, PointerScreenPosition(),
+        Events::ShowingFloatingText.Invoke(Tr(INVALID_PURCHASE_PAYMENT_MSG), PointerScreenPosition(),
                                            FloatingTextObj::Position_State::Screen,
                                            FloatingTextObj::Text_State::Invalid);
         return;

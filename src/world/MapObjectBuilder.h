@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/DateTime.h"
@@ -69,7 +70,7 @@ class MapObjectBuilder : public Engine::Component,
                          public IMapObjectBuilderLoader,
                          public IPurchaseBatchBuilder {
 public:
-    static constexpr const char* INVALID_PURCHASE_PAYMENT_MSG = "Not Enough Pebbles";
+    static constexpr const char* INVALID_PURCHASE_PAYMENT_MSG = TrMark("Not Enough Pebbles");
     static constexpr int INITIAL_POOL_SIZE = 1;
     static constexpr int INITIAL_BUILDING_LEVEL = 1;
     /// The answer of `UndoPlacement` when nothing was undone.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
@@ -81,7 +82,7 @@ PointerDragController::Authored PointerDragPanel::Build(Engine::Scene& scene, En
     auto& applyText =
         authored.applyButton->Object()
             .CreateChild("applyText")
-            .AddComponent<Engine::UiText>("Buy", 36.0f,
+            .AddComponent<Engine::UiText>(Tr("Buy"), 36.0f,
                                           UiLayout::At(UiAnchor::Bottom, {0.0f, 8.0f}, {BUTTON_SIZE, 48.0f}));
     applyText.SetBold(true);
     applyText.SetOutline(4.0f);

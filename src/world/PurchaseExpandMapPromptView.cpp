@@ -2,6 +2,7 @@
 
 #include "buildings/SO_BuildingGeneralData.h"
 #include "buildings/SO_BuildingStaticDatas.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -34,7 +35,7 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
     a.animationPanel = [animation] { animation->OpenPanel(); };
     Engine::SceneObject& board = *panel.board;
 
-    Look::Label(board, "_expandTitleText", "Wild land", 64.0f,
+    Look::Label(board, "_expandTitleText", Tr("Wild land"), 64.0f,
                 UiLayout::At(UiAnchor::Top, {0, 60}, {880.0f - 2.0f * Look::CLOSE_ROOM, 90}, {0.5f, 0}))
         .SetShrinkToFit(40.0f);
     a.closeButton = &Look::CloseButton(board, "_closeExpandButton");
@@ -67,7 +68,7 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
                                       UiLayout::At(UiAnchor::Center, {0, 0}, {300, 360}))
                             .Object();
 
-    auto& locked = Look::Label(board, "_expandLockedText", LOCKED_TEXT, 44.0f,
+    auto& locked = Look::Label(board, "_expandLockedText", Tr(LOCKED_TEXT), 44.0f,
                                UiLayout::At(UiAnchor::Top, {0, 610}, {760, 200}, {0.5f, 0}), Look::SOFT_INK);
     locked.SetWrap(true);
     locked.SetShrinkToFit(28.0f);
@@ -76,7 +77,7 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
     auto& purchase =
         Look::Group(board, "_expandPurchase", UiLayout::At(UiAnchor::Top, {0, 610}, {760, 380}, {0.5f, 0}));
     a.purchaseButtonGO = &purchase.Object();
-    Look::Label(purchase.Object(), "_expandOfferText", "Clear it and make it part of the town.", 38.0f,
+    Look::Label(purchase.Object(), "_expandOfferText", Tr("Clear it and make it part of the town."), 38.0f,
                 UiLayout::At(UiAnchor::Top, {0, 0}, {760, 70}, {0.5f, 0}), Look::SOFT_INK)
         .SetShrinkToFit(26.0f);
     auto& prices =

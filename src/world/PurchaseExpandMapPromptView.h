@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Tr.h"
 #include "world/PurchaseExpandMapPrompt.h"
 
 namespace Engine {
@@ -25,7 +26,7 @@ class PurchaseExpandMapPromptView {
 public:
     static constexpr int SORT_ORDER = 40;
     static constexpr const char* LOCKED_TEXT =
-        "Build a Town Hall first: only a town with a hall may buy new land.";
+        TrMark("Build a Town Hall first: only a town with a hall may buy new land.");
 
     PurchaseExpandMapPromptView() = delete;
 

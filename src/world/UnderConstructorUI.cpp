@@ -5,6 +5,7 @@
 #include "core/StaticConstructionUI.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
@@ -92,7 +93,7 @@ void UnderConstructorUI::SetConstructionBuilding(const std::string& buildingName
                                                  const Engine::Sprite* buildingIcon,
                                                  float constructionFulltime, float constructionFinishtime) {
     if (_txtTitle) {
-        _txtTitle->SetText(buildingName + CONSTRUCTION_MSG);
+        _txtTitle->SetText(Tr(buildingName) + Tr(CONSTRUCTION_MSG));
     }
     if (_buildingIcon && buildingIcon) {
         _buildingIcon->SetSprite(*buildingIcon);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ChannelTypes.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -34,7 +35,7 @@ namespace Mirewick::World {
 /// so a late close never announces a closed panel over another one.
 class UnderConstructorUI : public Engine::Component {
 public:
-    static constexpr const char* CONSTRUCTION_MSG = "\n(Under Construction)";
+    static constexpr const char* CONSTRUCTION_MSG = TrMark("\n(Under Construction)");
     static constexpr Engine::Vec2 IconMinSize{212.3f, 129.25f};
     static constexpr Engine::Vec2 IconMaxSize{424.6f, 258.5f};
 

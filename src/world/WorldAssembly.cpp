@@ -8,6 +8,7 @@
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
 #include "core/StartupSequence.h"
+#include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/Camera2D.h"
 #include "engine/Scene.h"
@@ -156,8 +157,8 @@ void WorldAssembly::BuildConstructionPanel(AssemblyContext& ctx) {
     timerText.SetColor({0.25f, 0.45f, 0.3f, 1});
     timerText.SetShrinkToFit(28.0f);
     auto& timer = sliderObject.AddComponent<ListingObjUITimer>(&slider, &timerText);
-    auto& speedUp = UiKit::PromptButton(prompt, "_speedUpButton", "Finish now", UiKit::ButtonStyle::Yellow,
-                                        UiKit::PromptSide::Left, {420, 120});
+    auto& speedUp = UiKit::PromptButton(prompt, "_speedUpButton", Tr("Finish now"),
+                                        UiKit::ButtonStyle::Yellow, UiKit::PromptSide::Left, {420, 120});
     auto& close = UiKit::PromptCloseButton(prompt, "_closeConstructionButton");
 
     World::UnderConstructorUI::Authored authored;

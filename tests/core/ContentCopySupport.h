@@ -26,9 +26,11 @@ public:
         static std::atomic<int> counter{0};
         _dir = std::filesystem::temp_directory_path() /
                ("mirewick-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(_dir);  // left by an earlier run that had this process number and stopped
         std::filesystem::create_directories(_dir);
         for (const auto& entry : std::filesystem::directory_iterator(CONTENT_DIR)) {
-            std::filesystem::copy_file(entry.path(), _dir / entry.path().filename());
+            std::filesystem::copy(entry.path(), _dir / entry.path().filename(),
+                                  std::filesystem::copy_options::recursive);
         }
     }
     ~ContentCopy() {

@@ -58,9 +58,10 @@ public:
         static std::atomic<int> counter{0};
         _dir = fs::temp_directory_path() /
                ("mirewick-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(_dir);  // left by an earlier run that had this process number and stopped
         fs::create_directories(_dir);
         for (const auto& entry : fs::directory_iterator(CONTENT_DIR)) {
-            fs::copy_file(entry.path(), _dir / entry.path().filename());
+            fs::copy(entry.path(), _dir / entry.path().filename(), fs::copy_options::recursive);
         }
     }
     ~ContentCopy() {

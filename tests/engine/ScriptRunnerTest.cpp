@@ -6,7 +6,9 @@
 
 #include "engine/Camera2D.h"
 #include "engine/Log.h"
+#include "engine/PseudoTranslation.h"
 #include "engine/ScriptRunner.h"
+#include "engine/Translation.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSlider.h"
@@ -465,6 +467,52 @@ TEST_F(ScriptRunnerTest, HoldWidgetKeepsThePointerOnTheWidget) {
     EXPECT_TRUE(shop->IsVisible()) << "the hold ends in a release over the button";
     Play("hold-widget _nothing 0.5\n");
     EXPECT_EQ(runner.Message(), "test.script:1: hold-widget _nothing 0.5: no widget of that name");
+}
+
+TEST_F(ScriptRunnerTest, ExpectTranslatedFindsVisibleTextsThatSkipTheCatalogue) {
+    auto& title = t.Add<UiText>("_shopTitle", &shop->Object(), Tr("Shop"));
+    auto& count = t.Add<UiText>("_shopCount", &shop->Object(), Tr("x") + "3");
+    auto& brand = t.Add<UiText>("_brandName", &shop->Object(), "Lily Pad Lemonade");
+    t.Add<UiText>("_hiddenNote", nullptr, "Not Enough Pebbles").SetVisible(false);
+    const std::string script = "tap-widget _openShopButton\nexpect-translated _brandName\n";
+
+    Play(script);
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK)
+        << "English is no mistake without the pseudo-translation";
+
+    Translation::Scope pseudo(Translation::Pseudo());
+    title.SetText(Tr("Shop"));
+    count.SetText(Tr("x") + "3");
+    shop->SetVisible(false);
+    Play(script);
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+
+    shop->SetVisible(false);
+    brand.SetText("Pebbles");
+    title.SetText("Shop");  // set without the lookup
+    Play("tap-widget _openShopButton\nexpect-translated\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+    EXPECT_EQ(runner.Message(),
+              "test.script:2: expect-translated: 2 shown text(s) skip the catalogue: _shopTitle \"Shop\", "
+              "_brandName \"Pebbles\"");
+}
+
+TEST(PseudoTranslationMarks, TellTranslatedTextsFromPlainOnes) {
+    struct Case {
+        const char* shown;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"[Šĥóp]", true},           {"", true},       {"1500", true},        {"[x]3", true},
+        {"[Ďáý ]3 : 05[ ĥ]", true}, {"Shop", false},  {"[Šĥóp] now", false}, {"Fíñ", false},
+        {"[a]b]c", false},          {"[[a]b]", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PseudoTranslation::IsMarked(c.shown), c.marked) << c.shown;
+    }
+    for (const char* english : {"Finish now", "Remove {0}?", "Lily Cafe\n(Under Construction)", "%d left"}) {
+        EXPECT_TRUE(PseudoTranslation::IsMarked(PseudoTranslation::Apply(english))) << english;
+    }
 }
 
 TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {

@@ -28,9 +28,10 @@ struct FrogsContent {
         static std::atomic<int> counter{0};
         dir = fs::temp_directory_path() /
               ("mirewick-frogs-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(dir);  // left by an earlier run that had this process number and stopped
         fs::create_directories(dir);
         for (const auto& entry : fs::directory_iterator(SOURCE_DIR + "/content")) {
-            fs::copy_file(entry.path(), dir / entry.path().filename());
+            fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
         }
         fs::remove(dir / "frogs.json");
         if (!frogsJson.empty()) {
