@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -183,6 +184,20 @@ bool GameApp::Start() {
     if (StaticJsonPrefs::LoadRefusal()) {
         return false;  // no file of the save can be read (the store said why): play on none of them
     }
+    if (_script) {
+        _script->SetRaiseHandler([this](const std::string& name) -> std::optional<std::string> {
+            auto it = _raisablePrompts.find(name);
+            if (it == _raisablePrompts.end()) {
+                std::string known;
+                for (const auto& [prompt, raise] : _raisablePrompts) {
+                    known += (known.empty() ? "" : ", ") + prompt;
+                }
+                return "the game raises no prompt of that name (it raises: " + known + ")";
+            }
+            it->second();
+            return std::nullopt;
+        });
+    }
     _window->FitCameras(*_scene);
     Engine::AppWindow* window = _window.get();
     Engine::Scene* scene = _scene.get();
@@ -232,6 +247,7 @@ void GameApp::BuildScene() {
     TutorialAssembly::BuildTutorials(ctx);
     // The panels and prompts the assemblies named close on the back key.
     CoreAssembly::JoinBackKey(ctx);
+    _raisablePrompts = ctx.TakeRaisablePrompts();
 }
 
 bool GameApp::IsGameReady() const {

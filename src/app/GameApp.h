@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -102,6 +104,9 @@ private:
     std::unique_ptr<Engine::UiSystem> _ui;
     Engine::Subscription _uiDraw;
     std::unique_ptr<Engine::ScriptRunner> _script;
+
+    /// The prompts an input script may raise (see `AssemblyContext::RaiseOnScript`).
+    std::map<std::string, std::function<void()>> _raisablePrompts;
 
     World::SceneSetup* _sceneSetup = nullptr;
     World::RuntimeTimerController* _timer = nullptr;

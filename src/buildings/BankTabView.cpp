@@ -39,14 +39,16 @@ BankDepositUITab::Authored BankTabView::Build(Engine::SceneObject& board, const 
 
     // The deposit, on the left.
     a.descText = &Look::Label(tab, "_bankDescText", "", 48.0f,
-                              UiLayout::At(UiAnchor::TopLeft, {40, 40}, {440, 64}, {0, 0}));
+                              UiLayout::At(UiAnchor::TopLeft, {40, 40}, {420, 64}, {0, 0}));
+    a.descText->SetShrinkToFit(30.0f);
     auto& profitRow =
-        Look::Group(tab, "_bankProfitRow", UiLayout::At(UiAnchor::TopLeft, {40, 110}, {440, 70}, {0, 0}));
+        Look::Group(tab, "_bankProfitRow", UiLayout::At(UiAnchor::TopLeft, {40, 110}, {420, 70}, {0, 0}));
     Look::Picture(profitRow.Object(), "_bankProfitIcon", Engine::Sprite("ui/pebble.svg", {96, 96}),
                   UiLayout::At(UiAnchor::Left, {90, 0}, {64, 64}, {0, 0.5f}));
     a.profitText = &Look::Label(profitRow.Object(), "_bankProfitText", "", 54.0f,
-                                UiLayout::At(UiAnchor::Left, {164, 0}, {260, 70}, {0, 0.5f}), PROFIT_INK);
+                                UiLayout::At(UiAnchor::Left, {164, 0}, {250, 70}, {0, 0.5f}), PROFIT_INK);
     a.profitText->SetAlignment(Engine::UiTextAlign::Left);
+    a.profitText->SetShrinkToFit(32.0f);
 
     a.inputFieldPebblesAmount = &tab.CreateChild("_bankInputFieldPebblesAmount")
                                      .AddComponent<Engine::UiTextInput>(
@@ -65,9 +67,11 @@ BankDepositUITab::Authored BankTabView::Build(Engine::SceneObject& board, const 
     a.claimButton = &Look::WideButton(tab, "_bankClaimButton", "yellow", Tr("Claim"),
                                       UiLayout::At(UiAnchor::TopLeft, {50, 320}, {420, 110}, {0, 0}), 50.0f);
     a.claimButton->SetVisible(false);
+    // Under the button, clear of the number pad.
     a.termText = &Look::Label(tab, "_bankTermText", "", 36.0f,
-                              UiLayout::At(UiAnchor::TopLeft, {40, 450}, {440, 80}, {0, 0}), Look::SOFT_INK);
+                              UiLayout::At(UiAnchor::TopLeft, {40, 440}, {420, 96}, {0, 0}), Look::SOFT_INK);
     a.termText->SetWrap(true);
+    a.termText->SetShrinkToFit(26.0f);
 
     // The number pad, on the right: 1 2 3 / 4 5 6 / 7 8 9 / backspace 0.
     auto& pad = tab.CreateChild("_bankNumberPad")

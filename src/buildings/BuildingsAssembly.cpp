@@ -53,7 +53,7 @@ void BuildingsAssembly::BuildObjectInfoPanel(AssemblyContext& ctx) {
     // Removing cannot be undone: the player confirms it, the prompt naming the object.
     auto removal = UiKit::MakePrompt(canvas, "_removeConfirmPrompt", Tr("Remove it?"),
                                      Tr("This cannot be undone."), SORT_REMOVAL_PROMPT);
-    auto* question = removal.panel->FindChild("_removeConfirmPrompt_title")->GetComponent<Engine::UiText>();
+    Engine::UiText* question = removal.title;
     auto& removeButton = UiKit::PromptButton(removal, "_confirmRemoveButton", Tr("Remove"),
                                              UiKit::ButtonStyle::Red, UiKit::PromptSide::Left);
     auto& keepButton = UiKit::PromptButton(removal, "_cancelRemoveButton", Tr("Keep"),

@@ -33,14 +33,16 @@ Engine::ObjectTemplate CraftingTabView::SlotTemplate() {
                 auto& icon = Look::Picture(root, "Icon", Engine::Sprite(),
                                            UiLayout::At(UiAnchor::Left, {18, 0}, {92, 92}, {0, 0.5f}));
                 auto& name = Look::Label(root, "Name", "", 38.0f,
-                                         UiLayout::At(UiAnchor::TopLeft, {126, 14}, {400, 50}, {0, 0}));
+                                         UiLayout::At(UiAnchor::TopLeft, {126, 10}, {400, 48}, {0, 0}));
                 name.SetAlignment(Engine::UiTextAlign::Left);
+                name.SetShrinkToFit(26.0f);
                 Look::Picture(root, "ClockIcon", Engine::Sprite("ui/icon_clock.svg", {128, 128}),
                               UiLayout::At(UiAnchor::BottomLeft, {126, -14}, {44, 44}, {0, 1}));
                 auto& timer =
                     Look::Label(root, "Timer", "", 34.0f,
                                 UiLayout::At(UiAnchor::BottomLeft, {176, -12}, {170, 48}, {0, 1}), TIMER_INK);
                 timer.SetAlignment(Engine::UiTextAlign::Left);
+                timer.SetShrinkToFit(24.0f);
                 Engine::SceneObject& priceSpot =
                     Look::Group(root, "PriceSpot",
                                 UiLayout::At(UiAnchor::BottomRight, {-20, -12}, {170, 52}, {1, 1}))
@@ -68,8 +70,9 @@ CraftingUITab::Authored CraftingTabView::Build(Engine::SceneObject& board, const
     a.itemIconBorder->SetSliced(true);
     a.itemIconBorder->SetBlocksPointer(false);
     Engine::SceneObject& frame = a.itemIconBorder->Object();
+    // The picture keeps clear of the amount in the bottom corner.
     a.itemIconImage = &Look::Picture(frame, "_craftingItemIconImage", Engine::Sprite(),
-                                     UiLayout::At(UiAnchor::Center, {0, -6}, {150, 150}));
+                                     UiLayout::At(UiAnchor::Top, {0, 14}, {136, 136}, {0.5f, 0}));
     a.completedCheckMark =
         &Look::Picture(frame, "_craftingCompletedCheckMark", Engine::Sprite("ui/icon_ok.svg", {128, 128}),
                        UiLayout::At(UiAnchor::TopRight, {18, -18}, {80, 80}, {1, 0}))
@@ -78,9 +81,11 @@ CraftingUITab::Authored CraftingTabView::Build(Engine::SceneObject& board, const
         &Look::Label(frame, "_craftingItemAmount", "", 44.0f,
                      UiLayout::At(UiAnchor::BottomRight, {-16, -8}, {120, 56}, {1, 1}), Look::WHITE);
     a.craftingItemAmountText->SetAlignment(Engine::UiTextAlign::Right);
+    a.craftingItemAmountText->SetShrinkToFit(28.0f);
     auto& hint = Look::Label(tab, "_craftingIdleHint", Tr("Pick a recipe to craft"), 38.0f,
                              UiLayout::At(UiAnchor::TopLeft, {40, 285}, {260, 180}, {0, 0}), Look::SOFT_INK);
     hint.SetWrap(true);
+    hint.SetShrinkToFit(26.0f);
     hint.SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Top);
     a.idleHint = &hint.Object();
     a.craftingTimerUI = &Look::TimerBar(tab, "_craftingTimerUI",

@@ -9,6 +9,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiScrollList.h"
+#include "engine/ui/UiStack.h"
 #include "engine/ui/UiText.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ListingObjUITimer.h"
@@ -25,19 +26,27 @@ using Look = PanelLook;
 
 constexpr Engine::Vec2 OFFER_SIZE{120.0f, 140.0f};
 
-/// A wide button whose caption is a price: the currency picture and the amount.
+/// A wide button whose caption is a price: the word over the currency picture and the amount,
+/// which stand side by side, centred.
 ListingObjUI& PriceButton(Engine::SceneObject& parent, const std::string& name, const std::string& colour,
                           const std::string& caption, const UiLayout& layout) {
     Engine::UiButton& button = Look::WideButton(parent, name, colour, "", layout);
     Engine::SceneObject& face = button.Object();
-    auto& title =
-        Look::Label(face, name + "_caption", caption, 38.0f,
-                    UiLayout::At(UiAnchor::Top, {0, 10}, {layout.size.x - 20, 44}, {0.5f, 0}), Look::WHITE);
-    (void)title;
-    auto& icon = Look::Picture(face, name + "_icon", Engine::Sprite("ui/pebble.svg", {96, 96}),
-                               UiLayout::At(UiAnchor::Bottom, {-50, -10}, {52, 52}, {0.5f, 1}));
-    auto& amount = Look::Label(face, name + "_text", "", 44.0f,
-                               UiLayout::At(UiAnchor::Bottom, {30, -8}, {140, 56}, {0.5f, 1}), Look::WHITE);
+    auto& lines = face.CreateChild(name + "_face");
+    auto& column = Engine::UiStack::Column(lines, UiLayout::Stretch(14, 6, 14, 14), 2.0f);
+    column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+    Look::Label(lines, name + "_caption", caption, 36.0f, UiLayout::Sized({layout.size.x - 28, 44}),
+                Look::WHITE)
+        .SetShrinkToFit(24.0f);
+    auto& price = lines.CreateChild(name + "_price");
+    auto& row = Engine::UiStack::Row(price, UiLayout::Sized({layout.size.x - 28, 52}), 8.0f);
+    row.SetFitContent(false);
+    auto& icon = Look::Picture(price, name + "_icon", Engine::Sprite("ui/pebble.svg", {96, 96}),
+                               UiLayout::Sized({48, 48}));
+    auto& amount =
+        Look::Label(price, name + "_text", "", 42.0f, UiLayout::Sized({layout.size.x - 90, 52}), Look::WHITE);
+    amount.SetSizeToContent(true);
+    amount.SetShrinkToFit(26.0f);
     return face.AddComponent<ListingObjUI>(&amount, &icon, &button);
 }
 
@@ -50,9 +59,10 @@ Engine::ObjectTemplate FoodcartTabView::OfferTemplate() {
                                                    UiLayout::At({}, {}, OFFER_SIZE))
                     .SetBlocksPointer(false);
                 auto& icon = Look::Picture(root, "Icon", Engine::Sprite(),
-                                           UiLayout::At(UiAnchor::Top, {0, 12}, {84, 84}, {0.5f, 0}));
+                                           UiLayout::At(UiAnchor::Top, {0, 10}, {80, 80}, {0.5f, 0}));
                 auto& amount = Look::Label(root, "Amount", "", 34.0f,
-                                           UiLayout::At(UiAnchor::Bottom, {0, -8}, {110, 40}, {0.5f, 1}));
+                                           UiLayout::At(UiAnchor::Bottom, {0, -6}, {110, 44}, {0.5f, 1}));
+                amount.SetShrinkToFit(24.0f);
                 root.AddComponent<ListingObjUI>(&amount, &icon);
                 return root;
             }};
@@ -73,15 +83,18 @@ FoodcartUITab::Authored FoodcartTabView::Build(Engine::SceneObject& board, const
                                        UiLayout::At(UiAnchor::TopLeft, {70, 90}, {240, 220}, {0, 0}))
         .SetBlocksPointer(false);
     auto& icon = Look::Picture(card, "_foodcartItemIcon", Engine::Sprite(),
-                               UiLayout::At(UiAnchor::Center, {0, -10}, {150, 150}));
+                               UiLayout::At(UiAnchor::Top, {0, 16}, {136, 136}, {0.5f, 0}));
     auto& amount =
         Look::Label(card, "_foodcartItemAmount", "", 44.0f,
                     UiLayout::At(UiAnchor::BottomRight, {-16, -8}, {120, 56}, {1, 1}), Look::WHITE);
     amount.SetAlignment(Engine::UiTextAlign::Right);
+    amount.SetShrinkToFit(28.0f);
     a.currentItemSale = &card.AddComponent<ListingObjUI>(&amount, &icon);
     auto& sold = card.CreateChild("_foodcartSoldGO");
-    sold.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(8, 8, 8, 8))
-        .SetColor({0.2f, 0.15f, 0.1f, 0.55f});
+    auto& shade = sold.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(8, 8, 8, 8));
+    shade.SetColor({0.2f, 0.15f, 0.1f, 0.55f});
+    // Laid over the offer on purpose: it is gone.
+    shade.SetOverlapsSiblings(true);
     Look::Label(sold, "_foodcartSoldText", Tr("Sold"), 60.0f, UiLayout::Stretch(), Look::WHITE);
     sold.SetActive(false);
     a.soldGO = &sold;

@@ -16,6 +16,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiScrollList.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiStack.h"
 #include "engine/ui/UiText.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ListingObjUITimer.h"
@@ -34,10 +35,10 @@ using Engine::Vec2;
 
 constexpr Engine::Color TIMER_INK{0.25f, 0.45f, 0.3f, 1.0f};
 
-constexpr Vec2 BOARD_SIZE{960.0f, 1400.0f};
-/// The feature tabs' room between the object's name and the action buttons.
-constexpr float FEATURE_TOP = 585.0f;
-constexpr Vec2 FEATURE_SIZE{900.0f, 570.0f};
+constexpr Vec2 BOARD_SIZE{960.0f, 1500.0f};
+constexpr float BOARD_INNER = BOARD_SIZE.x - 60.0f;
+/// The picture's frame, beside the name and level.
+constexpr Vec2 ICON_FRAME_SIZE{440.0f, 280.0f};
 constexpr Vec2 TAB_SIZE{200.0f, 110.0f};
 constexpr float TAB_STEP = 210.0f;
 constexpr Vec2 ACTION_SIZE{200.0f, 180.0f};
@@ -67,18 +68,23 @@ Engine::UiImage& Picture(Engine::SceneObject& parent, const std::string& name, c
     return image;
 }
 
-/// A tab along the board's top edge: a lit (yellow) or plain (blue) tag with an icon and a word.
-/// The row places the shown tabs side by side from the left, so an object's tabs never leave gaps.
+/// A tab along the board's top edge: a lit (yellow) or plain (blue) tag with an icon and a word
+/// side by side. The row places the shown tabs side by side from the left, so an object's tabs
+/// never leave gaps.
 ButtonTab& Tab(Engine::SceneObject& row, const std::string& name, const std::string& icon,
                const std::string& caption) {
     auto& button = row.CreateChild(name).AddComponent<Engine::UiButton>(ButtonPicture("blue"),
                                                                         UiLayout::At({}, {}, TAB_SIZE));
     button.SetSliced(true);
-    Picture(button.Object(), name + "_icon", Engine::Sprite("ui/" + icon + ".svg", {128, 128}),
-            UiLayout::At(UiAnchor::Left, {14, -4}, {64, 64}, {0, 0.5f}));
-    auto& title = Label(button.Object(), name + "_title", caption, 38.0f,
-                        UiLayout::At(UiAnchor::Left, {84, -4}, {104, 60}, {0, 0.5f}), PanelLook::CREAM);
+    auto& face = button.Object().CreateChild(name + "_face");
+    auto& line = Engine::UiStack::Row(face, UiLayout::Stretch(14, 10, 14, 20), 6.0f);
+    line.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+    Picture(face, name + "_icon", Engine::Sprite("ui/" + icon + ".svg", {128, 128}),
+            UiLayout::Sized({60, 60}));
+    auto& title =
+        Label(face, name + "_title", caption, 38.0f, UiLayout::Sized({0, 60}, 1.0f), PanelLook::CREAM);
     title.SetOutline(3.0f, PanelLook::OUTLINE);
+    title.SetShrinkToFit(24.0f);
 
     ButtonTab::Authored look;
     look.isBorderTransition = true;
@@ -104,7 +110,8 @@ Engine::UiButton& Action(Engine::SceneObject& row, const std::string& name, cons
     Picture(button.Object(), name + "_icon", Engine::Sprite("ui/" + icon + ".svg", {128, 128}),
             UiLayout::At(UiAnchor::Top, {0, 18}, {88, 88}, {0.5f, 0}));
     Label(button.Object(), name + "_label", caption, 36.0f,
-          UiLayout::At(UiAnchor::Bottom, {0, -14}, {190, 50}, {0.5f, 1}), PanelLook::WHITE);
+          UiLayout::At(UiAnchor::Bottom, {0, -18}, {180, 48}, {0.5f, 1}), PanelLook::WHITE)
+        .SetShrinkToFit(24.0f);
     button.Object().SetActive(false);
     return button;
 }
@@ -122,10 +129,12 @@ Engine::ObjectTemplate PanelObjectInfoView::VisitorTimerTemplate() {
 
                 auto& sliderObject = root.CreateChild("Timer");
                 auto& slider = UiKit::ProgressBar(
-                    sliderObject, UiLayout::At(UiAnchor::Bottom, {0, -14}, {166, 40}, {0.5f, 1}));
+                    sliderObject,
+                    UiLayout::At(UiAnchor::Bottom, {0, -14}, {TIMER_ROW_SIZE.x - 24, 40}, {0.5f, 1}));
                 slider.SetBlocksPointer(false);
                 auto& text =
                     Label(sliderObject, "TimerText", "", 30.0f, UiLayout::Stretch(), PanelLook::WHITE);
+                text.SetShrinkToFit(20.0f);
 
                 root.AddComponent<ListingObjUI>(nullptr, &frog);
                 root.AddComponent<ListingObjUITimer>(&slider, &text);
@@ -145,17 +154,19 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
 
     auto& board = root.CreateChild("ObjectInfoBoard");
     board.AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/panel.svg", {256, 256}, 48),
-                                        UiLayout::At(UiAnchor::Center, {0, 60}, BOARD_SIZE));
+                                        UiLayout::At(UiAnchor::Center, {0, 80}, BOARD_SIZE));
     auto* animation = &board.AddComponent<TweenAnimationPanel>();
     a.animationPanel = [animation] { animation->OpenPanel(); };
 
-    // Tabs first, so the board's close button draws over them.
+    // Tabs first, so the board's close button draws over them. They stand on the board's top
+    // edge, like the tabs of a folder.
     auto& tabs = board.CreateChild("ObjectInfoTabs")
                      .AddComponent<Engine::UiGridLayout>(UiLayout::At(
                          UiAnchor::TopLeft, {40.0f, -96.0f}, {4 * TAB_STEP, TAB_SIZE.y}, {0.0f, 0.0f}));
     tabs.SetCellSize(TAB_SIZE);
     tabs.SetSpacing({TAB_STEP - TAB_SIZE.x, 0.0f});
     tabs.SetColumns(4);
+    tabs.SetOverhangsParent(true);
     a.infoPanelButtonTab = &Tab(tabs.Object(), "_infoPanelButtonTab", "icon_info", Tr("Info"));
     a.craftingButtonTab = &Tab(tabs.Object(), "_craftingButtonTab", "icon_hammer", Tr("Craft"));
     a.bankDepositButtonTab = &Tab(tabs.Object(), "_bankDepositButtonTab", "pebble", Tr("Bank"));
@@ -164,61 +175,80 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     for (ButtonTab* featureTab : {a.craftingButtonTab, a.bankDepositButtonTab, a.foodcartButtonTab}) {
         featureTab->Object().SetActive(false);
     }
-    a.closeButton =
-        &board.CreateChild("_closeObjectInfoButton")
-             .AddComponent<Engine::UiButton>(Engine::Sprite("ui/icon_close.svg", {128, 128}),
-                                             UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    a.closeButton = &PanelLook::CloseButton(board, "_closeObjectInfoButton");
 
-    // What every object shows, whichever tab is up: its picture, name and level, and the
-    // action buttons along the bottom.
-    auto& iconFrame = board.CreateChild("ObjectInfoIconFrame");
+    // One column: the picture beside the name and level, the information tab's lines, the
+    // feature tab that is up (it takes the room left), and the action buttons along the bottom.
+    // When an object opens on its crafting tab, the information lines stay above it.
+    auto& content = board.CreateChild("ObjectInfoContent");
+    auto& column = Engine::UiStack::Column(content, UiLayout::Stretch(30, 44, 30, 36), 12.0f);
+    column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+
+    auto& header = content.CreateChild("ObjectInfoHeader");
+    auto& headerRow = Engine::UiStack::Row(header, UiLayout::Sized({BOARD_INNER, ICON_FRAME_SIZE.y}), 20.0f);
+    headerRow.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+    auto& iconFrame = header.CreateChild("ObjectInfoIconFrame");
     iconFrame
         .AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/slot.svg", {160, 160}, 32),
-                                       UiLayout::At(UiAnchor::Top, {0, 60}, {500, 300}, {0.5f, 0}))
+                                       UiLayout::Sized(ICON_FRAME_SIZE))
         .SetBlocksPointer(false);
     a.imgIcon = &Picture(iconFrame, "_imgIcon", Engine::Sprite(),
                          UiLayout::At(UiAnchor::Center, {0, 0}, PanelObjectInfo::IconMaxSize));
-    a.titleText = &Label(board, "_titleText", "", 64.0f, UiLayout::At(UiAnchor::Top, {0, 410}, {860, 90}));
-    a.levelText = &Label(board, "_levelText", "", 48.0f, UiLayout::At(UiAnchor::Top, {0, 505}, {860, 64}),
-                         PanelLook::SOFT_INK);
+    auto& names = header.CreateChild("ObjectInfoNames");
+    auto& namesColumn = Engine::UiStack::Column(names, UiLayout::Sized({0, ICON_FRAME_SIZE.y}, 1.0f), 8.0f);
+    namesColumn.SetAlignment(Engine::UiStack::Align::Center, Engine::UiStack::Align::Stretch);
+    // Clear of the close button on the board's corner.
+    namesColumn.SetPadding(0, 0, 80, 0);
+    a.titleText = &Label(names, "_titleText", "", 60.0f, UiLayout::Sized({0, 150}));
+    a.titleText->SetWrap(true);
+    a.titleText->SetShrinkToFit(34.0f);
+    a.levelText = &Label(names, "_levelText", "", 46.0f, UiLayout::Sized({0, 60}), PanelLook::SOFT_INK);
+    a.levelText->SetShrinkToFit(30.0f);
 
-    auto& actions = board.CreateChild("ObjectInfoActions");
-    actions.AddComponent<CentredRow>(
-        UiLayout::At(UiAnchor::Bottom, {0, -50}, {900, ACTION_SIZE.y}, {0.5f, 1}), ROW_SPACING);
+    // The information tab: the value line, the Pebbles waiting, the timer line and the visitor
+    // timers, each taking a line only while it shows.
+    auto& info = content.CreateChild("_objectInfoTabUI");
+    auto& infoColumn = Engine::UiStack::Column(info, UiLayout::Sized({BOARD_INNER, 0}), 6.0f);
+    infoColumn.SetFitContent(true);
+    infoColumn.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+    a.objectInfoTabUI = &info;
+    a.valueText =
+        &Label(info, "_valueText", "", 44.0f, UiLayout::Sized({BOARD_INNER, 56}), PanelLook::SOFT_INK, false);
+    a.valueText->SetShrinkToFit(28.0f);
+    // The amount with the Pebble before it, centred as one.
+    a.pebblesAmountText = &Label(info, "_pebblesAmountText", "", 48.0f, UiLayout::Sized({BOARD_INNER, 64}));
+    a.pebblesAmountText->SetAlignment(Engine::UiTextAlign::Left);
+    a.pebblesAmountText->SetPadding(74, 0, 0, 0);
+    a.pebblesAmountText->SetSizeToContent(true);
+    a.pebblesAmountText->SetShrinkToFit(30.0f);
+    Picture(a.pebblesAmountText->Object(), "_pebblesAmountIcon", Engine::Sprite("ui/pebble.svg", {96, 96}),
+            UiLayout::At(UiAnchor::Left, {0, 0}, {64, 64}, {0, 0.5f}));
+    a.pebblesAmountText->SetVisible(false);
+    a.timerText = &Label(info, "_timerText", "", 44.0f, UiLayout::Sized({BOARD_INNER, 56}), TIMER_INK);
+    a.timerText->SetShrinkToFit(28.0f);
+    a.timerText->SetVisible(false);
+
+    auto& timers = info.CreateChild("_idleListUI");
+    timers.AddComponent<CentredRow>(UiLayout::Sized({BOARD_INNER, TIMER_ROW_SIZE.y}), TIMER_SPACING);
+    timers.SetActive(false);
+    a.idleListUI = &info.AddComponent<ListingPoolUI>(VisitorTimerTemplate(), &timers);
+
+    // The feature tabs take the room between the information lines and the buttons.
+    const UiLayout featureArea = UiLayout::Sized({BOARD_INNER, 0}, 1.0f);
+    a.crafting = CraftingTabView::Build(content, featureArea);
+    a.bank = BankTabView::Build(content, featureArea);
+    a.foodcart = FoodcartTabView::Build(content, featureArea);
+
+    // Keeps the buttons at the bottom while no feature tab is up (a tab takes nearly all of it).
+    content.CreateChild("ObjectInfoSpace")
+        .AddComponent<Engine::UiWidget>(UiLayout::Sized({0, 0}, 0.001f))
+        .SetBlocksPointer(false);
+    auto& actions = content.CreateChild("ObjectInfoActions");
+    actions.AddComponent<CentredRow>(UiLayout::Sized({BOARD_INNER, ACTION_SIZE.y}), ROW_SPACING);
     a.modifyButton = &Action(actions, "_modifyButton", "blue", "icon_move", Tr("Move"));
     a.upgradeButton = &Action(actions, "_upgradeButton", "green", "icon_upgrade", Tr("Upgrade"));
     a.destroyButton = &Action(actions, "_destroyButton", "red", "icon_remove", Tr("Remove"));
     a.renameTownButton = &Action(actions, "_renameTownButton", "yellow", "icon_info", Tr("Rename"));
-
-    // The information tab: the value line and the visitor timers, between the name and the
-    // buttons.
-    auto& info = board.CreateChild("_objectInfoTabUI");
-    info.AddComponent<Engine::UiWidget>(UiLayout::Stretch()).SetBlocksPointer(false);
-    a.objectInfoTabUI = &info;
-    a.valueText = &Label(info, "_valueText", "", 44.0f, UiLayout::At(UiAnchor::Top, {0, 575}, {860, 60}),
-                         PanelLook::SOFT_INK, false);
-    a.pebblesAmountText =
-        &Label(info, "_pebblesAmountText", "", 48.0f, UiLayout::At(UiAnchor::Top, {36, 645}, {220, 64}));
-    a.pebblesAmountText->SetAlignment(Engine::UiTextAlign::Left);
-    Picture(a.pebblesAmountText->Object(), "_pebblesAmountIcon", Engine::Sprite("ui/pebble.svg", {96, 96}),
-            UiLayout::At(UiAnchor::Left, {-10, 0}, {64, 64}, {1, 0.5f}));
-    a.pebblesAmountText->SetVisible(false);
-    a.timerText =
-        &Label(info, "_timerText", "", 44.0f, UiLayout::At(UiAnchor::Top, {0, 715}, {860, 60}), TIMER_INK);
-    a.timerText->SetVisible(false);
-
-    auto& timers = info.CreateChild("_idleListUI");
-    timers.AddComponent<CentredRow>(UiLayout::At(UiAnchor::Top, {0, 795}, {880, TIMER_ROW_SIZE.y}, {0.5f, 0}),
-                                    ROW_SPACING);
-    timers.SetActive(false);
-    a.idleListUI = &info.AddComponent<ListingPoolUI>(VisitorTimerTemplate(), &timers);
-
-    // The feature tabs take the same space as the information tab's lines and cover them, so
-    // right after opening an idle crafting building shows its recipes under its name.
-    const UiLayout featureArea = UiLayout::At(UiAnchor::Top, {0, FEATURE_TOP}, FEATURE_SIZE, {0.5f, 0});
-    a.crafting = CraftingTabView::Build(board, featureArea);
-    a.bank = BankTabView::Build(board, featureArea);
-    a.foodcart = FoodcartTabView::Build(board, featureArea);
 
     root.SetActive(false);
     return a;

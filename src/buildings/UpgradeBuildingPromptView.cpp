@@ -43,13 +43,17 @@ Engine::ObjectTemplate UpgradeBuildingPromptView::SlotTemplate() {
                 root.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
                                                    UiLayout::At({}, {}, LINE_SIZE))
                     .SetBlocksPointer(false);
-                auto& title = Look::Label(root, "_txtTitle", "", 40.0f,
-                                          UiLayout::At(UiAnchor::Left, {30, 0}, {500, 60}, {0, 0.5f}));
+                // What the level brings on the left, how much on the right, never meeting.
+                auto& title =
+                    Look::Label(root, "_txtTitle", "", 40.0f,
+                                UiLayout::At(UiAnchor::Left, {30, 0}, {LINE_SIZE.x - 340, 60}, {0, 0.5f}));
                 title.SetAlignment(Engine::UiTextAlign::Left);
+                title.SetShrinkToFit(20.0f);
                 auto& amount =
                     Look::Label(root, "_txtAmount", "", 42.0f,
                                 UiLayout::At(UiAnchor::Right, {-30, 0}, {260, 60}, {1, 0.5f}), GAIN_INK);
                 amount.SetAlignment(Engine::UiTextAlign::Right);
+                amount.SetShrinkToFit(28.0f);
                 root.AddComponent<UpgradeBuildingInfoSlotUI>(&title, &amount);
                 return root;
             }};
@@ -67,8 +71,7 @@ UpgradeBuildingPrompt::Authored UpgradeBuildingPromptView::Build(Engine::SceneOb
 
     a.titleText = &Look::Label(board, "_upgradeTitleText", "", 54.0f,
                                UiLayout::At(UiAnchor::Top, {0, 60}, {700, 90}, {0.5f, 0}));
-    a.closeButton = &Look::IconButton(board, "_closeUpgradeButton", "icon_close",
-                                      UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    a.closeButton = &Look::CloseButton(board, "_closeUpgradeButton");
 
     auto& frame = board.CreateChild("UpgradeIconFrame");
     frame
@@ -127,6 +130,7 @@ UpgradeBuildingPrompt::Authored UpgradeBuildingPromptView::Build(Engine::SceneOb
         &Look::Label(*a.lockedIndicator, "_upgradeLockedText", "", 42.0f,
                      UiLayout::At(UiAnchor::Left, {130, 0}, {620, 100}, {0, 0.5f}), Look::SOFT_INK);
     a.lockedText->SetAlignment(Engine::UiTextAlign::Left);
+    a.lockedText->SetShrinkToFit(24.0f);
     a.lockedIndicator->SetActive(false);
 
     panel.root->SetActive(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -53,11 +54,21 @@ public:
     void CloseOnBackKey(const std::string& buttonName) { _backKeyClosers.insert(buttonName); }
     const std::set<std::string>& BackKeyClosers() const { return _backKeyClosers; }
 
+    /// A prompt the game shows by itself (a lost connection, a failed save, a dialogue) that an
+    /// input script may raise by `name` with its `raise` line, so that scripted checks can look
+    /// at it without waiting for what brings it up.
+    void RaiseOnScript(const std::string& name, std::function<void()> raise) {
+        _raisable[name] = std::move(raise);
+    }
+    /// The prompts scripts may raise, by name.
+    std::map<std::string, std::function<void()>> TakeRaisablePrompts() { return std::move(_raisable); }
+
 private:
     SoundLookup& _sounds;
     Engine::SceneObject* _managers = nullptr;
     Engine::SceneObject* _canvas = nullptr;
     std::set<std::string> _backKeyClosers;
+    std::map<std::string, std::function<void()>> _raisable;
 };
 
 }  // namespace Mirewick

@@ -61,7 +61,7 @@ void CoreAssembly::BuildPrompts(AssemblyContext& ctx) {
     title.SetColor({1.0f, 0.97f, 0.88f, 1});
     title.SetOutline(6.0f, {0.2f, 0.25f, 0.35f, 0.9f});
     auto& subtitle = UiKit::Text(loadingObject, "_loadingText", Tr("Waking the frogs…"), 56.0f,
-                                 UiLayout::At(UiAnchor::Top, {0, 700}, {1000, 90}));
+                                 UiLayout::At(UiAnchor::Top, {0, 730}, {1000, 90}));
     subtitle.SetColor({1.0f, 0.95f, 0.85f, 1});
     subtitle.SetOutline(3.0f, {0.2f, 0.25f, 0.35f, 0.8f});
     loadingObject.SetActive(false);
@@ -99,6 +99,9 @@ void CoreAssembly::BuildPrompts(AssemblyContext& ctx) {
                                      UiKit::PromptSide::Right);
     auto& prompt = canvas.AddComponent<ConnectionProblemPrompt>(connection.root, &retry, &quit);
     prompt.SetQuitApplication([quit = ctx.quitApplication] { quit(0); });
+    ctx.RaiseOnScript("connection-problem", [&prompt] { prompt.SetActivePrompt(true); });
+    auto* loading = &loadingObject;
+    ctx.RaiseOnScript("loading", [loading] { loading->SetActive(true); });
 }
 
 void CoreAssembly::JoinBackKey(AssemblyContext& ctx) {

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "engine/Camera2D.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PseudoTranslation.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Translation.h"
+#include "engine/ui/UiLayoutCheck.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiWidget.h"
@@ -87,6 +91,31 @@ constexpr double RETAP_SECONDS = 0.5;
 /// How many texts that skip the catalogue a failed `expect-translated` names.
 constexpr std::size_t MAX_LISTED_TEXTS = 5;
 
+/// The first object of that name, depth first in scene order, that is active in the hierarchy.
+SceneObject* FindActiveIn(SceneObject& o, const std::string& name) {
+    if (!o.IsActiveSelf()) {
+        return nullptr;
+    }
+    if (o.Name() == name) {
+        return &o;
+    }
+    for (const auto& child : o.Children()) {
+        if (SceneObject* found = FindActiveIn(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* FindActive(const Scene& scene, const std::string& name) {
+    for (const auto& root : scene.Roots()) {
+        if (SceneObject* found = FindActiveIn(*root, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 /// How each command is written: its name and the numbers it takes.
 struct Syntax {
     const char* word;
@@ -99,9 +128,11 @@ constexpr Syntax SYNTAX[] = {
     {"wait", ScriptRunner::Command::Kind::Wait, 1, "wait SECONDS"},
     {"tap", ScriptRunner::Command::Kind::Tap, 2, "tap X Y"},
     {"tap-widget", ScriptRunner::Command::Kind::TapWidget, 0, "tap-widget NAME"},
+    {"tap-object", ScriptRunner::Command::Kind::TapObject, 0, "tap-object NAME"},
     {"drag", ScriptRunner::Command::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
     {"drag-widget", ScriptRunner::Command::Kind::DragWidget, 5, "drag-widget NAME FX1 FY1 FX2 FY2 SECONDS"},
     {"hold", ScriptRunner::Command::Kind::Hold, 3, "hold X Y SECONDS"},
+    {"hold-widget", ScriptRunner::Command::Kind::HoldWidget, 1, "hold-widget NAME SECONDS"},
     {"wheel", ScriptRunner::Command::Kind::Wheel, 1, "wheel DY [X Y]"},
     {"key", ScriptRunner::Command::Kind::KeyBack, 0, "key back|enter|backspace"},
     {"type", ScriptRunner::Command::Kind::Type, 0, "type TEXT"},
@@ -110,6 +141,8 @@ constexpr Syntax SYNTAX[] = {
     {"expect-text", ScriptRunner::Command::Kind::ExpectText, 0, "expect-text NAME TEXT"},
     {"wait-for", ScriptRunner::Command::Kind::WaitFor, 1, "wait-for NAME visible|hidden SECONDS"},
     {"tap-until", ScriptRunner::Command::Kind::TapUntil, 3, "tap-until X Y NAME SECONDS"},
+    {"expect-layout", ScriptRunner::Command::Kind::ExpectLayout, 0, "expect-layout NAME"},
+    {"raise", ScriptRunner::Command::Kind::Raise, 0, "raise NAME"},
     {"expect-translated", ScriptRunner::Command::Kind::ExpectTranslated, 0, "expect-translated [NAME...]"},
     {"quit", ScriptRunner::Command::Kind::Quit, 0, "quit"},
 };
@@ -190,7 +223,10 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
         const std::string usage = where + "expected '" + syntax->usage + "'";
         switch (c.kind) {
             case Command::Kind::TapWidget:
+            case Command::Kind::TapObject:
             case Command::Kind::Screenshot:
+            case Command::Kind::ExpectLayout:
+            case Command::Kind::Raise:
                 if (tokens.size() != 2) {
                     return usage;
                 }
@@ -241,6 +277,7 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 break;
             }
             case Command::Kind::DragWidget:
+            case Command::Kind::HoldWidget:
                 if (tokens.size() != std::size_t(syntax->numbers) + 2) {
                     return usage;
                 }
@@ -260,14 +297,17 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 }
                 break;
         }
-        if (c.kind != Command::Kind::TapWidget && c.kind != Command::Kind::Screenshot &&
-            c.kind != Command::Kind::ExpectWidget && c.kind != Command::Kind::ExpectText &&
-            c.kind != Command::Kind::KeyBack && c.kind != Command::Kind::Type &&
-            c.kind != Command::Kind::ExpectTranslated) {
+        const bool namesOnly = c.kind == Command::Kind::TapWidget || c.kind == Command::Kind::TapObject ||
+                               c.kind == Command::Kind::Screenshot || c.kind == Command::Kind::ExpectWidget ||
+                               c.kind == Command::Kind::ExpectText || c.kind == Command::Kind::KeyBack ||
+                               c.kind == Command::Kind::Type || c.kind == Command::Kind::ExpectLayout ||
+                               c.kind == Command::Kind::Raise || c.kind == Command::Kind::ExpectTranslated;
+        if (!namesOnly) {
             for (std::size_t i = 1; i < tokens.size(); ++i) {
-                const bool isName = (c.kind == Command::Kind::WaitFor && i <= 2) ||
-                                    (c.kind == Command::Kind::TapUntil && i == 3) ||
-                                    (c.kind == Command::Kind::DragWidget && i == 1);
+                const bool isName =
+                    (c.kind == Command::Kind::WaitFor && i <= 2) ||
+                    (c.kind == Command::Kind::TapUntil && i == 3) ||
+                    ((c.kind == Command::Kind::DragWidget || c.kind == Command::Kind::HoldWidget) && i == 1);
                 if (isName) {
                     continue;
                 }
@@ -287,7 +327,8 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
         }
         const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag ||
                            c.kind == Command::Kind::DragWidget || c.kind == Command::Kind::Hold ||
-                           c.kind == Command::Kind::WaitFor || c.kind == Command::Kind::TapUntil;
+                           c.kind == Command::Kind::HoldWidget || c.kind == Command::Kind::WaitFor ||
+                           c.kind == Command::Kind::TapUntil;
         if (timed && c.numbers.back() < 0.0f) {
             return where + "a duration cannot be negative";
         }
@@ -350,6 +391,42 @@ UiWidget* ScriptRunner::VisibleWidget(const Command& c, UiSystem* ui) {
     }
     ui->Layout();
     return w;
+}
+
+bool ScriptRunner::AimAtWidget(const Command& c, UiSystem* ui) {
+    UiWidget* w = VisibleWidget(c, ui);
+    if (!w) {
+        return false;
+    }
+    const Rect r = w->ScreenRect();
+    _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    return true;
+}
+
+bool ScriptRunner::CheckLayout(const Command& c, UiSystem* ui, float dt) {
+    UiWidget* w = VisibleWidget(c, ui);
+    if (!w) {
+        return true;
+    }
+    // A panel is read once it has opened.
+    if (UiLayoutCheck::IsAnimating(*w) && _elapsed < Command::SETTLE_SECONDS) {
+        _elapsed += dt;
+        return false;
+    }
+    const std::vector<UiLayoutCheck::Problem> problems = UiLayoutCheck(*ui).Check(*w);
+    if (problems.empty()) {
+        return true;
+    }
+    const Vec2 screen = ui->ScreenSize();
+    char size[48];
+    std::snprintf(size, sizeof size, "%.0fx%.0f", screen.x, screen.y);
+    std::string report = "at " + std::string(size) + ", " + std::to_string(problems.size()) +
+                         " layout problem" + (problems.size() == 1 ? "" : "s") + " in " + c.name + ":";
+    for (const UiLayoutCheck::Problem& p : problems) {
+        report += "\n    " + p.text;
+    }
+    Fail(c, report);
+    return true;
 }
 
 void ScriptRunner::Step(Scene& scene, float dt) {
@@ -419,14 +496,24 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
 
         case Kind::Tap:
         case Kind::TapWidget:
+        case Kind::TapObject:
             if (_phase == 0) {
-                if (c.kind == Kind::TapWidget) {
-                    UiWidget* w = VisibleWidget(c, ui);
-                    if (!w) {
+                if (c.kind == Kind::TapObject) {
+                    SceneObject* target = FindActive(scene, c.name);
+                    Camera2D* camera = FindActiveCamera(scene);
+                    if (!target) {
+                        Fail(c, "no active object of that name");
                         return true;
                     }
-                    const Rect r = w->ScreenRect();
-                    _from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+                    if (!camera) {
+                        Fail(c, "there is no camera to see it through");
+                        return true;
+                    }
+                    _from = camera->WorldToScreen(target->WorldPosition().XY());
+                } else if (c.kind == Kind::TapWidget) {
+                    if (!AimAtWidget(c, ui)) {
+                        return true;
+                    }
                 } else {
                     _from = ToScreen(ui, c, 0);
                 }
@@ -478,15 +565,22 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
             return true;
 
         case Kind::Hold:
+        case Kind::HoldWidget:
             if (_phase == 0) {
-                _from = ToScreen(ui, c, 0);
+                if (c.kind == Kind::HoldWidget) {
+                    if (!AimAtWidget(c, ui)) {
+                        return true;
+                    }
+                } else {
+                    _from = ToScreen(ui, c, 0);
+                }
                 input.PointerDown(pointer, _from);
                 _elapsed = dt;
                 _phase = 1;
                 return false;
             }
             if (_phase == 1) {
-                if (_elapsed >= c.numbers[2]) {
+                if (_elapsed >= c.numbers.back()) {
                     input.PointerUp(pointer, _from);
                     _phase = 2;
                 } else {
@@ -614,6 +708,17 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
             }
             _elapsed += dt;
             return false;
+
+        case Kind::ExpectLayout:
+            return CheckLayout(c, ui, dt);
+
+        case Kind::Raise:
+            if (!_raise) {
+                Fail(c, "this game raises no prompts for scripts");
+            } else if (std::optional<std::string> refusal = _raise(c.name)) {
+                Fail(c, *refusal);
+            }
+            return true;
 
         case Kind::Quit:
             Finish(_source + ":" + std::to_string(c.line) + ": quit");

@@ -28,12 +28,14 @@ class UiWidget;
 ///     wait SECONDS                  let game time pass
 ///     tap X Y                       press and release (two frames)
 ///     tap-widget NAME               tap the centre of a visible widget
+///     tap-object NAME               tap where an active scene object of the world is on screen
 ///     drag X1 Y1 X2 Y2 SECONDS      press, move steadily, release
 ///     drag-widget NAME FX1 FY1 FX2 FY2 SECONDS
 ///                                   the same within a visible widget, at fractions of its
 ///                                   rectangle (0 0 its top-left, 1 1 its bottom-right): a slider
 ///                                   set to a value wherever the layout puts it
 ///     hold X Y SECONDS              press, keep still, release
+///     hold-widget NAME SECONDS      the same on the centre of a visible widget
 ///     wheel DY [X Y]                turn the mouse wheel (over X Y if given)
 ///     key back|enter|backspace      the back key, or an editing key for the focused text field
 ///     type TEXT                     type the rest of the line into the focused text field
@@ -43,6 +45,10 @@ class UiWidget;
 ///     wait-for NAME visible|hidden SECONDS
 ///                                   let game time pass until NAME is so, at most SECONDS
 ///     tap-until X Y NAME SECONDS    tap, and again every half second, until NAME is visible
+///     expect-layout NAME            the widget's tree, once at rest, reads well at this window
+///                                   size (see `UiLayoutCheck`)
+///     raise NAME                    have the game raise one of the prompts it shows by itself
+///                                   (a lost connection, a failed save), as the app names them
 ///     expect-translated [NAME...]   under the pseudo-translation, every visible text went
 ///                                   through the catalogue lookup (is bracketed), but those
 ///                                   under the named objects (names, brands); in any other
@@ -55,11 +61,15 @@ class UiWidget;
 /// paid, a panel a tap opens only once the bubble was collected), so a script does not guess
 /// how many seconds that takes on a busy machine.
 ///
+/// `tap-object` aims at the object's position through the active camera, so the same line taps a
+/// building at any window size.
+///
 /// A `tap-widget` or `drag-widget` on a hidden or missing widget, a failed `expect-widget`,
-/// `expect-text` or `expect-translated`, a `wait-for` or `tap-until` whose time ran out or a
-/// screenshot that cannot be written stops the script with a message naming the file, line and
-/// command, and a non-zero exit code. Commands that check or record run at once; commands that
-/// move the pointer or press keys take their own frames, so no two of them share a frame.
+/// `expect-text`, `expect-translated` or `expect-layout`, a `wait-for` or `tap-until` whose time
+/// ran out or a screenshot that cannot be written stops the script with a message naming the file,
+/// line and command, and a non-zero exit code; a failed `expect-layout` lists every problem with
+/// the window size. Commands that check or record run at once; commands that move the pointer or
+/// press keys take their own frames, so no two of them share a frame.
 class ScriptRunner {
 public:
     static constexpr int EXIT_OK = 0;
@@ -70,9 +80,11 @@ public:
             Wait,
             Tap,
             TapWidget,
+            TapObject,
             Drag,
             DragWidget,
             Hold,
+            HoldWidget,
             Wheel,
             KeyBack,
             Type,
@@ -81,9 +93,13 @@ public:
             ExpectText,
             WaitFor,
             TapUntil,
+            ExpectLayout,
+            Raise,
             ExpectTranslated,
             Quit
         };
+        /// Game seconds `expect-layout` waits for an opening animation to end.
+        static constexpr float SETTLE_SECONDS = 5.0f;
         Kind kind = Kind::Wait;
         int line = 0;
         std::string text;  // the line as written, without its comment
@@ -108,6 +124,11 @@ public:
     void SetScreenshotHandler(std::function<bool(const std::string& path)> handler) {
         _screenshot = std::move(handler);
     }
+
+    /// Raises a prompt the game shows by itself, by the name a `raise` line gives; an error
+    /// (the names it knows) when there is none of that name. Without one, `raise` lines fail.
+    using RaiseHandler = std::function<std::optional<std::string>(const std::string& name)>;
+    void SetRaiseHandler(RaiseHandler handler) { _raise = std::move(handler); }
 
     /// Plays this frame's part of the script. Call once per frame after the frame's input has
     /// begun (`Input::BeginFrame` and the window's own events) and before the widgets route it
@@ -142,10 +163,16 @@ private:
     Vec2 ToScreen(UiSystem* ui, const Command& c, std::size_t first) const;
     /// The visible widget a command names, laid out; null after failing the command.
     UiWidget* VisibleWidget(const Command& c, UiSystem* ui);
+    /// Aims the pointer at the centre of the visible widget a command names; false after failing
+    /// the command.
+    bool AimAtWidget(const Command& c, UiSystem* ui);
+    /// `expect-layout`: true once checked (or failed).
+    bool CheckLayout(const Command& c, UiSystem* ui, float dt);
 
     std::vector<Command> _commands;
     std::string _source = "script";
     std::function<bool(const std::string&)> _screenshot;
+    RaiseHandler _raise;
     std::size_t _next = 0;
     // State of the command in progress.
     int _phase = 0;

@@ -108,19 +108,20 @@ GuestUIManager::References GuestPanelView::Build(Engine::SceneObject& parent, in
     refs.pnlGuestUI = panel.root;
     TweenAnimationPanel* animation = panel.animation;
     refs.animationPanel = [animation] { animation->OpenPanel(); };
-    refs.btnClose = &Look::IconButton(board, "_btnClose", "icon_close",
-                                      UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    refs.btnClose = &Look::CloseButton(board, "_btnClose");
 
     // The mat: its places on a blanket, and the two buttons below it.
     auto& mat = board.CreateChild("_pnlPicnicMat");
     mat.AddComponent<Engine::UiWidget>(UiLayout::Stretch()).SetBlocksPointer(false);
     refs.pnlPicnicMat = &mat;
     Look::Label(mat, "GuestPanelTitle", Tr("Picnic Mat"), 72.0f,
-                UiLayout::At(UiAnchor::Top, {0, 90}, {700, 100}));
+                UiLayout::At(UiAnchor::Top, {0, 70}, {1020.0f - 2.0f * Look::CLOSE_ROOM, 100}))
+        .SetShrinkToFit(44.0f);
     auto& hint =
         Look::Label(mat, "GuestPanelHint", Tr("Set out what a guest may like: tap a place, then an item."),
-                    38.0f, UiLayout::At(UiAnchor::Top, {0, 170}, {860, 110}, {0.5f, 0}), Look::SOFT_INK);
+                    38.0f, UiLayout::At(UiAnchor::Top, {0, 175}, {860, 105}, {0.5f, 0}), Look::SOFT_INK);
     hint.SetWrap(true);
+    hint.SetShrinkToFit(26.0f);
     hint.SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Top);
     auto& blanket = mat.CreateChild("Blanket").AddComponent<Engine::UiImage>(
         Engine::Sprite("guests/picnic_mat.svg", {192, 96}),

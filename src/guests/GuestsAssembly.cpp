@@ -1,9 +1,12 @@
 #include "guests/GuestsAssembly.h"
 
+#include <memory>
+
 #include "core/AssemblyContext.h"
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
 #include "engine/SceneObject.h"
+#include "guests/AnimalGuestBuildingData.h"
 #include "guests/AnimalGuestManager.h"
 #include "guests/GuestPanelView.h"
 #include "guests/GuestUIManager.h"
@@ -34,4 +37,8 @@ void GuestsAssembly::BuildGuests(Mirewick::AssemblyContext& ctx) {
         Build(ctx.Canvas(), ctx.Managers(), ctx.content.Require<Mirewick::GuestsContentSection>());
     ctx.registry.Provide(*parts.manager);
     ctx.CloseOnBackKey("_btnClose");
+    // The picnic mat of a lodge with nothing set out yet, for scripts that look at the panel.
+    auto& emptyMat = ctx.registry.Keep(std::make_unique<AnimalGuestBuildingData>());
+    GuestUIManager* panel = parts.panel;
+    ctx.RaiseOnScript("guest-mat", [panel, &emptyMat] { panel->SetUpUI(&emptyMat, nullptr); });
 }

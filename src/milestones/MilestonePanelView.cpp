@@ -54,12 +54,15 @@ Engine::ObjectTemplate MilestonePanelView::RequirementTemplate() {
             [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root =
                     Card(scene, parent, MilestoneRequirementObj::FREE_NAME, REQUIREMENT_SIZE);
+                // The description and the count share the top line without meeting.
                 auto& description = Look::Label(root, "Description", "", 42.0f,
-                                                UiLayout::At(UiAnchor::TopLeft, {36, 20}, {620, 56}, {0, 0}));
+                                                UiLayout::At(UiAnchor::TopLeft, {36, 20}, {590, 56}, {0, 0}));
                 description.SetAlignment(Engine::UiTextAlign::Left);
+                description.SetShrinkToFit(28.0f);
                 auto& count = Look::Label(root, "Count", "", 42.0f,
                                           UiLayout::At(UiAnchor::TopRight, {-36, 20}, {220, 56}, {1, 0}));
                 count.SetAlignment(Engine::UiTextAlign::Right);
+                count.SetShrinkToFit(28.0f);
                 auto& bar = Look::ProgressBar(root, "Progress",
                                               UiLayout::At(UiAnchor::Bottom, {0, -24}, {828, 36}, {0.5f, 1}));
                 root.AddComponent<MilestoneRequirementObj>(&count, &bar, &description);
@@ -72,9 +75,10 @@ Engine::ObjectTemplate MilestonePanelView::CurrencyRewardTemplate() {
             [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root =
                     Card(scene, parent, MilestoneRewardObj::FREE_NAME, CURRENCY_REWARD_SIZE);
-                auto& image = Picture(root, UiLayout::At(UiAnchor::Top, {0, 22}, {110, 110}, {0.5f, 0}));
+                auto& image = Picture(root, UiLayout::At(UiAnchor::Top, {0, 20}, {104, 104}, {0.5f, 0}));
                 auto& amount = Look::Label(root, "Amount", "", 46.0f,
                                            UiLayout::At(UiAnchor::Bottom, {0, -16}, {240, 56}, {0.5f, 1}));
+                amount.SetShrinkToFit(28.0f);
                 root.AddComponent<MilestoneRewardObj>(nullptr, &amount, &image);
                 return root;
             }};
@@ -117,15 +121,14 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
     refs.milestoneGO = panel.root;
     TweenAnimationPanel* animation = panel.animation;
     refs.animationPanel = [animation] { animation->OpenPanel(); };
-    refs.btnCloseMilestone =
-        &Look::IconButton(board, "_btnCloseMilestone", "icon_close",
-                          UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    refs.btnCloseMilestone = &Look::CloseButton(board, "_btnCloseMilestone");
 
     // The header: which milestone, its name between the browse buttons, and where it stands.
     refs.txtMilestoneNumber = &Look::Label(board, "_txtMilestoneNumber", "", 40.0f,
                                            UiLayout::At(UiAnchor::Top, {0, 70}, {600, 56}), Look::SOFT_INK);
     refs.txtMilestoneName =
-        &Look::Label(board, "_txtMilestoneName", "", 64.0f, UiLayout::At(UiAnchor::Top, {0, 150}, {660, 90}));
+        &Look::Label(board, "_txtMilestoneName", "", 64.0f, UiLayout::At(UiAnchor::Top, {0, 145}, {660, 90}));
+    refs.txtMilestoneName->SetShrinkToFit(36.0f);
     refs.btnPreviousMilestone =
         &Look::IconButton(board, "_btnPreviousMilestone", "icon_previous",
                           UiLayout::At(UiAnchor::TopLeft, {50, 135}, {120, 120}, {0, 0}));
@@ -133,7 +136,8 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
         &Look::IconButton(board, "_btnNextMilestone", "icon_next",
                           UiLayout::At(UiAnchor::TopRight, {-50, 135}, {120, 120}, {1, 0}));
     refs.txtMilestoneState = &Look::Label(board, "_txtMilestoneState", "", 42.0f,
-                                          UiLayout::At(UiAnchor::Top, {0, 230}, {600, 60}), GOOD);
+                                          UiLayout::At(UiAnchor::Top, {0, 240}, {600, 56}), GOOD);
+    refs.txtMilestoneState->SetShrinkToFit(28.0f);
 
     // The requirements, one bar each (room for two; the list has no milestone with more).
     Look::Label(board, "MilestoneRequirementsTitle", Mirewick::Tr("To do"), 48.0f,
@@ -166,10 +170,12 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
     // The Goals button's plaque: the current milestone and how far along it is.
     if (openMilestoneButton != nullptr) {
         auto& summary = openMilestoneButton->Object().CreateChild("GoalsSummary");
-        summary
-            .AddComponent<Engine::UiPanel>(Look::Sliced("ui/panel_dark.svg", {256, 256}, 48),
-                                           UiLayout::At(UiAnchor::Right, {14, 0}, {380, 120}, {0, 0.5f}))
-            .SetBlocksPointer(false);
+        auto& plaque = summary.AddComponent<Engine::UiPanel>(
+            Look::Sliced("ui/panel_dark.svg", {256, 256}, 48),
+            UiLayout::At(UiAnchor::Right, {14, 0}, {380, 120}, {0, 0.5f}));
+        plaque.SetBlocksPointer(false);
+        // It stands beside the button, on the town.
+        plaque.SetOverhangsParent(true);
         refs.txtGoalName =
             &Look::Label(summary, "_txtGoalName", "", 34.0f,
                          UiLayout::At(UiAnchor::Top, {0, 14}, {340, 46}, {0.5f, 0}), Look::WHITE);

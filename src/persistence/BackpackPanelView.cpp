@@ -11,6 +11,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiScrollList.h"
+#include "engine/ui/UiStack.h"
 #include "engine/ui/UiText.h"
 #include "persistence/IBackpackSlotList.h"
 #include "shop/ListingObjUI.h"
@@ -115,12 +116,13 @@ Engine::ObjectTemplate BackpackPanelView::SlotTemplate() {
                                                                 UiLayout::At({}, {}, CARD_SIZE));
                 card.SetBlocksPointer(false);
                 auto& icon = root.CreateChild("Icon").AddComponent<Engine::UiImage>(
-                    Engine::Sprite(), UiLayout::At(UiAnchor::Top, {0, 24}, {150, 150}, {0.5f, 0}));
+                    Engine::Sprite(), UiLayout::At(UiAnchor::Top, {0, 20}, {140, 140}, {0.5f, 0}));
                 icon.SetPreserveAspect(true);
                 icon.SetBlocksPointer(false);
                 auto& amount =
                     Look::Label(root, "Amount", "", 46.0f,
                                 UiLayout::At(UiAnchor::Bottom, {0, -14}, {190, 56}, {0.5f, 1}), Look::WHITE);
+                amount.SetShrinkToFit(28.0f);
                 root.AddComponent<ListingObjUI>(&amount, &icon);
                 return root;
             }};
@@ -139,16 +141,14 @@ BackpackManager::References BackpackPanelView::Build(Engine::SceneObject& parent
     refs.ui = panel.root;
     TweenAnimationPanel* boardAnimation = panel.animation;
     refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
-    Look::Label(board, "BackpackTitle", Tr("Backpack"), 76.0f,
-                UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}));
-    refs.closePanelButton =
-        &Look::IconButton(board, "_closePanelButton", "icon_close",
-                          UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    // The title over the cards, which take the rest of the board.
+    Engine::SceneObject& content =
+        Look::TitledColumn(board, 1020.0f, "BackpackContent", "BackpackTitle", Tr("Backpack"));
+    refs.closePanelButton = &Look::CloseButton(board, "_closePanelButton");
 
     // The cards, four to a row, scrolling when the backpack holds more than fits.
-    auto& list = board.CreateChild("BackpackList")
-                     .AddComponent<Engine::UiScrollList>(
-                         UiLayout::At(UiAnchor::Top, {0, 200}, {940, 1130}, {0.5f, 0}));
+    auto& list = content.CreateChild("BackpackList")
+                     .AddComponent<Engine::UiScrollList>(UiLayout::Sized({940, 0}, 1.0f));
     auto& grid =
         list.Object().CreateChild("BackpackGrid").AddComponent<Engine::UiGridLayout>(UiLayout::Stretch());
     grid.SetCellSize(CARD_SIZE);
@@ -158,12 +158,15 @@ BackpackManager::References BackpackPanelView::Build(Engine::SceneObject& parent
     grid.SetPadding(20, 10, 20, 40);
     grid.SetFitContent(true);
 
-    auto& empty = board.CreateChild("BackpackEmptyText")
+    // Where the cards would be, while there are none.
+    auto& empty = list.Object()
+                      .CreateChild("BackpackEmptyText")
                       .AddComponent<Engine::UiText>(
                           Tr("Nothing in here yet. Bundles from the shop's Items tab land here."), 48.0f,
-                          UiLayout::At(UiAnchor::Top, {0, 420}, {760, 200}, {0.5f, 0}));
+                          UiLayout::At(UiAnchor::Top, {0, 200}, {760, 240}, {0.5f, 0}));
     empty.SetColor(Look::SOFT_INK);
     empty.SetWrap(true);
+    empty.SetShrinkToFit(30.0f);
     empty.SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Top);
 
     auto& pool = list.Object().AddComponent<ListingPoolUI>(SlotTemplate(), &grid.Object());

@@ -12,6 +12,7 @@
 #include "persistence/ItemsContentSection.h"
 #include "persistence/JsonPrefsSaveDriver.h"
 #include "persistence/PlayerDataManager.h"
+#include "persistence/SaveProblemPrompt.h"
 #include "persistence/SaveProblemPromptView.h"
 #include "persistence/StaticJsonPrefs.h"
 #include "tutorial/TutorialsContentSection.h"
@@ -69,8 +70,9 @@ void PersistenceAssembly::BuildBackpack(AssemblyContext& ctx) {
 }
 
 void PersistenceAssembly::BuildSaveProblemPrompt(AssemblyContext& ctx) {
-    SaveProblemPromptView::Build(ctx.Canvas(), SORT_SAVE_PROBLEM_PROMPT);
+    SaveProblemPrompt& prompt = SaveProblemPromptView::Build(ctx.Canvas(), SORT_SAVE_PROBLEM_PROMPT);
     ctx.CloseOnBackKey("_closeSaveProblemButton");
+    ctx.RaiseOnScript("save-problem", [&prompt] { prompt.StartInteruptAction(); });
 }
 
 }  // namespace Mirewick

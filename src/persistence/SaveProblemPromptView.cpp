@@ -9,14 +9,12 @@
 namespace Mirewick {
 
 SaveProblemPrompt& SaveProblemPromptView::Build(Engine::SceneObject& canvas, int sortOrder) {
-    using Engine::UiAnchor;
-    using Engine::UiLayout;
     auto prompt = UiKit::MakePrompt(canvas, "_saveProblemPrompt", Tr(SaveProblemPrompt::TITLE),
                                     SaveProblemPrompt::MessageFor(""), sortOrder);
-    auto* message = prompt.panel->FindChild("_saveProblemPrompt_message")->GetComponent<Engine::UiText>();
+    Engine::UiText* message = prompt.message;
     message->SetFontSize(40.0f);  // the system's reason makes this message longer than most
-    auto& close = UiKit::Button(*prompt.panel, "_closeSaveProblemButton", Tr("OK"), UiKit::ButtonStyle::Green,
-                                UiLayout::At(UiAnchor::Bottom, {0, -75}, {320, 120}));
+    auto& close = UiKit::PromptButton(prompt, "_closeSaveProblemButton", Tr("OK"), UiKit::ButtonStyle::Green,
+                                      UiKit::PromptSide::Left);
     // On an object of its own that stays active: it watches the store while the panel is hidden.
     return canvas.CreateChild("SaveProblemPrompt")
         .AddComponent<SaveProblemPrompt>(prompt.root, message, &close);

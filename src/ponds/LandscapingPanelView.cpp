@@ -10,6 +10,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiScrollList.h"
+#include "engine/ui/UiStack.h"
 #include "engine/ui/UiText.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ShopContentSection.h"
@@ -86,8 +87,9 @@ Engine::UiButton& WideButton(Engine::SceneObject& row, const std::string& name, 
                                            UiLayout::At(UiAnchor::Left, {18, -2}, {76, 76}, {0, 0.5f}));
     picture.SetPreserveAspect(true);
     picture.SetBlocksPointer(false);
-    Caption(button.Object(), name + "_label", caption, 42.0f, UiLayout::Stretch(90, 0, 12, 6),
-            PanelLook::WHITE);
+    Caption(button.Object(), name + "_label", caption, 42.0f, UiLayout::Stretch(100, 0, 16, 8),
+            PanelLook::WHITE)
+        .SetShrinkToFit(26.0f);
     return button;
 }
 
@@ -117,6 +119,7 @@ ListingObjUI& PriceTag(Engine::SceneObject& row, const std::string& name, const 
     auto& amount =
         Caption(tag, name + "_text", "0", 54.0f, UiLayout::Stretch(TAG_SIZE.y + 8, 0, 0, 0), PanelLook::INK);
     amount.SetAlignment(Engine::UiTextAlign::Left);
+    amount.SetShrinkToFit(32.0f);
     auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
     listing.SetActive(false);
     return listing;
@@ -134,22 +137,25 @@ void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
                                         UiLayout::At(UiAnchor::Center, {0, 30}, BOARD_SIZE));
     auto* animation = &board.AddComponent<TweenAnimationPanel>();
     a.animationPanel = [animation] { animation->OpenPanel(); };
-    Caption(board, "LandscapingTitle", Tr("Ponds"), 76.0f, UiLayout::At(UiAnchor::Top, {0, 100}, {600, 100}),
-            PanelLook::INK);
+    // One column: the title, the line under it, the pond cards and the removal button.
+    Engine::SceneObject& content =
+        PanelLook::TitledColumn(board, BOARD_SIZE.x, "LandscapingContent", "LandscapingTitle", Tr("Ponds"));
     auto& subtitle =
-        Caption(board, "LandscapingSubtitle", Tr("Each new tile costs a little more than the last"), 38.0f,
-                UiLayout::At(UiAnchor::Top, {0, 185}, {860, 60}), PanelLook::SOFT_INK);
+        Caption(content, "LandscapingSubtitle", Tr("Each new tile costs a little more than the last"), 38.0f,
+                UiLayout::Sized({BOARD_SIZE.x - 80, 90}), PanelLook::SOFT_INK);
     subtitle.SetBold(false);
-    a.closeLandscapingButton =
-        &board.CreateChild("_closeLandscapingButton")
-             .AddComponent<Engine::UiButton>(Engine::Sprite("ui/icon_close.svg", {128, 128}),
-                                             UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    subtitle.SetWrap(true);
+    subtitle.SetShrinkToFit(26.0f);
+    a.closeLandscapingButton = &PanelLook::CloseButton(board, "_closeLandscapingButton");
 
-    auto& slots = Cells(board, "_pondSlotList", UiAnchor::Top, 270.0f, CARD_SIZE, 2, 1, CARD_SPACING);
+    auto& slots = Cells(content, "_pondSlotList", UiAnchor::Top, 0.0f, CARD_SIZE, 2, 1, CARD_SPACING);
     a.shopSlotParent = &slots.Object();
     a.shopSlotTemplate = ShopPanelView::GridSlotTemplate();
+    content.CreateChild("LandscapingSpace")
+        .AddComponent<Engine::UiWidget>(UiLayout::Sized({0, 0}, 1.0f))
+        .SetBlocksPointer(false);
 
-    auto& actions = Cells(board, "LandscapingActions", UiAnchor::Bottom, -70.0f, {420.0f, 120.0f}, 1, 1, {});
+    auto& actions = Cells(content, "LandscapingActions", UiAnchor::Bottom, 0.0f, {420.0f, 120.0f}, 1, 1, {});
     a.deletTileButton =
         &WideButton(actions.Object(), "_deletTileButton", "red", "icon_remove", Tr("Remove tiles"));
     root.SetActive(false);
@@ -175,6 +181,7 @@ void BuildDrawing(Engine::SceneObject& parent, LandscapingDrawBuilder::Authored&
     a.hintText =
         &Caption(top, "LandscapingHint", "", 38.0f,
                  UiLayout::At(UiAnchor::Bottom, {0, -28}, {920, 60}, {0.5f, 1}), PanelLook::SOFT_INK);
+    a.hintText->SetShrinkToFit(26.0f);
 
     auto& bottom = root.CreateChild("LandscapingBottomBar");
     bottom.AddComponent<Engine::UiPanel>(Board("panel", {256, 256}, 48),

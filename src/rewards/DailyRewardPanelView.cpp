@@ -9,6 +9,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiScrollList.h"
+#include "engine/ui/UiStack.h"
 #include "engine/ui/UiText.h"
 #include "rewards/DailyRewardsSlot.h"
 #include "ui/PanelLook.h"
@@ -33,7 +34,8 @@ Engine::ObjectTemplate DailyRewardPanelView::SlotTemplate(bool last) {
             [last](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root = scene.CreateObject("DailyRewardsSlot", parent);
                 root.AddComponent<Engine::UiWidget>(UiLayout::At({}, {}, TILE_SIZE)).SetBlocksPointer(false);
-                // The whole tile is the claim button: a thumb finds it anywhere on the day.
+                // The whole tile is the claim button: a thumb finds it anywhere on the day. The
+                // day, the gift and its amount stand on it in one column.
                 auto& claim =
                     root.CreateChild("_btnClaim")
                         .AddComponent<Engine::UiButton>(
@@ -41,22 +43,27 @@ Engine::ObjectTemplate DailyRewardPanelView::SlotTemplate(bool last) {
                             UiLayout::Stretch());
                 DailyRewardsSlot::Widgets w;
                 w.btnClaim = &claim;
-                w.txtDay = &Look::Label(root, "_txtDay", "", 40.0f,
-                                        UiLayout::At(UiAnchor::Top, {0, 14}, {200, 50}, {0.5f, 0}));
+                auto& face = claim.Object().CreateChild("_face");
+                auto& column = Engine::UiStack::Column(face, UiLayout::Stretch(10, 12, 10, 16), 4.0f);
+                column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+                w.txtDay = &Look::Label(face, "_txtDay", "", 40.0f, UiLayout::Sized({TILE_SIZE.x - 20, 50}));
                 w.txtDay->SetBlocksPointer(false);
-                w.icon = &root.CreateChild("_icon").AddComponent<Engine::UiImage>(
-                    Engine::Sprite(), UiLayout::At(UiAnchor::Center, {0, -6}, {130, 130}));
+                w.txtDay->SetShrinkToFit(26.0f);
+                w.icon = &face.CreateChild("_icon").AddComponent<Engine::UiImage>(
+                    Engine::Sprite(), UiLayout::Sized({130, 0}, 1.0f));
                 w.icon->SetPreserveAspect(true);
                 w.icon->SetBlocksPointer(false);
-                w.txtRewardAmout =
-                    &Look::Label(root, "_txtRewardAmout", "", 44.0f,
-                                 UiLayout::At(UiAnchor::Bottom, {0, -14}, {200, 56}, {0.5f, 1}), Look::WHITE);
+                w.txtRewardAmout = &Look::Label(face, "_txtRewardAmout", "", 44.0f,
+                                                UiLayout::Sized({TILE_SIZE.x - 20, 56}), Look::WHITE);
                 w.txtRewardAmout->SetBlocksPointer(false);
-                Engine::SceneObject& stamp = root.CreateChild("claimedStamp");
-                stamp
-                    .AddComponent<Engine::UiImage>(Engine::Sprite("ui/claimed_stamp.svg", {128, 128}),
-                                                   UiLayout::At(UiAnchor::Center, {0, 0}, {170, 170}))
-                    .SetBlocksPointer(false);
+                w.txtRewardAmout->SetShrinkToFit(28.0f);
+                // Stamped over the day once it is claimed.
+                Engine::SceneObject& stamp = claim.Object().CreateChild("claimedStamp");
+                auto& stampPicture =
+                    stamp.AddComponent<Engine::UiImage>(Engine::Sprite("ui/claimed_stamp.svg", {128, 128}),
+                                                        UiLayout::At(UiAnchor::Center, {0, 0}, {170, 170}));
+                stampPicture.SetBlocksPointer(false);
+                stampPicture.SetOverlapsSiblings(true);
                 w.claimedStamp = &stamp;
                 w.stampAnimation = &stamp.AddComponent<TweenAnimationPanel>();
                 stamp.SetActive(false);
@@ -79,18 +86,16 @@ DailyRewardManager::References DailyRewardPanelView::Build(Engine::SceneObject& 
     refs.ui = panel.root;
     TweenAnimationPanel* boardAnimation = panel.animation;
     refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
-    Look::Label(board, "DailyRewardTitle", Tr("Daily Rewards"), 76.0f,
-                UiLayout::At(UiAnchor::Top, {0, 90}, {700, 100}));
-    auto& hint = Look::Label(board, "DailyRewardHint", Tr("Come back every day for the next gift."), 40.0f,
-                             UiLayout::At(UiAnchor::Top, {0, 190}, {860, 60}), Look::SOFT_INK);
+    Engine::SceneObject& content = Look::TitledColumn(board, 1020.0f, "DailyRewardContent",
+                                                      "DailyRewardTitle", Tr("Daily Rewards"), 12.0f);
+    auto& hint = Look::Label(content, "DailyRewardHint", Tr("Come back every day for the next gift."), 40.0f,
+                             UiLayout::Sized({900, 60}), Look::SOFT_INK);
     hint.SetBold(false);
-    refs.closePanelButton =
-        &Look::IconButton(board, "_closePanelButton", "icon_close",
-                          UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    hint.SetShrinkToFit(26.0f);
+    refs.closePanelButton = &Look::CloseButton(board, "_closePanelButton");
 
-    auto& grid =
-        board.CreateChild("DailyRewardGrid")
-            .AddComponent<Engine::UiGridLayout>(UiLayout::At(UiAnchor::Top, {0, 280}, {940, 610}, {0.5f, 0}));
+    auto& grid = content.CreateChild("DailyRewardGrid")
+                     .AddComponent<Engine::UiGridLayout>(UiLayout::Sized({940, 610}));
     grid.SetCellSize(TILE_SIZE);
     grid.SetSpacing(TILE_SPACING);
     grid.SetColumns(4);

@@ -47,40 +47,30 @@ void ShopAssembly::BuildShop(AssemblyContext& ctx) {
     auto& controller = ctx.registry.Provide(ctx.Managers().AddComponent<ShopController>(std::move(shop)));
     ctx.startup.RegisterInitialize("_shopController", controller);
     ctx.CloseOnBackKey("_closeShopButton");
+    // The item prompt over the shop closes first.
+    ctx.CloseOnBackKey("_shopInfoPanelCloseButton");
 }
 
 void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
-    using Engine::UiAnchor;
     using Engine::UiLayout;
     Engine::SceneObject& canvas = ctx.Canvas();
+    // The message, the time left and the two buttons, one under the other.
     auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", Tr("Finish now?"),
                                     Tr("Pay ShinyPebbles to skip the wait, or watch a short video."),
                                     SORT_SKIP_TIME_PROMPT);
     prompt.panel->AddComponent<TweenAnimationPanel>();
-    // Taller than the kit's prompt, so that the time left shows between the message and the two
-    // buttons instead of behind them.
-    prompt.panel->GetComponent<Engine::UiWidget>()->SetLayout(
-        UiLayout::At(UiAnchor::Center, {0, 0}, {860, 700}));
-    if (Engine::SceneObject* message = prompt.panel->FindChild("_skipTimePrompt_message")) {
-        message->GetComponent<Engine::UiWidget>()->SetLayout(
-            UiLayout::At(UiAnchor::Center, {0, -70}, {740, 200}));
-    }
-    auto& timer = UiKit::Text(*prompt.panel, "_skipTimeText", "", 54.0f,
-                              UiLayout::At(UiAnchor::Center, {0, 55}, {700, 70}), true);
+    auto& timer = UiKit::Text(UiKit::PromptRow(prompt, "_skipTimeRow", 70.0f), "_skipTimeText", "", 54.0f,
+                              UiLayout::Stretch(), true);
     timer.SetColor({0.25f, 0.45f, 0.3f, 1});
-    auto& confirm = UiKit::PromptButton(prompt, "_confirmSkipButton", "", UiKit::ButtonStyle::Green,
-                                        UiKit::PromptSide::Left);
-    auto& icon = confirm.Object()
-                     .CreateChild("_skipPriceIcon")
-                     .AddComponent<Engine::UiImage>(Engine::Sprite("ui/shiny_pebble.svg", {96, 96}),
-                                                    UiLayout::At(UiAnchor::Left, {56, 0}, {72, 72}));
-    auto* priceText = confirm.Object().GetComponentInChildren<Engine::UiText>();
-    auto& priceTag = confirm.Object().AddComponent<ListingObjUI>(priceText, &icon, &confirm);
+    timer.SetShrinkToFit(32.0f);
+    const UiKit::PriceButton confirm = UiKit::PromptPriceButton(
+        prompt, "_confirmSkipButton", "shiny_pebble", UiKit::ButtonStyle::Green, UiKit::PromptSide::Left);
+    auto& priceTag =
+        confirm.button->Object().AddComponent<ListingObjUI>(confirm.amount, confirm.icon, confirm.button);
     // Ten minutes off for a rewarded video (or a video ticket), through the watch-an-ad prompt.
     auto& ads = UiKit::PromptButton(prompt, "_adsButton", Tr("Video"), UiKit::ButtonStyle::Blue,
                                     UiKit::PromptSide::Right);
-    auto& close = UiKit::IconButton(*prompt.panel, "_closeSkipTimeButton", "icon_close",
-                                    UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
+    auto& close = UiKit::PromptCloseButton(prompt, "_closeSkipTimeButton");
 
     // One ShinyPebble for every started minute of the wait.
     auto& skipTimePrice = ctx.registry.Keep(std::make_unique<SO_PurchaseItemData>());
@@ -90,7 +80,7 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     authored.promptUI = prompt.root;
     authored.timerText = &timer;
     authored.shinyPebblesPriceTag = &priceTag;
-    authored.confirmSkipButton = &confirm;
+    authored.confirmSkipButton = confirm.button;
     authored.adsButton = &ads;
     authored.closeButton = &close;
     authored.fullTimeSkipItemData = &skipTimePrice;

@@ -40,6 +40,8 @@ DialogueUI::References DialogueUIView::Build(Engine::SceneObject& parent) {
                                                            {SPEAKER_SIZE, SPEAKER_SIZE}, {0.5f, 1.0f}));
     speaker.SetPreserveAspect(true);
     speaker.SetBlocksPointer(false);
+    // Stands on the box's top edge, in front of it.
+    speaker.SetOverlapsSiblings(true);
     refs.speakerSprite = &speaker;
 
     UiLayout boxLayout;
@@ -57,12 +59,14 @@ DialogueUI::References DialogueUIView::Build(Engine::SceneObject& parent) {
     text.SetWrap(true);
     text.SetAlignment(Engine::UiTextAlign::Left, Engine::UiTextVerticalAlign::Top);
     text.SetBlocksPointer(false);
+    text.SetShrinkToFit(34.0f);
     refs.dialogueText = &text;
     auto& hint =
         Look::Label(box, "DialogueTapHint", Tr("Tap to continue"), 34.0f,
                     UiLayout::At(UiAnchor::BottomRight, {-50, -24}, {400, 50}, {1, 1}), Look::SOFT_INK);
     hint.SetAlignment(Engine::UiTextAlign::Right);
     hint.SetBlocksPointer(false);
+    hint.SetShrinkToFit(24.0f);
 
     root.SetActive(false);
     return refs;

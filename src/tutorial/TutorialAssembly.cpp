@@ -9,6 +9,7 @@
 #include "core/ContentDatabase.h"
 #include "core/SO_ID.h"
 #include "core/StartupSequence.h"
+#include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -21,9 +22,11 @@
 #include "tutorial/BuildingCraft_TutorialScenario.h"
 #include "tutorial/DialogueUI.h"
 #include "tutorial/DialogueUIView.h"
+#include "tutorial/DialoguesContentSection.h"
 #include "tutorial/FTUE_TutorialScenario.h"
 #include "tutorial/Guest_TutorialScenario.h"
 #include "tutorial/Milestone_TutorialScenario.h"
+#include "tutorial/SO_DialogueData.h"
 #include "tutorial/TutorialActionTable.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialManager.h"
@@ -123,6 +126,12 @@ void TutorialAssembly::BuildDialogue(AssemblyContext& ctx) {
     dialogue.sfxOnPanelShow = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
     ctx.startup.RegisterInitialize(
         "_dialogueUI", canvas.CreateChild("DialogueUI").AddComponent<DialogueUI>(std::move(dialogue)));
+    // Each authored conversation, as the tutorial raises it.
+    for (const auto& conversation : ctx.content.Require<DialoguesContentSection>().All()) {
+        const SO_DialogueData* data = conversation.get();
+        ctx.RaiseOnScript("dialogue-" + data->ID,
+                          [data] { StaticEventsManager::TriggerDialogue.Invoke(data, nullptr); });
+    }
 }
 
 void TutorialAssembly::BuildTutorials(AssemblyContext& ctx) {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ui/CentredRow.h"
+#include "engine/ui/UiStack.h"
 
 namespace Mirewick {
 
 /// Lays its shown children one under the other at their own heights, each centred across, the
 /// whole stack centred top to bottom: a `CentredRow` stood on its end. Lets presses through.
-class CentredColumn : public CentredRow {
+class CentredColumn : public Engine::UiStack {
 public:
-    CentredColumn(Engine::UiLayout layout, float spacing) : CentredRow(layout, spacing, true) {}
+    CentredColumn(Engine::UiLayout layout, float spacing) : UiStack(layout, Axis::Vertical, spacing) {}
 };
 
 }  // namespace Mirewick

@@ -30,7 +30,6 @@ void FloatingTextObj::ActiveText(const std::string& txt, Engine::Vec2 screenPos,
         _txt->SetText(txt);
         _txt->SetColor(state == Text_State::Invalid ? invalidColor : normalColor);
     }
-    Place();
     if (Engine::UiWidget* label = Label()) {
         label->SetAlpha(1.0f);
         // A backdrop under the text grows with it.
@@ -38,6 +37,7 @@ void FloatingTextObj::ActiveText(const std::string& txt, Engine::Vec2 screenPos,
             label->Layout().size.x = std::max(160.0f, _txt->PreferredSize().x + 64.0f);
         }
     }
+    Place();
     isActive = true;
     Object().SetActive(true);
 }
@@ -57,6 +57,17 @@ void FloatingTextObj::Place() {
     layout.anchorMax = {0.0f, 0.0f};
     layout.pivot = {0.5f, 0.5f};
     layout.position = position;
+    // A text raised at a finger near the edge still reads whole: it stays on screen.
+    if (const Engine::UiSystem* ui = GetScene().Service<Engine::UiSystem>()) {
+        const Engine::Vec2 canvas = ui->CanvasSize();
+        const Engine::Vec2 half = layout.size * 0.5f + Engine::Vec2{SCREEN_MARGIN, SCREEN_MARGIN};
+        if (canvas.x > 2.0f * half.x) {
+            layout.position.x = Engine::Clamp(layout.position.x, half.x, canvas.x - half.x);
+        }
+        if (canvas.y > 2.0f * half.y) {
+            layout.position.y = Engine::Clamp(layout.position.y, half.y, canvas.y - half.y);
+        }
+    }
 }
 
 void FloatingTextObj::OnUpdate(float dt) {

@@ -18,7 +18,8 @@ namespace Mirewick {
 ///
 /// The label is an interface widget on the object (or its `_txt`), placed by its centre in
 /// reference pixels; it rises `MAX_POSITION_Y_DISTANCE` at `RISE_SPEED` and frees itself, so a
-/// label lives about two seconds. It fades over the second half of the rise.
+/// label lives about two seconds. It fades over the second half of the rise. Near the screen's
+/// edge it is moved in, so that it always reads whole.
 class FloatingTextObj : public Engine::Component {
 public:
     enum class Text_State : std::int32_t { Normal = 0, Invalid = 1 };
@@ -28,6 +29,8 @@ public:
     static constexpr float MAX_POSITION_Y_DISTANCE = 40.0f;
     /// Reference pixels per second.
     static constexpr float RISE_SPEED = 20.0f;
+    /// Reference pixels kept between the label and the screen's edge.
+    static constexpr float SCREEN_MARGIN = 16.0f;
 
     Engine::UiText* _txt = nullptr;
     Engine::Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};

@@ -1,10 +1,13 @@
 #include "ui/PanelLook.h"
 
+#include <algorithm>
+
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiStack.h"
 #include "engine/ui/UiText.h"
 #include "shop/ListingObjUI.h"
 #include "shop/ListingObjUITimer.h"
@@ -27,6 +30,8 @@ Engine::UiText& PanelLook::Label(Engine::SceneObject& parent, const std::string&
     if (color == WHITE) {
         label.SetOutline(3.5f, OUTLINE);
     }
+    // A longer word or a translation shrinks to the box rather than spilling over.
+    label.SetShrinkToFit(size * SHRINK_FLOOR);
     return label;
 }
 
@@ -58,30 +63,58 @@ Engine::UiButton& PanelLook::WideButton(Engine::SceneObject& parent, const std::
         Sliced("ui/button_" + colour + ".svg", {256, 96}, 32), layout);
     button.SetSliced(true);
     button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
-    Label(button.Object(), name + "_label", caption, captionSize, Engine::UiLayout::Stretch(), WHITE);
+    // Kept off the rounded ends and the shadow along the bottom, shrinking for a longer word.
+    Label(button.Object(), name + "_label", caption, captionSize, Engine::UiLayout::Stretch(16, 6, 16, 12),
+          WHITE)
+        .SetShrinkToFit(captionSize * 0.6f);
     return button;
 }
 
 ListingObjUI& PanelLook::PriceTag(Engine::SceneObject& parent, const std::string& name,
                                   const std::string& currencyIcon, Engine::Vec2 size, float textSize,
                                   Engine::Color color) {
-    using Engine::UiAnchor;
     using Engine::UiLayout;
-    Engine::SceneObject& tag = Group(parent, name, UiLayout::At({}, {}, size)).Object();
+    // The picture and the amount side by side, as wide as the amount needs (up to `size`), so
+    // that a row of tags stays centred and a long amount shrinks instead of spilling over.
+    Engine::SceneObject& tag = parent.CreateChild(name);
+    auto& row = tag.AddComponent<Engine::UiStack>(UiLayout::At({}, {}, size),
+                                                  Engine::UiStack::Axis::Horizontal, 6.0f);
+    row.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+    row.SetFitContent(true);
     const float iconSize = size.y;
     auto& icon = tag.CreateChild(name + "_icon")
-                     .AddComponent<Engine::UiImage>(
-                         Engine::Sprite("ui/" + currencyIcon + ".svg", {96, 96}),
-                         UiLayout::At(UiAnchor::Left, {0, 0}, {iconSize, iconSize}, {0, 0.5f}));
+                     .AddComponent<Engine::UiImage>(Engine::Sprite("ui/" + currencyIcon + ".svg", {96, 96}),
+                                                    UiLayout::Sized({iconSize, iconSize}));
     icon.SetPreserveAspect(true);
     icon.SetBlocksPointer(false);
-    auto& amount = Label(
-        tag, name + "_text", "0", textSize,
-        UiLayout::At(UiAnchor::Left, {iconSize + 4, 0}, {size.x - iconSize - 4, iconSize}, {0, 0.5f}), color);
+    auto& amount = Label(tag, name + "_text", "0", textSize,
+                         UiLayout::Sized({std::max(1.0f, size.x - iconSize - 6.0f), iconSize}), color);
     amount.SetAlignment(Engine::UiTextAlign::Left);
+    amount.SetSizeToContent(true);
+    amount.SetShrinkToFit(textSize * 0.6f);
     auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
     listing.SetActive(false);
     return listing;
+}
+
+Engine::SceneObject& PanelLook::TitledColumn(Engine::SceneObject& board, float boardWidth,
+                                             const std::string& name, const std::string& titleName,
+                                             const std::string& title, float spacing) {
+    auto& content = board.CreateChild(name);
+    auto& column = Engine::UiStack::Column(
+        content, Engine::UiLayout::Stretch(BOARD_PADDING, 50, BOARD_PADDING, BOARD_PADDING), spacing);
+    column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+    Label(content, titleName, title, 76.0f, Engine::UiLayout::Sized({boardWidth - 2.0f * CLOSE_ROOM, 100}))
+        .SetShrinkToFit(44.0f);
+    return content;
+}
+
+Engine::UiButton& PanelLook::CloseButton(Engine::SceneObject& board, const std::string& name, float size) {
+    auto& close =
+        IconButton(board, name, "icon_close",
+                   Engine::UiLayout::At(Engine::UiAnchor::TopRight, {24, -24}, {size, size}, {1, 0}));
+    close.SetOverhangsParent(true);
+    return close;
 }
 
 Engine::UiSlider& PanelLook::ProgressBar(Engine::SceneObject& parent, const std::string& name,

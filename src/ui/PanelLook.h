@@ -37,13 +37,30 @@ public:
 
     /// A picture stretched by its middle, its `border` pixels kept on every side.
     static Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border);
-    /// A bold label; white text gets a dark outline.
+    /// How far a label may shrink to fit its box, as a share of its size.
+    static constexpr float SHRINK_FLOOR = 0.6f;
+    /// A bold label; white text gets a dark outline. It shrinks (down to `SHRINK_FLOOR` of its
+    /// size) when its text does not fit its box.
     static Engine::UiText& Label(Engine::SceneObject& parent, const std::string& name,
                                  const std::string& text, float size, const Engine::UiLayout& layout,
                                  Engine::Color color = INK);
     /// A round icon button (assets/ui/<icon>.svg).
     static Engine::UiButton& IconButton(Engine::SceneObject& parent, const std::string& name,
                                         const std::string& icon, const Engine::UiLayout& layout);
+
+    /// The round close button on a board's top-right corner, reaching past it.
+    static Engine::UiButton& CloseButton(Engine::SceneObject& board, const std::string& name,
+                                         float size = 130.0f);
+    /// Room a board's top row leaves on either side for its close button.
+    static constexpr float CLOSE_ROOM = 130.0f;
+
+    /// A board's content as one column inside its frame (`BOARD_PADDING` from its edges),
+    /// headed by a title kept clear of the close button on the corner; what follows goes
+    /// under it, `spacing` apart.
+    static Engine::SceneObject& TitledColumn(Engine::SceneObject& board, float boardWidth,
+                                             const std::string& name, const std::string& titleName,
+                                             const std::string& title, float spacing = 16.0f);
+    static constexpr float BOARD_PADDING = 40.0f;
 
     /// A picture that keeps its aspect and lets presses through.
     static Engine::UiImage& Picture(Engine::SceneObject& parent, const std::string& name,
@@ -57,7 +74,8 @@ public:
                                         const std::string& colour, const std::string& caption,
                                         const Engine::UiLayout& layout, float captionSize = 46.0f);
     /// A price tag: the currency picture (assets/ui/<currencyIcon>.svg) and the amount beside
-    /// it, `size` big; hidden until something is priced.
+    /// it, as wide as the amount needs up to `size` (the amount shrinks past that); hidden until
+    /// something is priced.
     static ListingObjUI& PriceTag(Engine::SceneObject& parent, const std::string& name,
                                   const std::string& currencyIcon, Engine::Vec2 size, float textSize,
                                   Engine::Color color = INK);

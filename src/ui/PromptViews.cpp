@@ -7,8 +7,10 @@
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiStack.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTextInput.h"
+#include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
 
@@ -20,20 +22,6 @@ using Engine::UiAnchor;
 using Engine::UiLayout;
 using Look = PanelLook;
 
-/// A wide button with a white caption.
-Engine::UiButton& CaptionButton(Engine::SceneObject& parent, const std::string& name,
-                                const std::string& caption, const std::string& picture,
-                                const UiLayout& layout) {
-    auto& object = parent.CreateChild(name);
-    auto& button = object.AddComponent<Engine::UiButton>(Look::Sliced(picture, {256, 96}, 32), layout);
-    button.SetSliced(true);
-    button.SetDisabledSprite(Look::Sliced("ui/button_grey.svg", {256, 96}, 32));
-    auto& label = Look::Label(object, name + "_label", caption, 48.0f, UiLayout::Stretch(), Look::WHITE);
-    label.SetAlignment(Engine::UiTextAlign::Center);
-    label.SetBlocksPointer(false);
-    return button;
-}
-
 /// A wrapped, centred line of ink.
 Engine::UiText& Paragraph(Engine::SceneObject& parent, const std::string& name, const std::string& text,
                           float size, const UiLayout& layout) {
@@ -42,7 +30,24 @@ Engine::UiText& Paragraph(Engine::SceneObject& parent, const std::string& name, 
     label.SetWrap(true);
     label.SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Top);
     label.SetBlocksPointer(false);
+    label.SetShrinkToFit(size * 0.65f);
     return label;
+}
+
+/// A board's content: one column inside its frame, clear of the close button on its corner.
+Engine::SceneObject& Column(Engine::SceneObject& board, const std::string& name) {
+    auto& content = board.CreateChild(name);
+    auto& column = Engine::UiStack::Column(content, UiLayout::Stretch(60, 70, 60, 60), 18.0f);
+    column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+    return content;
+}
+
+/// The row a board's main button stands in, centred.
+Engine::UiButton& MainButton(Engine::SceneObject& content, const std::string& name,
+                             const std::string& caption, float width) {
+    auto& row =
+        content.CreateChild(name + "Row").AddComponent<CentredRow>(UiLayout::Sized({width, 120}), 0.0f);
+    return Look::WideButton(row.Object(), name, "green", caption, UiLayout::Sized({380, 120}), 48.0f);
 }
 
 }  // namespace
@@ -56,16 +61,18 @@ WarningPrompt::References PromptViews::BuildWarningPrompt(Engine::SceneObject& p
     TweenAnimationPanel* animation = panel.animation;
     refs.animPanel = [animation] { animation->OpenPanel(); };
     Engine::SceneObject& board = *panel.board;
-    Look::Label(board, "WarningTitle", Tr("Before you go on"), 68.0f,
-                UiLayout::At(UiAnchor::Top, {0, 80}, {760, 90}))
-        .SetAlignment(Engine::UiTextAlign::Center);
-    Paragraph(board, "WarningText", Tr(WARNING_TEXT), 46.0f,
-              UiLayout::At(UiAnchor::Top, {0, 200}, {760, 260}, {0.5f, 0}));
+    constexpr float width = 900.0f - 120.0f;
+    Engine::SceneObject& content = Column(board, "WarningContent");
+    Look::Label(content, "WarningTitle", Tr("Before you go on"), 68.0f, UiLayout::Sized({width, 90}))
+        .SetShrinkToFit(40.0f);
+    Paragraph(content, "WarningText", Tr(WARNING_TEXT), 46.0f, UiLayout::Sized({width, 0}, 1.0f));
 
     // The tick box and its caption, one row.
-    auto& tick = board.CreateChild("_dontShowAgainButton")
+    auto& tickRow = content.CreateChild("DontShowAgainRow");
+    Engine::UiStack::Row(tickRow, UiLayout::Sized({width, 90}), 24.0f);
+    auto& tick = tickRow.CreateChild("_dontShowAgainButton")
                      .AddComponent<Engine::UiButton>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                                     UiLayout::At(UiAnchor::Bottom, {-300, -230}, {90, 90}));
+                                                     UiLayout::Sized({90, 90}));
     tick.SetSliced(true);
     auto& mark = tick.Object().CreateChild("checkMark");
     mark.AddComponent<Engine::UiImage>(Engine::Sprite("ui/icon_ok.svg", {128, 128}),
@@ -74,13 +81,14 @@ WarningPrompt::References PromptViews::BuildWarningPrompt(Engine::SceneObject& p
     mark.SetActive(false);
     refs.checkMark = &mark;
     refs.dontShowAgainButton = &tick;
-    auto& caption = Look::Label(board, "DontShowAgainText", Tr("Don't show again today"), 42.0f,
-                                UiLayout::At(UiAnchor::Bottom, {60, -230}, {560, 90}), Look::SOFT_INK);
+    auto& caption = Look::Label(tickRow, "DontShowAgainText", Tr("Don't show again today"), 42.0f,
+                                UiLayout::Sized({width - 114, 90}), Look::SOFT_INK);
     caption.SetAlignment(Engine::UiTextAlign::Left);
     caption.SetBlocksPointer(false);
+    caption.SetSizeToContent(true);
+    caption.SetShrinkToFit(28.0f);
 
-    refs.closeButton = &CaptionButton(board, "_closeButton", Tr("OK"), "ui/button_green.svg",
-                                      UiLayout::At(UiAnchor::Bottom, {0, -90}, {360, 120}));
+    refs.closeButton = &MainButton(content, "_closeButton", Tr("OK"), width);
     panel.root->SetActive(false);
     return refs;
 }
@@ -92,30 +100,35 @@ NamingTown::References PromptViews::BuildNamingTown(Engine::SceneObject& parent)
                           UiLayout::At(UiAnchor::Center, {0, -200}, {940, 760}), NAMING_SORT_ORDER);
     refs.ui = panel.root;
     Engine::SceneObject& board = *panel.board;
-    Look::Label(board, "NamingTitle", Tr("Name your town"), 68.0f,
-                UiLayout::At(UiAnchor::Top, {0, 80}, {760, 90}))
-        .SetAlignment(Engine::UiTextAlign::Center);
-    Paragraph(board, "NamingHint", Tr("The frogs will read it on the town hall's sign."), 40.0f,
-              UiLayout::At(UiAnchor::Top, {0, 180}, {760, 60}, {0.5f, 0}));
-    auto& input =
-        board.CreateChild("_inputField")
-            .AddComponent<Engine::UiTextInput>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                               UiLayout::At(UiAnchor::Top, {0, 270}, {760, 120}, {0.5f, 0}));
+    constexpr float width = 940.0f - 120.0f;
+    Engine::SceneObject& content = Column(board, "NamingContent");
+    Look::Label(content, "NamingTitle", Tr("Name your town"), 68.0f,
+                UiLayout::Sized({940.0f - 2.0f * Look::CLOSE_ROOM, 90}))
+        .SetShrinkToFit(40.0f);
+    Paragraph(content, "NamingHint", Tr("The frogs will read it on the town hall's sign."), 40.0f,
+              UiLayout::Sized({width, 100}));
+    auto& input = content.CreateChild("_inputField")
+                      .AddComponent<Engine::UiTextInput>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
+                                                         UiLayout::Sized({760, 120}));
     input.SetPlaceholder("Mirewick");
     input.TextStyle().size = 56.0f;
     input.TextStyle().color = Look::INK;
     refs.inputField = &input;
-    auto& refusal = Look::Label(board, "NamingRefusalText", "", 40.0f,
-                                UiLayout::At(UiAnchor::Top, {0, 410}, {800, 60}, {0.5f, 0}),
+    // The refusal has a line of its own, kept while it is hidden, so the button does not jump.
+    auto& refusalLine = content.CreateChild("NamingRefusalLine");
+    refusalLine.AddComponent<Engine::UiWidget>(UiLayout::Sized({width, 60})).SetBlocksPointer(false);
+    auto& refusal = Look::Label(refusalLine, "NamingRefusalText", "", 40.0f, UiLayout::Stretch(),
                                 Engine::Color{0.75f, 0.2f, 0.15f, 1.0f});
     refusal.SetAlignment(Engine::UiTextAlign::Center);
     refusal.SetBlocksPointer(false);
+    refusal.SetShrinkToFit(26.0f);
     refusal.Object().SetActive(false);
     refs.refusalText = &refusal;
-    refs.confirmButton = &CaptionButton(board, "_confirmButton", Tr("Confirm"), "ui/button_green.svg",
-                                        UiLayout::At(UiAnchor::Bottom, {0, -90}, {380, 120}));
-    refs.closeButton = &Look::IconButton(board, "_closeNamingButton", "icon_close",
-                                         UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    content.CreateChild("NamingSpace")
+        .AddComponent<Engine::UiWidget>(UiLayout::Sized({0, 0}, 1.0f))
+        .SetBlocksPointer(false);
+    refs.confirmButton = &MainButton(content, "_confirmButton", Tr("Confirm"), width);
+    refs.closeButton = &Look::CloseButton(board, "_closeNamingButton");
     panel.root->SetActive(false);
     return refs;
 }

@@ -8,6 +8,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiStack.h"
 #include "engine/ui/UiText.h"
 #include "ui/CentredColumn.h"
 #include "ui/CentredRow.h"
@@ -41,13 +42,17 @@ VolumeRow BuildVolumeRow(Engine::SceneObject& column, const std::string& rowName
                          const std::string& sliderName, const std::string& valueName) {
     auto& row = column.CreateChild(rowName).AddComponent<CentredColumn>(
         UiLayout::At({}, {}, {CONTENT_WIDTH, HEADER_SIZE.y + 12.0f + SLIDER_SIZE.y}), 12.0f);
-    Engine::SceneObject& header =
-        Look::Group(row.Object(), rowName + "Header", UiLayout::At({}, {}, HEADER_SIZE)).Object();
-    Look::Label(header, rowName + "Caption", caption, 52.0f, UiLayout::Stretch())
-        .SetAlignment(Engine::UiTextAlign::Left);
+    // The name on the left and the value on the right, side by side.
+    auto& header = row.Object().CreateChild(rowName + "Header");
+    Engine::UiStack::Row(header, UiLayout::At({}, {}, HEADER_SIZE), 20.0f)
+        .SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Stretch);
+    auto& name = Look::Label(header, rowName + "Caption", caption, 52.0f, UiLayout::Sized({0, 0}, 1.0f));
+    name.SetAlignment(Engine::UiTextAlign::Left);
+    name.SetShrinkToFit(32.0f);
     VolumeRow out;
-    out.value = &Look::Label(header, valueName, "100%", 48.0f, UiLayout::Stretch(), Look::SOFT_INK);
+    out.value = &Look::Label(header, valueName, "100%", 48.0f, UiLayout::Sized({220, 0}), Look::SOFT_INK);
     out.value->SetAlignment(Engine::UiTextAlign::Right);
+    out.value->SetShrinkToFit(30.0f);
 
     auto& slider = UiKit::Slider(row.Object().CreateChild(sliderName), UiLayout::At({}, {}, SLIDER_SIZE));
     // The handle is a pebble the thumb pushes along.
@@ -76,8 +81,8 @@ SettingManager::References SettingsPanelView::Build(Engine::SceneObject& parent,
             .AddComponent<CentredColumn>(
                 UiLayout::Stretch(BOARD_MARGIN, BOARD_MARGIN, BOARD_MARGIN, BOARD_MARGIN), ROW_SPACING);
     Look::Label(column.Object(), "SettingsTitle", Tr("Settings"), 72.0f,
-                UiLayout::At({}, {}, {CONTENT_WIDTH, 100}))
-        .SetAlignment(Engine::UiTextAlign::Center);
+                UiLayout::At({}, {}, {BOARD_SIZE.x - 2.0f * Look::CLOSE_ROOM, 100}))
+        .SetShrinkToFit(40.0f);
     const VolumeRow music =
         BuildVolumeRow(column.Object(), "MusicVolumeRow", Tr("Music"), "_bgmVolumeSlider", "BgmVolumeText");
     refs.bgmVolumeSlider = music.slider;
@@ -96,9 +101,7 @@ SettingManager::References SettingsPanelView::Build(Engine::SceneObject& parent,
     refs.confirmButton = &Look::WideButton(buttons.Object(), "_confirmButton", "green", Tr("Confirm"),
                                            UiLayout::At({}, {}, BUTTON_SIZE));
 
-    refs.closeSettingButton =
-        &Look::IconButton(board, "_closeSettingButton", "icon_close",
-                          UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+    refs.closeSettingButton = &Look::CloseButton(board, "_closeSettingButton");
     panel.root->SetActive(false);
     return refs;
 }

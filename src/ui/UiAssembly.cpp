@@ -4,6 +4,7 @@
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
 #include "core/StartupSequence.h"
+#include "core/StaticEventsManager.h"
 #include "core/UiKit.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSource.h"
@@ -93,8 +94,11 @@ void UiAssembly::BuildNamingAndWarning(AssemblyContext& ctx) {
     warning.sfxOpenPanel = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
     warning.sfxClosePanel = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
     // Queued by the opening tutorial at its end.
-    ctx.registry.Provide(
-        canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning)));
+    auto& warningPrompt =
+        canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning));
+    ctx.registry.Provide(warningPrompt);
+    ctx.RaiseOnScript("warning", [&warningPrompt] { warningPrompt.OpenWarningPromtAfterTutorial(); });
+    ctx.RaiseOnScript("naming", [] { StaticEventsManager::NamingTown.Invoke(); });
     ctx.CloseOnBackKey("_closeNamingButton");
     ctx.CloseOnBackKey("_closeButton");
 }

@@ -51,6 +51,7 @@ ListingObjUI& PriceTag(Engine::SceneObject& group, const char* name, const char*
     title.SetAlignment(Engine::UiTextAlign::Left);
     title.SetBold(true);
     title.SetOutline(4.0f);
+    title.SetShrinkToFit(28.0f);
     return tagObject.AddComponent<ListingObjUI>(&title, &iconImage);
 }
 
@@ -85,6 +86,8 @@ PointerDragController::Authored PointerDragPanel::Build(Engine::Scene& scene, En
                                           UiLayout::At(UiAnchor::Bottom, {0.0f, 8.0f}, {BUTTON_SIZE, 48.0f}));
     applyText.SetBold(true);
     applyText.SetOutline(4.0f);
+    // The word hangs under the button's lower edge.
+    applyText.SetOverhangsParent(true);
     authored.applyText = &applyText;
 
     authored.pebblesPriceTag = &PriceTag(group, "pebblesPriceTag", "pebble", BUTTON_STEP - 30.0f);

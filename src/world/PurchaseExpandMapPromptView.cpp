@@ -36,9 +36,9 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
     Engine::SceneObject& board = *panel.board;
 
     Look::Label(board, "_expandTitleText", Tr("Wild land"), 64.0f,
-                UiLayout::At(UiAnchor::Top, {0, 60}, {700, 90}, {0.5f, 0}));
-    a.closeButton = &Look::IconButton(board, "_closeExpandButton", "icon_close",
-                                      UiLayout::At(UiAnchor::TopRight, {24, -24}, {130, 130}, {1, 0}));
+                UiLayout::At(UiAnchor::Top, {0, 60}, {880.0f - 2.0f * Look::CLOSE_ROOM, 90}, {0.5f, 0}))
+        .SetShrinkToFit(40.0f);
+    a.closeButton = &Look::CloseButton(board, "_closeExpandButton");
 
     auto& frame = board.CreateChild("ExpandIconFrame");
     frame
@@ -52,12 +52,17 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
                        .AddComponent<Engine::UiImage>(Engine::Sprite("ground/wild_meadow.svg"),
                                                       UiLayout::Stretch(10, 150, 10, 10));
     meadow.SetBlocksPointer(false);
+    // One little scene: the tree, the bush and the sign stand on the meadow and before one another.
+    meadow.SetOverlapsSiblings(true);
     Look::Picture(land.Object(), "_expansionTree", Engine::Sprite("ground/wild_tree.svg", {128, 224}),
-                  UiLayout::At(UiAnchor::BottomLeft, {40, -40}, {150, 262}, {0, 1}));
+                  UiLayout::At(UiAnchor::BottomLeft, {40, -40}, {150, 262}, {0, 1}))
+        .SetOverlapsSiblings(true);
     Look::Picture(land.Object(), "_expansionBush", Engine::Sprite("ground/wild_bush.svg"),
-                  UiLayout::At(UiAnchor::BottomRight, {-30, -30}, {140, 140}, {1, 1}));
+                  UiLayout::At(UiAnchor::BottomRight, {-30, -30}, {140, 140}, {1, 1}))
+        .SetOverlapsSiblings(true);
     Look::Picture(land.Object(), "_expansionSign", Engine::Sprite("ground/wild_sign.svg", {128, 224}),
-                  UiLayout::At(UiAnchor::Bottom, {20, -30}, {150, 262}, {0.5f, 1}));
+                  UiLayout::At(UiAnchor::Bottom, {20, -30}, {150, 262}, {0.5f, 1}))
+        .SetOverlapsSiblings(true);
     a.expansionIconGO = &land.Object();
     a.townHallIconGO = &Look::Picture(frame, "_townHallIcon", Engine::Sprite(townHallIcon, {384, 480}),
                                       UiLayout::At(UiAnchor::Center, {0, 0}, {300, 360}))
@@ -66,13 +71,15 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
     auto& locked = Look::Label(board, "_expandLockedText", Tr(LOCKED_TEXT), 44.0f,
                                UiLayout::At(UiAnchor::Top, {0, 610}, {760, 200}, {0.5f, 0}), Look::SOFT_INK);
     locked.SetWrap(true);
+    locked.SetShrinkToFit(28.0f);
     a.txtLockedIconGO = &locked.Object();
 
     auto& purchase =
         Look::Group(board, "_expandPurchase", UiLayout::At(UiAnchor::Top, {0, 610}, {760, 380}, {0.5f, 0}));
     a.purchaseButtonGO = &purchase.Object();
     Look::Label(purchase.Object(), "_expandOfferText", Tr("Clear it and make it part of the town."), 38.0f,
-                UiLayout::At(UiAnchor::Top, {0, 0}, {760, 70}, {0.5f, 0}), Look::SOFT_INK);
+                UiLayout::At(UiAnchor::Top, {0, 0}, {760, 70}, {0.5f, 0}), Look::SOFT_INK)
+        .SetShrinkToFit(26.0f);
     auto& prices =
         purchase.Object()
             .CreateChild("_expandPriceRow")

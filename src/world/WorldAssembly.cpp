@@ -137,25 +137,29 @@ void WorldAssembly::BuildConstructionPanel(AssemblyContext& ctx) {
     using Engine::UiAnchor;
     using Engine::UiLayout;
     Engine::SceneObject& canvas = ctx.Canvas();
-    auto prompt = UiKit::MakePrompt(canvas, "_constructionPanel", "", "", SORT_CONSTRUCTION_PANEL);
+    // The building's name over "(Under Construction)", its picture, the bar with the time left
+    // under it, and the button: one column, so none of them can cover another.
+    auto prompt =
+        UiKit::MakePrompt(canvas, "_constructionPanel", "", "", SORT_CONSTRUCTION_PANEL, {860, 900}, 2);
     prompt.panel->AddComponent<TweenAnimationPanel>();
-    auto* title = prompt.panel->FindChild("_constructionPanel_title")->GetComponent<Engine::UiText>();
-    auto& icon = prompt.panel->CreateChild("_buildingIcon")
+    prompt.message->Object().SetActive(false);
+    auto* title = prompt.title;
+    auto& icon = UiKit::PromptRow(prompt, "_buildingIconRow", World::UnderConstructorUI::IconMaxSize.y)
+                     .CreateChild("_buildingIcon")
                      .AddComponent<Engine::UiImage>(Engine::Sprite(),
-                                                    UiLayout::At(UiAnchor::Center, {0, -40}, {300, 200}));
+                                                    UiLayout::At(UiAnchor::Center, {0, 0}, {300, 200}));
     icon.SetPreserveAspect(true);
-    auto& sliderObject = prompt.panel->CreateChild("_constructionTimer");
-    auto& slider = UiKit::ProgressBar(sliderObject, UiLayout::At(UiAnchor::Center, {0, 110}, {620, 44}));
-    auto& timerText =
-        UiKit::Text(sliderObject, "_constructionTimerText", "", 40.0f, UiLayout::Stretch(), true);
-    timerText.SetColor({1, 1, 1, 1});
-    timerText.SetOutline(3.0f, {0.2f, 0.25f, 0.2f, 0.9f});
+    auto& sliderObject =
+        UiKit::PromptRow(prompt, "_constructionTimerRow", 44.0f).CreateChild("_constructionTimer");
+    auto& slider = UiKit::ProgressBar(sliderObject, UiLayout::Stretch(40, 0, 40, 0));
+    auto& timerText = UiKit::Text(UiKit::PromptRow(prompt, "_constructionTimerTextRow", 60.0f),
+                                  "_constructionTimerText", "", 44.0f, UiLayout::Stretch(), true);
+    timerText.SetColor({0.25f, 0.45f, 0.3f, 1});
+    timerText.SetShrinkToFit(28.0f);
     auto& timer = sliderObject.AddComponent<ListingObjUITimer>(&slider, &timerText);
-    auto& speedUp =
-        UiKit::Button(*prompt.panel, "_speedUpButton", Tr("Finish now"), UiKit::ButtonStyle::Yellow,
-                      UiLayout::At(UiAnchor::Bottom, {0, -100}, {420, 120}));
-    auto& close = UiKit::IconButton(*prompt.panel, "_closeConstructionButton", "icon_close",
-                                    UiLayout::At(UiAnchor::TopRight, {-20, 20}, {110, 110}));
+    auto& speedUp = UiKit::PromptButton(prompt, "_speedUpButton", Tr("Finish now"),
+                                        UiKit::ButtonStyle::Yellow, UiKit::PromptSide::Left, {420, 120});
+    auto& close = UiKit::PromptCloseButton(prompt, "_closeConstructionButton");
 
     World::UnderConstructorUI::Authored authored;
     authored.ui = prompt.root;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Camera2D.h"
 #include "engine/Log.h"
 #include "engine/PseudoTranslation.h"
 #include "engine/ScriptRunner.h"
@@ -383,6 +385,90 @@ TEST_F(ScriptRunnerTest, TapUntilTapsAgainUntilTheWidgetShows) {
     EXPECT_EQ(taps, 13);  // one at the start and one every half second
 }
 
+TEST_F(ScriptRunnerTest, ExpectLayoutNamesTheWindowSizeAndEveryProblem) {
+    shop->SetVisible(true);
+    // A second button over the close button, and a title too long for its box.
+    t.Add<UiButton>("_helpButton", &shop->Object(), Sprite{},
+                    UiLayout::At(UiAnchor::TopRight, {-60, 40}, {120, 120}));
+    t.Add<UiText>("_shopTitle", &shop->Object(), "A title far too long for the little box it has", 60.0f,
+                  UiLayout::At(UiAnchor::Top, {0, 200}, {300, 80}));
+    Play("expect-layout _shopPanel\nquit\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_FAILED);
+    const std::string& message = runner.Message();
+    EXPECT_NE(
+        message.find("test.script:1: expect-layout _shopPanel: at 540x960, 2 layout problems in _shopPanel:"),
+        std::string::npos)
+        << message;
+    EXPECT_NE(message.find("_shopPanel/_closeShopButton and _shopPanel/_helpButton overlap"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("_shopPanel/_shopTitle: the text \"A title far too long"), std::string::npos)
+        << message;
+
+    Play("expect-layout _openShopButton\nexpect-layout _nothing\n");
+    EXPECT_EQ(runner.Message(), "test.script:2: expect-layout _nothing: no widget of that name");
+}
+
+TEST_F(ScriptRunnerTest, ExpectLayoutWaitsForAnOpeningAnimationToEnd) {
+    shop->SetVisible(true);
+    struct Opening : Component {
+        float scale = 0.5f;
+        void OnUpdate(float dt) override {
+            scale = std::min(1.0f, scale + dt);
+            Object().SetLocalScale({scale, scale, 1.0f});
+        }
+    };
+    shop->Object().AddComponent<Opening>();
+    shop->Object().SetLocalScale({0.5f, 0.5f, 1.0f});
+    // Half-open, the close button would lie inside the board anyway; the check runs once at rest.
+    const int frames = Play("expect-layout _shopPanel\nquit\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_GE(frames, 29);
+}
+
+TEST_F(ScriptRunnerTest, RaiseAsksTheGameForItsPromptByName) {
+    Play("raise connection-problem\n");
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: raise connection-problem: this game raises no prompts for scripts");
+    std::vector<std::string> raised;
+    runner.SetRaiseHandler([&](const std::string& name) -> std::optional<std::string> {
+        if (name != "connection-problem") {
+            return "no such prompt";
+        }
+        raised.push_back(name);
+        return std::nullopt;
+    });
+    Play("raise connection-problem\nraise nothing\n");
+    EXPECT_EQ(raised, std::vector<std::string>{"connection-problem"});
+    EXPECT_EQ(runner.Message(), "test.script:2: raise nothing: no such prompt");
+}
+
+TEST_F(ScriptRunnerTest, TapObjectTapsWhereTheObjectIsSeen) {
+    auto& camera = t.scene.CreateObject("Camera").AddComponent<Camera2D>(5.0f);
+    camera.SetPixelViewport({0, 0, 540, 960});
+    t.scene.CreateObject("Hidden").SetActive(false);
+    auto& site = t.scene.CreateObject("Site");
+    site.SetLocalPosition({2.0f, -3.0f, 0.0f});
+    Play("tap-object Site\nquit\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    const auto downs = Of("down");
+    ASSERT_EQ(downs.size(), 1u);
+    const Vec2 expected = camera.WorldToScreen({2.0f, -3.0f});
+    EXPECT_FLOAT_EQ(downs[0].position.x, expected.x);
+    EXPECT_FLOAT_EQ(downs[0].position.y, expected.y);
+
+    Play("tap-object Hidden\n");
+    EXPECT_EQ(runner.Message(), "test.script:1: tap-object Hidden: no active object of that name");
+}
+
+TEST_F(ScriptRunnerTest, HoldWidgetKeepsThePointerOnTheWidget) {
+    Play("hold-widget _openShopButton 0.5\nquit\n");
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    EXPECT_TRUE(shop->IsVisible()) << "the hold ends in a release over the button";
+    Play("hold-widget _nothing 0.5\n");
+    EXPECT_EQ(runner.Message(), "test.script:1: hold-widget _nothing 0.5: no widget of that name");
+}
+
 TEST_F(ScriptRunnerTest, ExpectTranslatedFindsVisibleTextsThatSkipTheCatalogue) {
     auto& title = t.Add<UiText>("_shopTitle", &shop->Object(), Tr("Shop"));
     auto& count = t.Add<UiText>("_shopCount", &shop->Object(), Tr("x") + "3");
@@ -465,6 +551,10 @@ TEST(ScriptRunnerLoadTest, BadLinesAreReportedWithTheirLine) {
         {"wait-for _shopPanel hidden -1\n", "s:1: a duration cannot be negative"},
         {"tap-until 1 2 _shopPanel\n", "s:1: expected 'tap-until X Y NAME SECONDS'"},
         {"tap-until 1 x _shopPanel 3\n", "s:1: 'x' is not a number (tap-until X Y NAME SECONDS)"},
+        {"expect-layout\n", "s:1: expected 'expect-layout NAME'"},
+        {"tap-object\n", "s:1: expected 'tap-object NAME'"},
+        {"raise a b\n", "s:1: expected 'raise NAME'"},
+        {"hold-widget _openShopButton\n", "s:1: expected 'hold-widget NAME SECONDS'"},
     };
     for (const Case& c : cases) {
         ScriptRunner runner;

@@ -138,3 +138,30 @@ TEST_F(FloatingTextPoolTest, AWorldTextWithoutACameraIsDroppedWithAnError) {
     EXPECT_EQ(Active(*worldPool), 0);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "without a world camera"));
 }
+
+TEST_F(FloatingTextPoolTest, ATextRaisedAtTheScreensEdgeIsMovedInToReadWhole) {
+    struct Case {
+        Vec2 screen;
+        const char* where;
+    };
+    for (const Case& c : {Case{{535, 480}, "right"}, Case{{2, 480}, "left"}, Case{{270, 2}, "top"},
+                          Case{{270, 958}, "bottom"}}) {
+        Show("Not Enough Pebbles", c.screen, PositionState::Screen, TextState::Invalid);
+        t.ui.Layout();
+        const FloatingTextObj* label = nullptr;
+        for (const FloatingTextObj* candidate : screenPool->floatingTextPool) {
+            if (candidate->IsActive()) {
+                label = candidate;
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        const Engine::Rect band = Engine::UiWidget::Of(label->Object())->ReferenceRect();
+        EXPECT_GE(band.x, 0.0f) << c.where;
+        EXPECT_GE(band.y, 0.0f) << c.where;
+        EXPECT_LE(band.x + band.w, 1080.0f) << c.where;
+        EXPECT_LE(band.y + band.h, 1920.0f) << c.where;
+        for (int i = 0; i < 150; ++i) {
+            t.Frame();
+        }
+    }
+}

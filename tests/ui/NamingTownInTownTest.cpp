@@ -25,6 +25,7 @@ std::string RunWithNamingPanel(const Engine::Settings& settings, const std::stri
                                            .Find("Canvas")
                                            ->FindChild("NamingTownPanel")
                                            ->FindChild("NamingTownBoard")
+                                           ->FindChild("NamingContent")
                                            ->FindChild("_inputField");
     return field ? field->GetComponent<Engine::UiTextInput>()->Text() : std::string();
 }

@@ -128,6 +128,24 @@ SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
     return t ? t->Native() : nullptr;
 }
 
+SDL_Texture* SdlRenderer::TextureFor(const Sprite& sprite, Vec2 pixels, bool settled) {
+    if (!sprite.IsValid()) {
+        return nullptr;
+    }
+    if (!EndsWith(sprite.path, ".svg")) {
+        return TextureOf(sprite);
+    }
+    auto side = [](float v) { return std::clamp(int(std::lround(v)), 1, MAX_RASTER_SIZE); };
+    const Vec2Int wanted{side(pixels.x), side(pixels.y)};
+    if (!settled) {
+        if (Texture* near = _textures.Closest(sprite.path, wanted)) {
+            return static_cast<SdlTexture*>(near)->Native();
+        }
+    }
+    auto* t = static_cast<SdlTexture*>(_textures.Get(sprite.path, wanted));
+    return t ? t->Native() : nullptr;
+}
+
 void SdlRenderer::Tint(SdlTexture& texture, Color color) {
     SDL_SetTextureColorMod(texture.Native(), Channel(color.r), Channel(color.g), Channel(color.b));
     SDL_SetTextureAlphaMod(texture.Native(), Channel(color.a));
@@ -204,6 +222,19 @@ void SdlRenderer::CopySliced(SdlTexture& texture, const Sprite& sprite, const Sc
             const float cx = q.cx + ox * cs - oy * sn, cy = q.cy + ox * sn + oy * cs;
             const SDL_Rect src{int(std::lround(srcX[col])), int(std::lround(srcY[row])),
                                int(std::lround(srcW)), int(std::lround(srcH))};
+            if (q.angle == 0.0f) {
+                // Upright patches meet on whole pixels, each edge rounded once, so no hairline
+                // of the ground shows between them.
+                const int x0 = int(std::lround(cx - w * 0.5f)), x1 = int(std::lround(cx + w * 0.5f));
+                const int y0 = int(std::lround(cy - h * 0.5f)), y1 = int(std::lround(cy + h * 0.5f));
+                if (x1 > x0 && y1 > y0) {
+                    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+                    SDL_RenderCopyEx(_renderer, texture.Native(), &src, &dst, 0.0, nullptr,
+                                     SDL_RendererFlip(flip));
+                    ++_frameDraws;
+                }
+                continue;
+            }
             const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
             SDL_RenderCopyExF(_renderer, texture.Native(), &src, &dst, q.angle, nullptr,
                               SDL_RendererFlip(flip));

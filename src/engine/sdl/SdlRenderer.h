@@ -58,6 +58,10 @@ public:
 
     /// The SDL texture of a picture at its sprite's own pixel size (loaded on first use), or null.
     SDL_Texture* TextureOf(const Sprite& sprite);
+    /// The SDL texture of a picture for `pixels` on screen: an SVG rasterised at that size, other
+    /// files at their own. While `settled` is false (the picture is scaling), the nearest size
+    /// already made stands in.
+    SDL_Texture* TextureFor(const Sprite& sprite, Vec2 pixels, bool settled);
     /// Pixel size of the output (window drawable or surface).
     Vec2Int OutputSize() const;
     std::size_t DrawCallsLastFrame() const { return _lastFrameDraws; }

@@ -20,11 +20,22 @@ SDL_Color ToSdl(Color c) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), 255};
 }
 
-/// Text sizes snap to these steps; the texture is stretched the rest of the way.
-int RasterSize(float size) {
+/// Text at rest is rasterised at its own pixel size; text that scales snaps to these steps and
+/// the texture is stretched the rest of the way.
+int RasterSize(float size, bool exact) {
     const int px = std::max(1, int(std::lround(size)));
+    if (exact) {
+        return px;
+    }
     const int step = px < 32 ? 1 : (px < 96 ? 2 : 4);
     return std::max(1, (px + step / 2) / step * step);
+}
+
+/// Whole-pixel edges of a rectangle: neighbours that share an edge share its pixel column.
+SDL_Rect Snapped(float x0, float y0, float x1, float y1) {
+    const int l = int(std::lround(x0));
+    const int t = int(std::lround(y0));
+    return {l, t, int(std::lround(x1)) - l, int(std::lround(y1)) - t};
 }
 }  // namespace
 
@@ -87,12 +98,19 @@ void SdlUiPainter::FillRect(Rect screen, Color color) {
     SDL_Renderer* r = _renderer.Native();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-    const SDL_FRect rect{screen.x, screen.y, screen.w, screen.h};
-    SDL_RenderFillRectF(r, &rect);
+    const SDL_Rect rect = Snapped(screen.x, screen.y, screen.x + screen.w, screen.y + screen.h);
+    SDL_RenderFillRect(r, &rect);
 }
 
 void SdlUiPainter::DrawImage(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale) {
-    SDL_Texture* texture = _renderer.TextureOf(sprite);
+    const bool nine = sliced && !sprite.borders.IsZero() && sprite.pixelSize.x > 0 && sprite.pixelSize.y > 0;
+    // Pictures are rasterised for the pixels they cover: a plain one at its size on screen, a
+    // sliced one at its borders' density, so neither is blurred by stretching.
+    const SDL_Rect whole = Snapped(screen.x, screen.y, screen.x + screen.w, screen.y + screen.h);
+    const Vec2 pixels =
+        nine ? Vec2{float(sprite.pixelSize.x) * borderScale, float(sprite.pixelSize.y) * borderScale}
+             : Vec2{float(whole.w), float(whole.h)};
+    SDL_Texture* texture = _renderer.TextureFor(sprite, pixels, !_moving);
     if (!texture) {
         return;
     }
@@ -104,9 +122,8 @@ void SdlUiPainter::DrawImage(const Sprite& sprite, Rect screen, Color color, boo
     int th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const SliceBorders& b = sprite.borders;
-    if (!sliced || b.IsZero() || sprite.pixelSize.x <= 0 || sprite.pixelSize.y <= 0) {
-        const SDL_FRect dst{screen.x, screen.y, screen.w, screen.h};
-        SDL_RenderCopyF(r, texture, nullptr, &dst);
+    if (!nine) {
+        SDL_RenderCopy(r, texture, nullptr, &whole);
         return;
     }
     const float sx = float(tw) / float(sprite.pixelSize.x);
@@ -128,18 +145,26 @@ void SdlUiPainter::DrawImage(const Sprite& sprite, Rect screen, Color color, boo
         dt *= k;
         db *= k;
     }
-    const float dstX[4] = {screen.x, screen.x + dl, screen.x + screen.w - dr, screen.x + screen.w};
-    const float dstY[4] = {screen.y, screen.y + dt, screen.y + screen.h - db, screen.y + screen.h};
+    // The nine pieces meet on whole pixels, each edge rounded once: no hairline between them
+    // and no piece drawn twice over its neighbour.
+    int dstX[4];
+    int dstY[4];
+    const float edgesX[4] = {screen.x, screen.x + dl, screen.x + screen.w - dr, screen.x + screen.w};
+    const float edgesY[4] = {screen.y, screen.y + dt, screen.y + screen.h - db, screen.y + screen.h};
+    for (int i = 0; i < 4; ++i) {
+        dstX[i] = int(std::lround(edgesX[i]));
+        dstY[i] = int(std::lround(edgesY[i]));
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const SDL_Rect src{int(std::lround(srcX[col])), int(std::lround(srcY[row])),
                                int(std::lround(srcX[col + 1] - srcX[col])),
                                int(std::lround(srcY[row + 1] - srcY[row]))};
-            const SDL_FRect dst{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
-            if (src.w <= 0 || src.h <= 0 || dst.w <= 0.0f || dst.h <= 0.0f) {
+            const SDL_Rect dst{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) {
                 continue;
             }
-            SDL_RenderCopyF(r, texture, &src, &dst);
+            SDL_RenderCopy(r, texture, &src, &dst);
         }
     }
 }
@@ -206,6 +231,13 @@ SdlUiPainter::TextTexture* SdlUiPainter::TextTextureFor(std::string_view utf8, i
 void SdlUiPainter::DrawTextTexture(const TextTexture& t, Vec2 topLeft, float scale, float alpha,
                                    int outline) {
     SDL_SetTextureAlphaMod(t.texture, Channel(alpha));
+    if (scale == 1.0f) {
+        // Glyphs rasterised for these pixels, copied one to one onto whole pixels: sharp.
+        const SDL_Rect dst{int(std::lround(topLeft.x)) - outline, int(std::lround(topLeft.y)) - outline, t.w,
+                           t.h};
+        SDL_RenderCopy(_renderer.Native(), t.texture, nullptr, &dst);
+        return;
+    }
     const SDL_FRect dst{topLeft.x - float(outline) * scale, topLeft.y - float(outline) * scale,
                         float(t.w) * scale, float(t.h) * scale};
     SDL_RenderCopyF(_renderer.Native(), t.texture, nullptr, &dst);
@@ -215,8 +247,10 @@ void SdlUiPainter::DrawText(std::string_view utf8, Vec2 topLeft, const UiTextSty
     if (!_text || utf8.empty() || style.size <= 0.0f) {
         return;
     }
-    const int raster = RasterSize(style.size);
-    const float scale = style.size / float(raster);
+    const int raster = RasterSize(style.size, style.pixelExact);
+    // Exact text is drawn at the whole size its font was opened at (the layout measured that
+    // size too); only scaling text is stretched.
+    const float scale = style.pixelExact ? 1.0f : style.size / float(raster);
     if (style.shadowOffset.x != 0.0f || style.shadowOffset.y != 0.0f) {
         if (TextTexture* shadow =
                 TextTextureFor(utf8, raster, style.bold, style.shadowColor, 0, Color::Clear())) {

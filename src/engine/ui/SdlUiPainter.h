@@ -19,10 +19,12 @@ class SdlRenderer;
 /// renderer's texture cache, text through SDL_ttf (kept as textures while it stays on screen)
 /// and in-memory pictures (video frames) through streaming textures.
 ///
-/// Text is rasterised at sizes rounded to a few pixels and stretched to the exact size, so that
-/// a label popping open with a scale animation does not render a new texture every frame; a text
-/// texture not drawn for `TEXT_CACHE_FRAMES` frames is released. Without a font engine no text
-/// is drawn.
+/// Everything lands on whole pixels: pictures are rasterised for the pixels they cover (sliced
+/// ones at their borders' density, their nine pieces meeting on shared pixel edges), and text at
+/// rest is rasterised at its own pixel size and copied one to one, so it is sharp at every window
+/// size. While a panel pops open with a scale animation, nearby sizes are stretched instead, so
+/// that it does not rasterise anew every frame; a text texture not drawn for `TEXT_CACHE_FRAMES`
+/// frames is released. Without a font engine no text is drawn.
 class SdlUiPainter : public UiPainter {
 public:
     static constexpr int TEXT_CACHE_FRAMES = 90;
@@ -40,6 +42,7 @@ public:
     void DrawText(std::string_view utf8, Vec2 topLeft, const UiTextStyle& style) override;
     void DrawPixels(const PixelImage& image, Rect screen, Color tint) override;
     void SetClip(std::optional<Rect> screen) override;
+    void SetMoving(bool moving) override { _moving = moving; }
     UiTextEngine& Text() override;
 
     std::size_t CachedTextCount() const { return _texts.size(); }
@@ -70,6 +73,7 @@ private:
     std::unordered_map<std::string, TextTexture> _texts;
     std::map<const PixelImage*, Streamed> _streams;
     long long _frame = 0;
+    bool _moving = false;
 };
 
 }  // namespace Engine

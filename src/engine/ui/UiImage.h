@@ -40,6 +40,8 @@ public:
 
     /// Hits where the image would draw (inside or outside its mask, as its material says).
     bool HitTest(Vec2 reference) const override;
+    /// A picture, or a rectangle of a colour that shows.
+    bool PaintsSelf() const override { return _sprite.IsValid() || _color.a > 0.0f; }
 
 protected:
     void Draw(UiDrawContext& ctx) override;
@@ -75,6 +77,7 @@ public:
     bool ShowGraphic() const { return _showGraphic; }
     void SetShowGraphic(bool show) { _showGraphic = show; }
     bool MasksChildren() const override { return true; }
+    bool PaintsSelf() const override { return _showGraphic && UiImage::PaintsSelf(); }
 
 protected:
     void Draw(UiDrawContext& ctx) override {

@@ -35,6 +35,13 @@ UiLayout UiLayout::FullScreen() {
     return l;
 }
 
+UiLayout UiLayout::Sized(Vec2 size, float flex) {
+    UiLayout l;
+    l.size = size;
+    l.flex = flex;
+    return l;
+}
+
 Rect UiLayout::Resolve(Rect parent) const {
     const float w = (anchorMax.x - anchorMin.x) * parent.w + size.x;
     const float h = (anchorMax.y - anchorMin.y) * parent.h + size.y;

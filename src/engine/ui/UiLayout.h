@@ -24,6 +24,9 @@ struct UiLayout {
     /// Ignores the parent and covers the whole screen (overlays that dim everything, whatever
     /// they are placed under).
     bool fullScreen = false;
+    /// In a `UiStack`: the widget's share of the room its siblings leave along the stack (0: it
+    /// keeps its own size).
+    float flex = 0.0f;
 
     /// A fixed-size widget whose pivot (the anchor by default) sits at `position` from the anchor.
     static UiLayout At(Vec2 anchor, Vec2 position, Vec2 size);
@@ -31,6 +34,8 @@ struct UiLayout {
     /// Fills the parent, less the given margins.
     static UiLayout Stretch(float left = 0.0f, float top = 0.0f, float right = 0.0f, float bottom = 0.0f);
     static UiLayout FullScreen();
+    /// A child of a `UiStack` of this size; `flex` shares out the room left along the stack.
+    static UiLayout Sized(Vec2 size, float flex = 0.0f);
 
     /// The widget's rectangle (origin top-left) for a parent rectangle.
     Rect Resolve(Rect parent) const;

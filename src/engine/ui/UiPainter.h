@@ -23,6 +23,9 @@ struct UiTextStyle {
     /// A copy of the text behind it, moved by `shadowOffset` (nothing when the offset is zero).
     Vec2 shadowOffset{};
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+    /// Drawn at exactly its size on whole pixels (text at rest); off while it scales, when a
+    /// painter may stretch a nearby size instead of rasterising every frame.
+    bool pixelExact = true;
 };
 
 /// Measures text. The interface lays text out with it, with a window or without.
@@ -62,6 +65,9 @@ public:
     virtual void DrawPixels(const PixelImage& image, Rect screen, Color tint) = 0;
     /// None: no clipping.
     virtual void SetClip(std::optional<Rect> screen) = 0;
+    /// Whether what is drawn next is scaling (a panel popping open): painters that rasterise
+    /// pictures for their size on screen may stretch a nearby size meanwhile.
+    virtual void SetMoving(bool) {}
     virtual UiTextEngine& Text() = 0;
 };
 

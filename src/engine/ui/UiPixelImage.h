@@ -22,6 +22,7 @@ public:
 
     /// Where the picture lands for the current rectangle.
     Rect PictureRect() const;
+    bool PaintsSelf() const override { return _image != nullptr; }
 
 protected:
     void Draw(UiDrawContext& ctx) override;

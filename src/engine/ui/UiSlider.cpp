@@ -1,5 +1,6 @@
 #include "engine/ui/UiSlider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -68,8 +69,19 @@ void UiSlider::Draw(UiDrawContext& ctx) {
     ctx.DrawImage(_track.IsValid() ? &_track : nullptr, track, _trackColor, true, plain);
     const float t = NormalizedValue();
     if (t > 0.0f) {
-        ctx.DrawImage(_fill.IsValid() ? &_fill : nullptr, {track.x, track.y, track.w * t, track.h},
+        // A fill shorter than its rounded ends is not squeezed into a sliver: it keeps its ends
+        // and shows only as far as the value, as if it were sliding in.
+        const float ends = _fill.IsValid() ? float(_fill.borders.left + _fill.borders.right) : 0.0f;
+        const float reach = track.w * t;
+        const bool cut = reach < ends;
+        if (cut) {
+            ctx.PushClip({track.x, r.y, reach, r.h});
+        }
+        ctx.DrawImage(_fill.IsValid() ? &_fill : nullptr, {track.x, track.y, std::max(reach, ends), track.h},
                       _fillColor, true, plain);
+        if (cut) {
+            ctx.PopClip();
+        }
     }
     const Vec2 hs{_handleSize.x * Transform().scale.x, _handleSize.y * Transform().scale.y};
     const Rect handle{r.x + r.w * t - hs.x * 0.5f, r.y + (r.h - hs.y) * 0.5f, hs.x, hs.y};

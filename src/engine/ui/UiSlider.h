@@ -28,6 +28,8 @@ public:
 
     CallbackList<float> OnValueChanged;
 
+    bool PaintsSelf() const override { return true; }
+
     void SetTrackSprite(Sprite sprite) { _track = std::move(sprite); }
     void SetFillSprite(Sprite sprite) { _fill = std::move(sprite); }
     void SetHandleSprite(Sprite sprite) { _handle = std::move(sprite); }

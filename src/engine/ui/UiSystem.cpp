@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Input.h"
 #include "engine/Renderer.h"
@@ -136,6 +137,8 @@ void UiSystem::DrawWidget(UiWidget& w, UiDrawContext& ctx) {
         return;
     }
     ctx.PushAlpha(w.Alpha());
+    const Vec2 scale = w._transform.scale;
+    ctx.Painter().SetMoving(std::abs(scale.x - 1.0f) > 1e-3f || std::abs(scale.y - 1.0f) > 1e-3f);
     w.Draw(ctx);
     const bool clips = w.ClipsChildren();
     const bool masks = w.MasksChildren();

@@ -9,6 +9,7 @@
 namespace Engine {
 
 namespace {
+
 std::vector<std::string> SplitParagraphs(const std::string& text) {
     std::vector<std::string> out(1);
     for (char c : text) {
@@ -20,6 +21,10 @@ std::vector<std::string> SplitParagraphs(const std::string& text) {
     }
     return out;
 }
+
+/// Room left for rounding in the text engine's measures.
+constexpr float FIT_SLACK = 0.5f;
+
 }  // namespace
 
 UiText::UiText(std::string text, float size, UiLayout layout) : UiWidget(layout), _text(std::move(text)) {
@@ -47,18 +52,23 @@ float UiText::Scale() const {
     return system && system->Scale() > 0.0f ? system->Scale() : 1.0f;
 }
 
-float UiText::LineWidth(UiTextEngine& engine, float scale, std::string_view line) const {
-    return engine.Measure(line, _style.size * scale, _style.bold).x / scale + 2.0f * _style.outlineWidth;
+UiTextEngine& UiText::Engine(ApproximateTextEngine& fallback) const {
+    UiSystem* system = System();
+    return system ? system->TextEngine() : fallback;
 }
 
-float UiText::LineHeight(UiTextEngine& engine, float scale) const {
-    return engine.LineHeight(_style.size * scale, _style.bold) / scale;
+float UiText::Measure::Width(const UiTextStyle& style, std::string_view line) const {
+    return engine.Measure(line, size * scale, style.bold).x / scale + 2.0f * style.outlineWidth;
 }
 
-std::vector<std::string> UiText::Wrap(UiTextEngine& engine, float scale, float width) const {
+float UiText::Measure::LineHeight(const UiTextStyle& style) const {
+    return engine.LineHeight(size * scale, style.bold) / scale;
+}
+
+std::vector<std::string> UiText::Wrap(const Measure& m, float width) const {
     std::vector<std::string> lines;
     for (const std::string& paragraph : SplitParagraphs(_text)) {
-        if (!_wrap || LineWidth(engine, scale, paragraph) <= width) {
+        if (!_wrap || m.Width(_style, paragraph) <= width) {
             lines.push_back(paragraph);
             continue;
         }
@@ -68,17 +78,17 @@ std::vector<std::string> UiText::Wrap(UiTextEngine& engine, float scale, float w
             const std::size_t space = std::min(paragraph.find(' ', i), paragraph.size());
             const std::string word = paragraph.substr(i, space - i);
             const std::string candidate = line.empty() ? word : line + " " + word;
-            if (line.empty() || LineWidth(engine, scale, candidate) <= width) {
+            if (line.empty() || m.Width(_style, candidate) <= width) {
                 line = candidate;
             } else {
                 lines.push_back(line);
                 line = word;
             }
             // A single word wider than the label breaks between characters.
-            while (LineWidth(engine, scale, line) > width && Utf8::Length(line) > 1) {
+            while (m.Width(_style, line) > width && Utf8::Length(line) > 1) {
                 std::string head;
                 for (std::string_view cp : Utf8::Split(line)) {
-                    if (!head.empty() && LineWidth(engine, scale, head + std::string(cp)) > width) {
+                    if (!head.empty() && m.Width(_style, head + std::string(cp)) > width) {
                         break;
                     }
                     head += cp;
@@ -93,23 +103,96 @@ std::vector<std::string> UiText::Wrap(UiTextEngine& engine, float scale, float w
     return lines;
 }
 
+Vec2 UiText::ContentSizeAt(const Measure& m, Vec2 box) const {
+    const std::vector<std::string> lines = Wrap(m, box.x);
+    float w = 0.0f;
+    for (const std::string& line : lines) {
+        w = std::max(w, m.Width(_style, line));
+    }
+    return {w, m.LineHeight(_style) * float(lines.size())};
+}
+
+float UiText::FitSize(UiTextEngine& engine, float scale, Vec2 box) const {
+    if (_shrinkMin <= 0.0f || _shrinkMin >= _style.size || _text.empty()) {
+        return _style.size;
+    }
+    FitMemo& memo = _fitMemo;
+    if (memo.text == _text && memo.box == box && memo.scale == scale && memo.size == _style.size &&
+        memo.minSize == _shrinkMin && memo.wrap == _wrap && memo.bold == _style.bold &&
+        memo.outline == _style.outlineWidth) {
+        return memo.fitted;
+    }
+    auto fits = [&](float size) {
+        const Vec2 need = ContentSizeAt(Measure{engine, scale, size}, box);
+        return need.x <= box.x + FIT_SLACK && need.y <= box.y + FIT_SLACK;
+    };
+    float fitted = _style.size;
+    if (!fits(fitted)) {
+        // The largest whole size that fits, found by halving: fitting grows with the size.
+        float lo = _shrinkMin;
+        float hi = _style.size;
+        if (!fits(lo)) {
+            fitted = lo;
+        } else {
+            while (hi - lo > 1.0f) {
+                const float mid = std::floor((lo + hi) * 0.5f);
+                (fits(mid) ? lo : hi) = mid;
+            }
+            fitted = lo;
+        }
+    }
+    memo = {_text, box, scale, _style.size, _shrinkMin, _wrap, _style.bold, _style.outlineWidth, fitted};
+    return fitted;
+}
+
+Rect UiText::TextBox() const {
+    const Rect r = ReferenceRect();
+    return {r.x + _padding.left, r.y + _padding.top, std::max(0.0f, r.w - _padding.left - _padding.right),
+            std::max(0.0f, r.h - _padding.top - _padding.bottom)};
+}
+
+float UiText::FittedFontSize() const {
+    ApproximateTextEngine fallback;
+    const Rect r = TextBox();
+    return FitSize(Engine(fallback), Scale(), {r.w, r.h});
+}
+
 std::vector<std::string> UiText::Lines() const {
     ApproximateTextEngine fallback;
-    UiSystem* system = System();
-    return Wrap(system ? system->TextEngine() : fallback, Scale(), ReferenceRect().w);
+    UiTextEngine& engine = Engine(fallback);
+    const Rect r = TextBox();
+    const float scale = Scale();
+    return Wrap(Measure{engine, scale, FitSize(engine, scale, {r.w, r.h})}, r.w);
 }
 
 Vec2 UiText::PreferredSize() const {
     ApproximateTextEngine fallback;
-    UiSystem* system = System();
-    UiTextEngine& engine = system ? system->TextEngine() : fallback;
-    const float scale = Scale();
+    const Measure m{Engine(fallback), Scale(), _style.size};
     const std::vector<std::string> paragraphs = SplitParagraphs(_text);
     float w = 0.0f;
     for (const std::string& p : paragraphs) {
-        w = std::max(w, LineWidth(engine, scale, p));
+        w = std::max(w, m.Width(_style, p));
     }
-    return {w, LineHeight(engine, scale) * float(paragraphs.size()) + 2.0f * _style.outlineWidth};
+    return {w, m.LineHeight(_style) * float(paragraphs.size()) + 2.0f * _style.outlineWidth};
+}
+
+Vec2 UiText::StackSize() const {
+    const Vec2 box = Layout().size;
+    if (!_sizeToContent) {
+        return box;
+    }
+    return {std::min(box.x, std::ceil(PreferredSize().x) + _padding.left + _padding.right), box.y};
+}
+
+Vec2 UiText::ContentSize() const {
+    if (_text.empty()) {
+        return {};
+    }
+    ApproximateTextEngine fallback;
+    UiTextEngine& engine = Engine(fallback);
+    const Rect r = TextBox();
+    const float scale = Scale();
+    return ContentSizeAt(Measure{engine, scale, FitSize(engine, scale, {r.w, r.h})}, {r.w, r.h});
 }
 
 void UiText::Draw(UiDrawContext& ctx) {
@@ -118,19 +201,27 @@ void UiText::Draw(UiDrawContext& ctx) {
     }
     UiTextEngine& engine = ctx.Painter().Text();
     const float scale = ctx.Scale() > 0.0f ? ctx.Scale() : 1.0f;
-    const Rect r = ReferenceRect();
     // Text follows the scale animations of the widget and its ancestors.
     const float sizeFactor = std::abs(Transform().scale.y);
     if (sizeFactor <= 0.0f) {
         return;
     }
+    const Rect outer = ReferenceRect();
+    const Rect r{outer.x + _padding.left * sizeFactor, outer.y + _padding.top * sizeFactor,
+                 std::max(0.0f, outer.w - (_padding.left + _padding.right) * sizeFactor),
+                 std::max(0.0f, outer.h - (_padding.top + _padding.bottom) * sizeFactor)};
+    const Vec2 box{r.w / sizeFactor, r.h / sizeFactor};
+    const float fitted = FitSize(engine, scale, box);
+    const Measure m{engine, scale, fitted};
     UiTextStyle style = _style;
-    style.size *= sizeFactor;
+    style.size = fitted * sizeFactor;
     style.outlineWidth *= sizeFactor;
     style.shadowOffset = style.shadowOffset * sizeFactor;
+    // At rest the text is rasterised for exactly its pixels; while it scales, nearby sizes do.
+    style.pixelExact = std::abs(sizeFactor - 1.0f) < 1e-3f;
 
-    const std::vector<std::string> lines = Wrap(engine, scale, r.w / sizeFactor);
-    const float lineHeight = LineHeight(engine, scale) * sizeFactor;
+    const std::vector<std::string> lines = Wrap(m, box.x);
+    const float lineHeight = m.LineHeight(_style) * sizeFactor;
     const float total = lineHeight * float(lines.size());
     float y = r.y;
     if (_valign == UiTextVerticalAlign::Middle) {
@@ -139,7 +230,7 @@ void UiText::Draw(UiDrawContext& ctx) {
         y = r.y + r.h - total;
     }
     for (const std::string& line : lines) {
-        const float w = LineWidth(engine, scale, line) * sizeFactor - 2.0f * style.outlineWidth;
+        const float w = m.Width(_style, line) * sizeFactor - 2.0f * style.outlineWidth;
         float x = r.x + style.outlineWidth;
         if (_align == UiTextAlign::Center) {
             x = r.x + (r.w - w) * 0.5f;

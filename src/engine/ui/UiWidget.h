@@ -98,6 +98,9 @@ public:
     UiLayout& Layout() { return _layout; }
     const UiLayout& Layout() const { return _layout; }
     void SetLayout(const UiLayout& layout) { _layout = layout; }
+    /// The size a row or column gives it: its layout's size, or less for a widget that sizes
+    /// itself to what it shows (a text that takes only the width it needs).
+    virtual Vec2 StackSize() const { return _layout.size; }
 
     bool IsVisible() const { return IsActiveAndEnabled(); }
     /// Shows or hides the widget's object (and with it everything under it).
@@ -120,6 +123,20 @@ public:
     /// Among widget trees at the top of the scene, higher orders draw later and get presses first.
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order);
+
+    /// Whether a press on it does something (buttons, sliders, fields, press listeners).
+    bool TakesPresses() const { return HandlesPointer(); }
+    /// Whether it paints anything itself; a bare layout group does not, and what it shows is
+    /// what its children paint.
+    virtual bool PaintsSelf() const { return false; }
+
+    /// Laid over or under its siblings on purpose (a dim, a shade over a card, a badge on a
+    /// corner): the layout check lets it overlap them.
+    bool OverlapsSiblings() const { return _overlapsSiblings; }
+    void SetOverlapsSiblings(bool overlaps) { _overlapsSiblings = overlaps; }
+    /// Reaches past its parent's rectangle on purpose (a close button on a board's corner).
+    bool OverhangsParent() const { return _overhangsParent; }
+    void SetOverhangsParent(bool overhangs) { _overhangsParent = overhangs; }
 
     /// Scale factors that `Rotate`-style spinning applies on top of the object's scale.
     Vec2 Turn() const { return _turn; }
@@ -213,6 +230,8 @@ private:
     int _sortOrder = 0;
     bool _blocksPointer = true;
     bool _interactable = true;
+    bool _overlapsSiblings = false;
+    bool _overhangsParent = false;
 };
 
 }  // namespace Engine

@@ -32,6 +32,11 @@ protected:
         SDL_DestroyRenderer(native);
         SDL_FreeSurface(surface);
     }
+    /// The game's font engine, or none (and the test skipped by the caller) when the fonts are missing.
+    static std::unique_ptr<TtfTextEngine> Fonts(std::string& error) {
+        auto files = UiFontFiles::Locate(error);
+        return files ? TtfTextEngine::Create(*files, error) : nullptr;
+    }
     Uint32 Pixel(int x, int y) const {
         return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
     }
@@ -63,12 +68,10 @@ TEST_F(SdlUiPainterTest, ClipKeepsFillsInside) {
 
 TEST_F(SdlUiPainterTest, DrawsTextInsideItsBoxAndKeepsItCached) {
     std::string error;
-    auto files = UiFontFiles::Locate(error);
-    if (!files) {
+    auto text = Fonts(error);
+    if (!text) {
         GTEST_SKIP() << error;
     }
-    auto text = TtfTextEngine::Create(*files, error);
-    ASSERT_NE(text, nullptr) << error;
     SdlUiPainter painter(*renderer, text.get());
     UiTextStyle style;
     style.size = 30.0f;
@@ -96,4 +99,55 @@ TEST_F(SdlUiPainterTest, UploadsInMemoryPictures) {
     SDL_GetRGBA(Pixel(25, 25), surface->format, &r, &g, &b, &a);
     EXPECT_EQ(g, 255);
     EXPECT_EQ(r, 0);
+}
+
+TEST_F(SdlUiPainterTest, TheNinePiecesOfASlicedPictureMeetWithoutASeam) {
+    SdlUiPainter painter(*renderer, nullptr);
+    Sprite board("ui/panel.svg", {256, 256});
+    board.borders = {48, 48, 48, 48};
+    // Fractional edges and a border scale that lands the slices between pixels, as a window of
+    // any size gives them.
+    struct Case {
+        Rect screen;
+        float borderScale;
+    };
+    for (const Case& c : {Case{{10.4f, 8.6f, 150.3f, 80.7f}, 0.37f}, Case{{3.5f, 2.5f, 187.25f, 93.5f}, 0.5f},
+                          Case{{0.7f, 0.3f, 121.9f, 61.3f}, 0.2813f}}) {
+        SDL_SetRenderDrawColor(native, 0, 0, 0, 255);
+        SDL_RenderClear(native);
+        painter.DrawImage(board, c.screen, Color::White(), true, c.borderScale);
+        SDL_RenderFlush(native);
+        // Well inside the frame, across every line where two pieces meet, nothing of the black
+        // behind shows.
+        const int x0 = int(c.screen.x) + 4, x1 = int(c.screen.x + c.screen.w) - 4;
+        const int y0 = int(c.screen.y) + 4, y1 = int(c.screen.y + c.screen.h) - 4;
+        const int middleY = int(c.screen.y + c.screen.h / 2);
+        const int middleX = int(c.screen.x + c.screen.w / 2);
+        EXPECT_EQ(Lit(x0, middleY, x1, middleY + 1), x1 - x0) << "across, scale " << c.borderScale;
+        EXPECT_EQ(Lit(middleX, y0, middleX + 1, y1), y1 - y0) << "down, scale " << c.borderScale;
+    }
+}
+
+TEST_F(SdlUiPainterTest, TextAtRestIsRasterisedAtItsOwnPixelSize) {
+    std::string error;
+    auto text = Fonts(error);
+    if (!text) {
+        GTEST_SKIP() << error;
+    }
+    SdlUiPainter painter(*renderer, text.get());
+    const std::size_t before = text->OpenFontCount();
+    UiTextStyle style;
+    // Four sizes a pixel apart, at rest: a font for each, so each is drawn for its own pixels.
+    for (float size : {40.0f, 41.0f, 42.0f, 43.0f}) {
+        style.size = size;
+        painter.DrawText("Pebbles", {10.3f, 20.6f}, style);
+    }
+    EXPECT_EQ(text->OpenFontCount(), before + 4);
+    // The same sizes while scaling open share stepped ones.
+    style.pixelExact = false;
+    for (float size : {60.0f, 61.0f, 62.0f}) {
+        style.size = size;
+        painter.DrawText("Pebbles", {10.3f, 20.6f}, style);
+    }
+    EXPECT_EQ(text->OpenFontCount(), before + 4 + 2);
 }
