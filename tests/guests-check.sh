@@ -5,13 +5,9 @@
 # Usage: guests-check.sh TIMESERVER GAME SAVETOOL FIRST_SCRIPT THEN_SCRIPT
 set -euo pipefail
 server=$1; game=$2; savetool=$3; first=$4; then_script=$5
-here=$(cd "$(dirname "$0")" && pwd)
-data=$(mktemp -d)
-config=$(mktemp -d)
-trap 'rm -rf "$data" "$config"' EXIT
+source "$(dirname "$0")/lodge-town.sh"
 run() {
-  MIREWICK_TEST_DATA_DIR="$data" MIREWICK_TEST_CONFIG_HOME="$config" "$here/run-with-timeserver.sh" \
-    "$server" "$game" --headless "$@" | tail -n 1
+  play "$@" | tail -n 1
 }
 expect() {  # SUMMARY FRAGMENT...
   local summary=$1; shift
@@ -19,10 +15,7 @@ expect() {  # SUMMARY FRAGMENT...
     grep -qF -- "$fragment" <<<"$summary" || { echo "missing: $fragment in $summary" >&2; exit 1; }
   done
 }
-# A town that has reached eleven milestones, with Pebbles for the lodge.
-run --skip-tutorial --seconds 1 >/dev/null
-"$savetool" set "$data" --int Milestone_Save_ID_00 11 >/dev/null
-"$savetool" set "$data" --int Player_Pebbles_Data_Key 20000 >/dev/null
+prepare_lodge_town --skip-tutorial
 
 # Paced to the wall clock, so that the guest's calling time is not ahead of the next start.
 summary=$(run --realtime --script "$first" --screenshot "$data/first-run.png")

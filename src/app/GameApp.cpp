@@ -244,6 +244,7 @@ void GameApp::BuildScene() {
     PersistenceAssembly::BuildSaveProblemPrompt(ctx);
     UiAssembly::BuildEffects(ctx);
     TutorialAssembly::BuildDialogue(ctx);
+    TutorialAssembly::BuildTutorials(ctx);
     // The panels and prompts the assemblies named close on the back key.
     CoreAssembly::JoinBackKey(ctx);
     _raisablePrompts = ctx.TakeRaisablePrompts();
@@ -378,6 +379,16 @@ std::string GameApp::SummaryJson() const {
     }
     j["backpack"] = backpack;
     EconomySummary::Add(j, _playerData);
+    // The tutorials the player has finished, in their authored order.
+    nlohmann::json tutorialsDone = nlohmann::json::array();
+    if (_playerData) {
+        for (const TutorialSaveData& tutorial : _playerData->TutorialData().TutorialSaves()) {
+            if (tutorial.IsSaved && tutorial.TutorialID) {
+                tutorialsDone.push_back(tutorial.TutorialID->ID);
+            }
+        }
+    }
+    j["tutorialsDone"] = tutorialsDone;
     GoalsSummary::Add(j, _assembled);
     j["warningDontShowToday"] =
         StaticJsonPrefs::GetInt(WarningPrompt::Save_Dont_Show_Data_Key) == WarningPrompt::TRUE_VALUE_INT;

@@ -46,7 +46,7 @@ const OptionHelp kOptions[] = {
      "posted to --analytics-url)"},
     {"analytics-url", "URL", "collector for --analytics http"},
     {"check-content", "", "validate the content folder and exit"},
-    {"skip-tutorial", "", "start a new game with the first-time tutorial done"},
+    {"skip-tutorial", "", "start a new game with every tutorial done"},
     {"ads-game-id-android", "ID", "rewarded-ad game identifier on Android: 7 digits, empty for no ads"},
     {"ads-game-id-ios", "ID", "rewarded-ad game identifier on iOS: 7 digits, empty for no ads"},
     {"ads-placement-android", "ID", "rewarded-ad placement on Android (default Rewarded_Android)"},

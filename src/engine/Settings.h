@@ -54,7 +54,7 @@ struct Settings {
     std::string screenshot;
     bool checkContent = false;
     bool verbose = false;
-    /// Marks the first-time tutorial as done in a new game (for tests of later play).
+    /// Marks every tutorial as done in a new game (for tests of later play).
     bool skipTutorial = false;
 
     /// The rewarded-ad service's game identifiers per platform: seven decimal digits, or empty

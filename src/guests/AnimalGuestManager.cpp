@@ -281,7 +281,7 @@ void AnimalGuestManager::ClaimReward(
                 // Nothing was paid: the guest and its reward wait for a backpack with room.
                 Engine::Log::Warning("The reward of guest " + guest->ID + " cannot be paid; it waits");
                 StaticEventsManager::ShowingFloatingText.Invoke(
-                    BACKPACK_FULL_MESSAGE, {540.0f, 900.0f},
+                    Mirewick::Tr(BACKPACK_FULL_MESSAGE), {540.0f, 900.0f},
                     Mirewick::FloatingTextObj::Position_State::Screen,
                     Mirewick::FloatingTextObj::Text_State::Invalid);
                 return;

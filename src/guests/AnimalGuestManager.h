@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "guests/AnimalGuestData.h"
@@ -36,7 +37,7 @@ public:
     static constexpr const char* GUEST_SAVE = "Guest_Save_ID_00";
     static constexpr const char* FAILED_RANDOM_MESSAGE = "FAILED RANDOM NUMBER";
     /// Shown when an item reward does not fit into the backpack; the reward waits.
-    static constexpr const char* BACKPACK_FULL_MESSAGE = "Backpack Full";
+    static constexpr const char* BACKPACK_FULL_MESSAGE = Mirewick::TrMark("Backpack Full");
 
     /// Draws a number in [0, total); the game's random source unless a test sets one.
     using Random = std::function<float(float total)>;

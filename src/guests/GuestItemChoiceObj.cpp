@@ -1,5 +1,6 @@
 #include "guests/GuestItemChoiceObj.h"
 
+#include "core/Tr.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/ui/UiButton.h"
@@ -35,7 +36,7 @@ void GuestItemChoiceObj::SetUpItemChoice(const Mirewick::SO_PlayerItemData* item
 
 void GuestItemChoiceObj::ShowAmount(int amount) {
     if (_txtItemAmount != nullptr) {
-        _txtItemAmount->SetText("x" + std::to_string(amount));
+        _txtItemAmount->SetText(Mirewick::Tr(ITEM_AMOUNT_STR) + std::to_string(amount));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -22,6 +23,8 @@ class GuestItemChoiceObj : public Engine::Component {
 public:
     static constexpr const char* NAME_PREFIX = "GuestChoiceSlot_";
     static constexpr const char* FREE_NAME = "GuestChoiceSlot";
+    /// Written before the amount the backpack holds ("x3").
+    static constexpr const char* ITEM_AMOUNT_STR = Mirewick::TrMark("x");
 
     GuestItemChoiceObj(Engine::UiImage* imgItem, Engine::UiButton* btnChooseItem,
                        Engine::UiText* txtItemAmount, Engine::Vec2 itemImageSize)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -113,12 +114,12 @@ GuestUIManager::References GuestPanelView::Build(Engine::SceneObject& parent, in
     auto& mat = board.CreateChild("_pnlPicnicMat");
     mat.AddComponent<Engine::UiWidget>(UiLayout::Stretch()).SetBlocksPointer(false);
     refs.pnlPicnicMat = &mat;
-    Look::Label(mat, "GuestPanelTitle", "Picnic Mat", 72.0f,
+    Look::Label(mat, "GuestPanelTitle", Tr("Picnic Mat"), 72.0f,
                 UiLayout::At(UiAnchor::Top, {0, 70}, {1020.0f - 2.0f * Look::CLOSE_ROOM, 100}))
         .SetShrinkToFit(44.0f);
     auto& hint =
-        Look::Label(mat, "GuestPanelHint", "Set out what a guest may like: tap a place, then an item.", 38.0f,
-                    UiLayout::At(UiAnchor::Top, {0, 175}, {860, 105}, {0.5f, 0}), Look::SOFT_INK);
+        Look::Label(mat, "GuestPanelHint", Tr("Set out what a guest may like: tap a place, then an item."),
+                    38.0f, UiLayout::At(UiAnchor::Top, {0, 175}, {860, 105}, {0.5f, 0}), Look::SOFT_INK);
     hint.SetWrap(true);
     hint.SetShrinkToFit(26.0f);
     hint.SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Top);
@@ -138,9 +139,9 @@ GuestUIManager::References GuestPanelView::Build(Engine::SceneObject& parent, in
     refs.parentItemPlacement = &places.Object();
     refs.placementGridLayout = &places;
     refs.btnRemovePlacedItem =
-        &Look::WideButton(mat, "_btnRemovePlacedItem", "red", "Take back",
+        &Look::WideButton(mat, "_btnRemovePlacedItem", "red", Tr("Take back"),
                           UiLayout::At(UiAnchor::Top, {-230, 650}, {380, 120}, {0.5f, 0}));
-    refs.btnConfirm = &Look::WideButton(mat, "_btnConfirm", "green", "Set out",
+    refs.btnConfirm = &Look::WideButton(mat, "_btnConfirm", "green", Tr("Set out"),
                                         UiLayout::At(UiAnchor::Top, {230, 650}, {380, 120}, {0.5f, 0}));
 
     // The chooser: the backpack's items, four to a row.
@@ -149,7 +150,7 @@ GuestUIManager::References GuestPanelView::Build(Engine::SceneObject& parent, in
         .AddComponent<Engine::UiPanel>(Look::Sliced("ui/panel_dark.svg", {256, 256}, 48),
                                        UiLayout::At(UiAnchor::Top, {0, 800}, {960, 690}, {0.5f, 0}))
         .SetBlocksPointer(true);
-    Look::Label(chooser, "GuestChooserTitle", "Your backpack", 46.0f,
+    Look::Label(chooser, "GuestChooserTitle", Tr("Your backpack"), 46.0f,
                 UiLayout::At(UiAnchor::Top, {0, 30}, {600, 64}), Look::WHITE);
     refs.btnCancelPlaceItem =
         &Look::IconButton(chooser, "_btnCancelPlaceItem", "icon_close",
@@ -172,7 +173,7 @@ GuestUIManager::References GuestPanelView::Build(Engine::SceneObject& parent, in
     // The reward view.
     auto& reward = board.CreateChild("_pnlGuestReward");
     reward.AddComponent<Engine::UiWidget>(UiLayout::Stretch()).SetBlocksPointer(false);
-    Look::Label(reward, "GuestRewardTitle", "A gift from your guest!", 64.0f,
+    Look::Label(reward, "GuestRewardTitle", Tr("A gift from your guest!"), 64.0f,
                 UiLayout::At(UiAnchor::Top, {0, 200}, {900, 100}));
     auto& rewards = reward.CreateChild("_rewardListParent")
                         .AddComponent<Engine::UiGridLayout>(
@@ -180,7 +181,7 @@ GuestUIManager::References GuestPanelView::Build(Engine::SceneObject& parent, in
     rewards.SetCellSize(REWARD_SIZE);
     refs.rewardListParent = &rewards.Object();
     refs.rewardGridLayout = &rewards;
-    refs.btnClaimReward = &Look::WideButton(reward, "_btnClaimReward", "green", "Thank you!",
+    refs.btnClaimReward = &Look::WideButton(reward, "_btnClaimReward", "green", Tr("Thank you!"),
                                             UiLayout::At(UiAnchor::Bottom, {0, -160}, {440, 130}, {0.5f, 1}));
     refs.pnlGuestReward = &reward;
     reward.SetActive(false);

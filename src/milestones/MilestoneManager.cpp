@@ -281,16 +281,16 @@ void MilestoneManager::SetUpMilestone() {
     const SO_Milestone& milestone = *list[shown];
     const int current = CurrentMilestoneIndex();
     if (_refs.txtMilestoneName != nullptr) {
-        _refs.txtMilestoneName->SetText(milestone.MilestoneName);
+        _refs.txtMilestoneName->SetText(Mirewick::Tr(milestone.MilestoneName));
     }
     if (_refs.txtMilestoneNumber != nullptr) {
-        _refs.txtMilestoneNumber->SetText("Milestone " + std::to_string(shown + 1) + " of " +
-                                          std::to_string(list.size()));
+        _refs.txtMilestoneNumber->SetText(Mirewick::TrFormat(
+            "Milestone {0} of {1}", {std::to_string(shown + 1), std::to_string(list.size())}));
     }
     if (_refs.txtMilestoneState != nullptr) {
-        _refs.txtMilestoneState->SetText(shown < current    ? STATE_REACHED
-                                         : shown == current ? STATE_CURRENT
-                                                            : STATE_AHEAD);
+        _refs.txtMilestoneState->SetText(Mirewick::Tr(shown < current    ? STATE_REACHED
+                                                      : shown == current ? STATE_CURRENT
+                                                                         : STATE_AHEAD));
     }
     SetUpRequirementUI(milestone, shown < current);
     SetUpRewardUI(milestone);
@@ -333,7 +333,7 @@ void MilestoneManager::SetUpRequirementUI(const SO_Milestone& milestone, bool re
         }
         _milestoneRequirementObjList.push_back(entry);
         entry->SetUpMilestone(requirement->RequirementID);
-        entry->SetDescription(requirement->Description);
+        entry->SetDescription(Mirewick::Tr(requirement->Description));
         if (reached) {
             // A reached milestone stays reached whatever the town has become since.
             const int target = requirement->CurrentProgress().target;
@@ -415,7 +415,7 @@ void MilestoneManager::UpdateGoalsButton() {
         }
     }
     if (_refs.txtGoalName != nullptr) {
-        _refs.txtGoalName->SetText(name.empty() ? name : Mirewick::Tr(name));
+        _refs.txtGoalName->SetText(Mirewick::Tr(name));
     }
     if (_refs.txtGoalProgress != nullptr) {
         _refs.txtGoalProgress->SetText(currentMilestone

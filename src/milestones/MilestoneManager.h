@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/IInteruptCase.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 
@@ -53,10 +54,10 @@ public:
     static constexpr const char* CURRENCY_REWARD_POOL = "Milestone Currency Reward Obj";
     static constexpr const char* UNLOCK_REWARD_POOL = "Milestone Unlock Reward Obj";
     /// The Goals button's line once every milestone is reached.
-    static constexpr const char* ALL_REACHED_TEXT = "All goals reached";
-    static constexpr const char* STATE_REACHED = "Reached";
-    static constexpr const char* STATE_CURRENT = "Current goal";
-    static constexpr const char* STATE_AHEAD = "Coming up";
+    static constexpr const char* ALL_REACHED_TEXT = Mirewick::TrMark("All goals reached");
+    static constexpr const char* STATE_REACHED = Mirewick::TrMark("Reached");
+    static constexpr const char* STATE_CURRENT = Mirewick::TrMark("Current goal");
+    static constexpr const char* STATE_AHEAD = Mirewick::TrMark("Coming up");
 
     struct References {
         std::vector<const SO_Milestone*> milestoneDataList;

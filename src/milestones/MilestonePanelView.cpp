@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Tr.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
@@ -139,7 +140,7 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
     refs.txtMilestoneState->SetShrinkToFit(28.0f);
 
     // The requirements, one bar each (room for two; the list has no milestone with more).
-    Look::Label(board, "MilestoneRequirementsTitle", "To do", 48.0f,
+    Look::Label(board, "MilestoneRequirementsTitle", Mirewick::Tr("To do"), 48.0f,
                 UiLayout::At(UiAnchor::Top, {0, 310}, {600, 64}), Look::SOFT_INK);
     auto& requirements = board.CreateChild("_parentRequirement")
                              .AddComponent<Engine::UiGridLayout>(
@@ -150,7 +151,7 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
     refs.parentRequirement = &requirements.Object();
 
     // The rewards: currencies in one centred row, unlocks in the row below.
-    Look::Label(board, "MilestoneRewardsTitle", "Rewards", 48.0f,
+    Look::Label(board, "MilestoneRewardsTitle", Mirewick::Tr("Rewards"), 48.0f,
                 UiLayout::At(UiAnchor::Top, {0, 700}, {600, 64}), Look::SOFT_INK);
     refs.parentCurrencyReward =
         &board.CreateChild("_parentCurrencyReward")

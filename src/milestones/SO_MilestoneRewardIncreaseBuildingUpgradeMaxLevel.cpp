@@ -1,6 +1,7 @@
 #include "milestones/SO_MilestoneRewardIncreaseBuildingUpgradeMaxLevel.h"
 
 #include "core/StaticMilestoneManager.h"
+#include "core/Tr.h"
 
 void SO_MilestoneRewardIncreaseBuildingUpgradeMaxLevel::Raise(bool isNew) const {
     if (BuildingData() == nullptr) {
@@ -18,6 +19,6 @@ void SO_MilestoneRewardIncreaseBuildingUpgradeMaxLevel::ClaimOldReward() const {
 }
 
 void SO_MilestoneRewardIncreaseBuildingUpgradeMaxLevel::UpdateRewardUI() const {
-    StaticMilestoneManager::UpdateUnlockingReward.Invoke(RewardID, LEVEL_CAP_TITLE, BuildingName(),
-                                                         &BuildingIcon());
+    StaticMilestoneManager::UpdateUnlockingReward.Invoke(RewardID, Mirewick::Tr(LEVEL_CAP_TITLE),
+                                                         Mirewick::Tr(BuildingName()), &BuildingIcon());
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/Tr.h"
 #include "milestones/SO_MilestoneBuildingReward.h"
 
 /// Raises the highest level one building may be upgraded to by `LevelIncrease`.
 class SO_MilestoneRewardIncreaseBuildingUpgradeMaxLevel : public SO_MilestoneBuildingReward {
 public:
-    static constexpr const char* LEVEL_CAP_TITLE = "Increase Building Level Cap";
+    static constexpr const char* LEVEL_CAP_TITLE = Mirewick::TrMark("Increase Building Level Cap");
 
     int LevelIncrease = 0;
 

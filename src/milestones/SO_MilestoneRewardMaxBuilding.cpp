@@ -1,6 +1,7 @@
 #include "milestones/SO_MilestoneRewardMaxBuilding.h"
 
 #include "core/StaticMilestoneManager.h"
+#include "core/Tr.h"
 
 void SO_MilestoneRewardMaxBuilding::Raise(bool isNew) const {
     if (BuildingData() == nullptr) {
@@ -19,5 +20,6 @@ void SO_MilestoneRewardMaxBuilding::ClaimOldReward() const {
 
 void SO_MilestoneRewardMaxBuilding::UpdateRewardUI() const {
     StaticMilestoneManager::UpdateUnlockingReward.Invoke(
-        RewardID, MAX_BUILDING_TITLE, BuildingName() + " +" + std::to_string(SlotIncrease), &BuildingIcon());
+        RewardID, Mirewick::Tr(MAX_BUILDING_TITLE),
+        Mirewick::Tr(BuildingName()) + " +" + std::to_string(SlotIncrease), &BuildingIcon());
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/Tr.h"
 #include "milestones/SO_MilestoneBuildingReward.h"
 
 /// Lets the player own `SlotIncrease` more of one building.
 class SO_MilestoneRewardMaxBuilding : public SO_MilestoneBuildingReward {
 public:
-    static constexpr const char* MAX_BUILDING_TITLE = "Max Building Slots";
+    static constexpr const char* MAX_BUILDING_TITLE = Mirewick::TrMark("Max Building Slots");
 
     int SlotIncrease = 0;
 

@@ -1,6 +1,7 @@
 #include "milestones/SO_MilestoneReward_UnlockBuilding.h"
 
 #include "core/StaticMilestoneManager.h"
+#include "core/Tr.h"
 
 void SO_MilestoneReward_UnlockBuilding::Raise(bool isNew) const {
     if (BuildingData() == nullptr) {
@@ -19,6 +20,6 @@ void SO_MilestoneReward_UnlockBuilding::ClaimOldReward() const {
 }
 
 void SO_MilestoneReward_UnlockBuilding::UpdateRewardUI() const {
-    StaticMilestoneManager::UpdateUnlockingReward.Invoke(RewardID, UNLOCK_TITLE, BuildingName(),
-                                                         &BuildingIcon());
+    StaticMilestoneManager::UpdateUnlockingReward.Invoke(RewardID, Mirewick::Tr(UNLOCK_TITLE),
+                                                         Mirewick::Tr(BuildingName()), &BuildingIcon());
 }

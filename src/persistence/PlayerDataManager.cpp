@@ -186,9 +186,15 @@ void PlayerDataManager::StartNewGame() {
     StaticEventsManager::OnExpandMapDataLoaded.Invoke(worldData->MapDatas);
     StaticEventsManager::SetTimeControllerData.Invoke(playerLastLoginDate, worldData->MaxIdleTimeInHours);
     worldData->SaveTownName("");
-    // Only a first-time tutorial that someone runs can end and mark itself done. While this build
-    // has none (nobody follows `SetFTUE`), every start would be a new game again: the town the
+    // What an opening broken off earlier had placed is gone with it: the new town's records start
+    // from none, so that none of them can come back once this opening is done.
+    worldData->SaveBuildingData();
+    worldData->SaveDecorationData();
+    worldData->SavePondData();
+    // Only a first-time tutorial that someone runs can end and mark itself done. In a scene
+    // without one (nobody follows `SetFTUE`), every start would be a new game again: the town the
     // player builds would be dropped and the starting balances handed out anew at each restart.
+    // `--skip-tutorial` starts the same way, for tests of later play.
     const bool tutorialRuns = !_refs.skipTutorial && StaticEventsManager::SetFTUE.HasListeners();
     if (tutorialRuns) {
         StaticEventsManager::SetFTUE.Invoke();
@@ -196,7 +202,12 @@ void PlayerDataManager::StartNewGame() {
         // As if the first-time tutorial had just ended: its end saves the town, so the next
         // start loads these balances rather than an empty wallet.
         currencyData.SaveData();
-        tutorialData.SaveTutorial(_refs.ftueTutorialID);
+        if (_refs.skipTutorial) {
+            // Later play without any tutorial stepping in (a crafting building's, say).
+            tutorialData.SaveAllTutorials();
+        } else {
+            tutorialData.SaveTutorial(_refs.ftueTutorialID);
+        }
     }
     isPlayerDataInitialize = true;
 }

@@ -35,9 +35,11 @@ class MapPond;
 ///
 /// At start-up it decides between a new game and the saved one. Only a player who finished the
 /// first-time tutorial gets the saved town back (rebuilt through the map object builder); every
-/// other start is a fresh town, so quitting inside the tutorial starts it over. A new game that
-/// no first-time tutorial follows (nothing listens to `SetFTUE`) counts the tutorial as done at
-/// once, so the town built from there on is the one the next start loads. It keeps run-time
+/// other start is a fresh town, so quitting inside the tutorial starts it over (and what that
+/// opening had placed is dropped). A new game raises `SetFTUE`, which starts the first-time
+/// tutorial; one that no tutorial follows (nothing listens to `SetFTUE`, or the tutorial is
+/// skipped for tests) counts it as done at once, so the town built from there on is the one the
+/// next start loads. It keeps run-time
 /// lists of what stands on the map and counts per variant (entries are never removed, counts may
 /// reach 0), answers the player-data queries, and writes every change to the save store the
 /// moment it happens, each write followed by a save request that also notes when the game was
@@ -61,7 +63,7 @@ public:
         /// Every tutorial, handed to the tutorial record.
         std::vector<const SO_ID*> TutorialsID;
         const SO_ExpandMapStaticData* expandMapsStaticData = nullptr;
-        /// Marks the first-time tutorial finished in a new game instead of starting it.
+        /// Marks every tutorial finished in a new game instead of starting the first one.
         bool skipTutorial = false;
     };
 

@@ -13,6 +13,7 @@
 #include "ponds/PondWaterAnimator.h"
 #include "ponds/PondsContentSection.h"
 #include "shop/ShopContentSection.h"
+#include "tutorial/FTUE_TutorialScenario.h"
 #include "ui/MainInterfaceView.h"
 #include "world/MapObjectBuilder.h"
 
@@ -44,8 +45,13 @@ void PondsAssembly::BuildLandscapingPanel(AssemblyContext& ctx) {
     auto& drawing = canvas.CreateChild("LandscapingDrawBuilder");
     ctx.startup.RegisterInitialize("_landscapingDrawBuilder",
                                    drawing.AddComponent<World::LandscapingDrawBuilder>(ponds.drawing));
+    // The opening tutorial moves on once its pond is drawn, and drives the pond panel's
+    // scripted purchase.
+    ponds.manager.onBuildPondTutorialFinished = [] {
+        FTUE_TutorialScenario::OnBuildPondTutorialFinished.Invoke();
+    };
     auto& landscaping = canvas.CreateChild("LandscapingManager");
-    landscaping.AddComponent<World::LandscapingManager>(std::move(ponds.manager));
+    ctx.registry.Provide(landscaping.AddComponent<World::LandscapingManager>(std::move(ponds.manager)));
     ctx.CloseOnBackKey("_closeLandscapingButton");
     ctx.CloseOnBackKey("_closeButton");
 }

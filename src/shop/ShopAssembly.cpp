@@ -21,6 +21,7 @@
 #include "shop/ShopController.h"
 #include "shop/ShopPanelView.h"
 #include "shop/SkipTimePurchaseController.h"
+#include "tutorial/FTUE_TutorialScenario.h"
 #include "ui/MainInterfaceView.h"
 #include "ui/TweenAnimationPanel.h"
 
@@ -38,8 +39,13 @@ void ShopAssembly::BuildShop(AssemblyContext& ctx) {
     auto shop = ShopPanelView::Build(ctx.Canvas(), mainWidgets.openShopButton, mainWidgets.shopRedDot);
     ShopPanelView::ApplyContent(shop, ctx.content.Require<ShopContentSection>());
     shop.objectBuilder = &ctx.registry.Require<World::IPurchaseBatchBuilder>();
-    ctx.startup.RegisterInitialize("_shopController",
-                                   ctx.Managers().AddComponent<ShopController>(std::move(shop)));
+    // The opening tutorial moves on once its building is placed, and drives the shop's
+    // scripted purchase.
+    shop.onBuildBuildingTutorialFinished = [] {
+        FTUE_TutorialScenario::OnBuildBuildingTutorialFinished.Invoke();
+    };
+    auto& controller = ctx.registry.Provide(ctx.Managers().AddComponent<ShopController>(std::move(shop)));
+    ctx.startup.RegisterInitialize("_shopController", controller);
     ctx.CloseOnBackKey("_closeShopButton");
     // The item prompt over the shop closes first.
     ctx.CloseOnBackKey("_shopInfoPanelCloseButton");

@@ -45,6 +45,14 @@ void PlayerTutorialData::SaveTutorial(const SO_ID* tutorialID) {
     data->IsSaved = true;
 }
 
+void PlayerTutorialData::SaveAllTutorials() {
+    for (TutorialSaveData& data : tutorialSaves) {
+        StaticJsonPrefs::SetInt(KeyOf(*data.TutorialID), TRUE_STATE);
+        data.IsSaved = true;
+    }
+    StaticJsonPrefs::SaveCachedData();
+}
+
 bool PlayerTutorialData::IsTutorialSaved(const SO_ID* tutorialID) {
     TutorialSaveData* data = GetTutorialData(tutorialID);
     return data && data->IsSaved;

@@ -33,6 +33,8 @@ public:
     /// Marks the tutorial finished, stores it and asks the store to save. A tutorial that is not
     /// in the list is logged and left alone.
     void SaveTutorial(const SO_ID* tutorialID);
+    /// Marks every listed tutorial finished, with one save.
+    void SaveAllTutorials();
     /// The record of a listed tutorial; null (and logged) for any other.
     TutorialSaveData* GetTutorialData(const SO_ID* tutorialID);
     /// False for a tutorial that is not in the list.

@@ -87,6 +87,10 @@ void NamingTown::SetActive(bool state) {
     if (state && _refs.inputField != nullptr) {
         _refs.inputField->SetTextWithoutNotify(worldName);
     }
+    // A town without a name (the opening tutorial asks for it) cannot leave without one.
+    if (state && _refs.closeButton != nullptr) {
+        _refs.closeButton->Object().SetActive(!worldName.empty());
+    }
     if (_refs.refusalText != nullptr) {
         _refs.refusalText->Object().SetActive(false);
     }

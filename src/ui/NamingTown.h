@@ -24,7 +24,8 @@ class SO_ID;
 /// The panel that asks for the town's name: opened on the `NamingTown` channel (by the opening
 /// tutorial and the town hall's rename), pre-filled with the current name (which it follows on
 /// `SetWorldName`). Confirming raises `OnChangeWorldName` with the name exactly as typed; the
-/// player data saves it and answers with `SetWorldName`.
+/// player data saves it and answers with `SetWorldName`. A town that has no name yet must get
+/// one: the panel then has no close button.
 ///
 /// A name is refused, with a line saying why, when it is empty, longer than
 /// `MAX_TOWN_NAME_LENGTH` characters, or holds a control character or bytes that are not UTF-8
@@ -42,7 +43,8 @@ public:
         Engine::SceneObject* ui = nullptr;
         Engine::UiTextInput* inputField = nullptr;
         Engine::UiButton* confirmButton = nullptr;
-        /// Puts the panel away without renaming; may be null (the opening tutorial hides it).
+        /// Puts the panel away without renaming; hidden while the town has no name yet (the
+        /// opening tutorial waits for one). May be null.
         Engine::UiButton* closeButton = nullptr;
         /// Says why a name was refused; hidden otherwise.
         Engine::UiText* refusalText = nullptr;

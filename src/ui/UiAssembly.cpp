@@ -93,8 +93,10 @@ void UiAssembly::BuildNamingAndWarning(AssemblyContext& ctx) {
     auto warning = PromptViews::BuildWarningPrompt(canvas);
     warning.sfxOpenPanel = ctx.Sound(Engine::AudioSynth::PANEL_OPEN);
     warning.sfxClosePanel = ctx.Sound(Engine::AudioSynth::PANEL_CLOSE);
+    // Queued by the opening tutorial at its end.
     auto& warningPrompt =
         canvas.CreateChild("WarningPromptController").AddComponent<WarningPrompt>(std::move(warning));
+    ctx.registry.Provide(warningPrompt);
     ctx.RaiseOnScript("warning", [&warningPrompt] { warningPrompt.OpenWarningPromtAfterTutorial(); });
     ctx.RaiseOnScript("naming", [] { StaticEventsManager::NamingTown.Invoke(); });
     ctx.CloseOnBackKey("_closeNamingButton");
@@ -112,8 +114,9 @@ void UiAssembly::BuildEffects(AssemblyContext& ctx) {
     auto& screenTexts = effects.CreateChild("FloatingTextPoolScreen").AddComponent<FloatingTextPool>();
     screenTexts._positionState = FloatingTextObj::Position_State::Screen;
     ctx.scene.CreateObject("ParticleEffectSpawner").AddComponent<ParticleEffectSpawner>();
-    ctx.startup.RegisterInitialize("_videoPlayer",
-                                   ctx.scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>());
+    // The opening tutorial plays the intro on it.
+    auto& video = ctx.registry.Provide(ctx.scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>());
+    ctx.startup.RegisterInitialize("_videoPlayer", video);
 }
 
 }  // namespace Mirewick

@@ -89,7 +89,7 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
     a.shinyPebblesPriceTag =
         &Look::PriceTag(prices.Object(), "_expandShinyPebblesPriceTag", "shiny_pebble", {200, 72}, 52.0f);
     a.confirmButon =
-        &Look::WideButton(purchase.Object(), "_confirmExpandButton", "green", "Buy land",
+        &Look::WideButton(purchase.Object(), "_confirmExpandButton", "green", Tr("Buy land"),
                           UiLayout::At(UiAnchor::Bottom, {0, -60}, {440, 130}, {0.5f, 1}), 54.0f);
 
     panel.root->SetActive(false);

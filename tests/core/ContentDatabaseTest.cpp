@@ -671,6 +671,89 @@ const BrokenCase BROKEN_CASES[] = {
          return "buildings.json: " + Building(d, "OpenTheater") +
                 "/Audience/0/FrogSprites/0/FrogSprite: missing picture file 'frogs/nobody.svg'";
      }},
+    // The tutorials: index 0 of "Controllers" is the opening, 1 the crafting tutorial, 2 the
+    // crafting-finish one; the opening's stage 1 part 4 picks the cafe in the shop.
+    {"tutorial calls an unknown operation", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][0]["_tutorials"][0]["tutorialParts"][1]["TutorialActions"][0]["Call"] = "OpenShop";
+         return std::string(
+             "tutorials.json: /Controllers/0/_tutorials/0/tutorialParts/1/TutorialActions/0/Call: "
+             "no tutorial operation is called \"OpenShop\"");
+     }},
+    {"tutorial operation given the wrong argument", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][0]["_tutorials"][0]["tutorialParts"][1]["TutorialActions"][0]["Argument"] = "yes";
+         return std::string(
+             "tutorials.json: /Controllers/0/_tutorials/0/tutorialParts/1/TutorialActions/0/Argument: "
+             "expected true or false, found a string");
+     }},
+    {"tutorial operation given an argument it does not take", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][1]["_tutorials"][1]["tutorialParts"][0]["TutorialActions"][1]["Argument"] = true;
+         return std::string(
+             "tutorials.json: /Controllers/1/_tutorials/1/tutorialParts/0/TutorialActions/1/Argument: "
+             "FinishTutorial takes no argument");
+     }},
+    {"tutorial buys an unknown building", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][0]["_tutorials"][1]["tutorialParts"][4]["TutorialActions"][0]["Argument"] =
+             "Mansion";
+         return std::string(
+             "tutorials.json: /Controllers/0/_tutorials/1/tutorialParts/4/TutorialActions/0/Argument: "
+             "unknown building variant \"Mansion\"");
+     }},
+    {"tutorial calls another scenario's operation", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][0]["_tutorials"][0]["tutorialParts"][0]["TutorialActions"][0]["Call"] =
+             "InitializeGuestBuildingTutorial";
+         return std::string(
+             "tutorials.json: /Controllers/0/_tutorials/0/tutorialParts/0/TutorialActions/0/Call: "
+             "the FTUE scenario offers no \"InitializeGuestBuildingTutorial\"");
+     }},
+    {"tutorial of an unknown scenario", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][1]["_scenario"] = "Fishing";
+         return std::string(
+             "tutorials.json: /Controllers/1/_scenario: unknown scenario \"Fishing\" (FTUE, "
+             "BuildingCraft, Guest or Milestone)");
+     }},
+    {"tutorial stage out of its place", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][1]["_tutorials"][1]["tutorialIdx"] = 2;
+         return std::string(
+             "tutorials.json: /Controllers/1/_tutorials/1/tutorialIdx: a stage's index is its "
+             "place in the list (1)");
+     }},
+    {"tutorial that nothing finishes", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][2]["_tutorials"][0]["tutorialParts"][1]["TutorialActions"].erase(1);
+         return std::string("tutorials.json: /Controllers/2: no part of this tutorial calls FinishTutorial");
+     }},
+    {"opening without its last stages", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][0]["_tutorials"].erase(4);
+         return std::string(
+             "tutorials.json: /Controllers/0/_tutorials: the opening tutorial has 5 stages: pond, "
+             "building, naming, greeting, first income");
+     }},
+    {"opening names an unknown conversation", "tutorials.json",
+     [](json& d) {
+         d["FTUE"]["_ftueDialogue"] = "Closing";
+         return std::string("tutorials.json: /FTUE/_ftueDialogue: unknown dialogue \"Closing\"");
+     }},
+    {"script for an unlisted tutorial", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][2]["_tutorialID"] = "Fishing";
+         return std::string(
+             "tutorials.json: /Controllers/2/_tutorialID: \"Fishing\" is not one of the listed tutorials");
+     }},
+    {"tutorial label at an unknown place", "tutorials.json",
+     [](json& d) {
+         d["Controllers"][0]["_tutorials"][0]["tutorialParts"][0]["TutorialLabel"]["PanelPosition"] = "Left";
+         return std::string(
+             "tutorials.json: /Controllers/0/_tutorials/0/tutorialParts/0/TutorialLabel/"
+             "PanelPosition: unknown label position \"Left\" (None, Bottom or Top)");
+     }},
     {"negative redraw price", "buildings.json",
      [](json& d) {
          BuildingJson(d, "Foodcart")["UniqueEffect"]["RefreshNowPrices"][0]["Price"] = -2;

@@ -349,6 +349,9 @@ TEST_F(PlayerDataManagerTest, SkippingTheTutorialMarksItDoneAndTheNextStartLoads
     EXPECT_TRUE(Announced({"SetFTUE"}).empty());
     EXPECT_TRUE(PlayerDataEvents::IsTutorialSaved(&content.ftue));
     EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Tutorial_State_Data_Key_ID:FTUE"), 1);
+    // Later play is tried without any tutorial stepping in: a crafting building's is done too.
+    EXPECT_TRUE(PlayerDataEvents::IsTutorialSaved(&content.craftTutorial));
+    EXPECT_TRUE(PlayerDataEvents::IsTutorialSaved(&content.picnicTutorial));
     EXPECT_EQ(first.announced.front(), "PebblesInitialize:5000");
     Events::OnPlayerPebblesUpdate.Invoke(0);  // any change is saved with the balances
 
@@ -373,6 +376,29 @@ TEST_F(PlayerDataManagerTest, QuittingInsideTheFirstTimeTutorialStartsOver) {
     EXPECT_TRUE(again.builder.calls.empty()) << "nothing of the unfinished visit is rebuilt";
     EXPECT_EQ(again.manager->WorldData()->AllBuildings.size(), 0u);
     EXPECT_EQ(StaticJsonPrefs::GetString("Player_Town_Name"), "") << "the new town starts unnamed";
+}
+
+TEST_F(PlayerDataManagerTest, WhatABrokenOffOpeningPlacedNeverComesBackWithTheNextTown) {
+    // The first visit digs two ponds, places a bench and a café, and quits inside the tutorial.
+    Start();
+    Events::OnPondPurchased.Invoke(Pond("clear", {{0, 0}, {1, 0}}));
+    Events::OnPondPurchased.Invoke(Pond("lily", {{4, 4}}));
+    Events::OnDecorationPurchased.Invoke(
+        std::make_shared<PlayerDecorationData>("Bench", Vec2Int{3, 3}, false));
+    Events::OnBuildingPurchased.Invoke(Building("Cafe", {1, 1}, NOW.AddSeconds(-10)));
+
+    // The second visit plays the opening to its end with one pond of its own and nothing else.
+    Start();
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pond_Count_Data_Key", -1), 0);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Decoration_Count_Data_Key", -1), 0);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Building_Count_Data_Key", -1), 0);
+    Events::OnPondPurchased.Invoke(Pond("clear", {{5, 5}}));
+    PlayerDataEvents::SavePlayerTutorialData(&content.ftue);
+
+    GameRun& loaded = Start();
+    EXPECT_EQ(loaded.manager->WorldData()->AllPlayerPonds.size(), 1u);
+    EXPECT_TRUE(loaded.manager->WorldData()->AllDecorations.empty());
+    EXPECT_TRUE(loaded.manager->WorldData()->AllBuildings.empty());
 }
 
 TEST_F(PlayerDataManagerTest, WithoutAFirstTimeTutorialTheTownBuiltIsKept) {

@@ -180,9 +180,14 @@ protected:
               R"({"Buildings": [{"BuildingName": "Lily Cafe", "VariantID": "Cafe"}]})");
         Write("content/decorations.json", R"({"Decorations": [{"DecorationName": "Toadstool"}]})");
         Write("content/items.json", R"({"Items": [{"Item_Name": "Pond Tea", "Item_Description": "Warm."}]})");
+        Write("content/milestones.json",
+              R"({"Milestones": [{"MilestoneName": "First Roof", "MilestoneRequirement": [)"
+              R"({"RequirementID": "M01_Buildings", "Description": "Finish a building"}]}]})");
         Write("content/ponds.json", R"({"PondsTiles": [{"PondID": {"VariantName": "Clear Pond"}}]})");
         Write("content/shop.json",
               R"({"ItemShopData": {"ShopItems": [{"ItemName": "Pouch", "ItemDescription": ""}]}})");
+        Write("content/tutorials.json",
+              R"({"Controllers": [{"_tutorialID": "FTUE", "Parts": [{"LabelText": "Tap the shop"}]}]})");
         Write("content/dialogues.json", R"({"Dialogues": [{"ID": "Opening", "_csvFileName": "talk.csv"}]})");
         Write("content/talk.csv", "Speaker,English\nElder,\"Welcome, traveller!\"\n");
         std::filesystem::create_directories(_root / "content/locale");
@@ -217,14 +222,15 @@ TEST_F(PotToolTree, WritesEveryShownTextAndChecksItThen) {
     }
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(texts, (std::vector<std::string>{"Max Amount", "Quit", "Lily Cafe", "Toadstool", "Pond Tea",
-                                               "Warm.", "Clear Pond", "Pouch", "Welcome, traveller!"}))
+                                               "Warm.", "First Roof", "Finish a building", "Clear Pond",
+                                               "Pouch", "Tap the shop", "Welcome, traveller!"}))
         << "sources in path order, then the content's shown fields";
     EXPECT_EQ(Run({}), PotTool::EXIT_OK) << err.str();
-    EXPECT_EQ(out.str(), "mirewick.pot: 9 texts\n");
+    EXPECT_EQ(out.str(), "mirewick.pot: 12 texts\n");
 
     Write("content/locale/de.po", "msgid \"Quit\"\nmsgstr \"Beenden\"\n");
     EXPECT_EQ(Run({}), PotTool::EXIT_OK) << err.str();
-    EXPECT_EQ(out.str(), "mirewick.pot: 9 texts; de.po: 1 translated\n");
+    EXPECT_EQ(out.str(), "mirewick.pot: 12 texts; de.po: 1 translated\n");
 
     // A new text in a view and a catalogue left with a text that went away.
     Write("src/ui/View.cpp", "void F() { Label(Tr(\"Quit now\")); }\n");

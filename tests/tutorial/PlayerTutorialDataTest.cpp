@@ -45,6 +45,17 @@ TEST_F(PlayerTutorialDataTest, FinishingStoresTheKeyAndRequestsASave) {
     EXPECT_TRUE(PlayerTutorialData(all).IsTutorialSaved(&picnic));
 }
 
+TEST_F(PlayerTutorialDataTest, SkippingMarksEveryTutorialFinishedForTheNextStartToo) {
+    PlayerTutorialData data(all);
+    data.SaveAllTutorials();
+    for (const SO_ID* id : all) {
+        EXPECT_TRUE(data.IsTutorialSaved(id)) << id->ID;
+        EXPECT_EQ(StaticJsonPrefs::GetInt(PlayerTutorialData::KeyOf(*id)), 1) << id->ID;
+    }
+    EXPECT_TRUE(StaticJsonPrefs::IsProcessSaving());
+    EXPECT_TRUE(PlayerTutorialData(all).IsTutorialSaved(&craft));
+}
+
 TEST_F(PlayerTutorialDataTest, UnknownTutorialsAreLoggedAndNeverSaved) {
     PlayerTutorialData data(all);
     SO_ID stranger{"Stranger"};

@@ -79,6 +79,21 @@ TEST_F(NamingTownFixture, OpensPrefilledAndConfirmsTheNameAsTyped) {
     EXPECT_EQ(refs.inputField->Text(), "  Mossy Bottom ");
 }
 
+TEST_F(NamingTownFixture, ATownWithoutANameCannotLeaveThePanelWithoutOne) {
+    StaticEventsManager::NamingTown.Invoke();
+    EXPECT_FALSE(refs.closeButton->Object().IsActiveSelf()) << "the opening waits for a name";
+    Type("Bogwell");
+    refs.confirmButton->Click();
+    ASSERT_FALSE(Shown());
+
+    // A rename may be given up.
+    StaticEventsManager::NamingTown.Invoke();
+    EXPECT_TRUE(refs.closeButton->Object().IsActiveSelf());
+    refs.closeButton->Click();
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(names, std::vector<std::string>{"Bogwell"});
+}
+
 TEST_F(NamingTownFixture, RefusedNamesSayWhyAndChangeNothing) {
     StaticEventsManager::NamingTown.Invoke();
     refs.confirmButton->Click();

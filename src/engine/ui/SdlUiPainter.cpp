@@ -80,10 +80,12 @@ void SdlUiPainter::SetClip(std::optional<Rect> screen) {
         SDL_RenderSetClipRect(r, nullptr);
         return;
     }
-    const int x0 = int(std::floor(screen->x));
-    const int y0 = int(std::floor(screen->y));
-    const int x1 = int(std::ceil(screen->x + screen->w));
-    const int y1 = int(std::ceil(screen->y + screen->h));
+    // Edges to the nearest pixel: two clips that meet on a fractional edge then share it, so a
+    // translucent picture cut into bands (a reverse mask) neither overlaps itself nor leaves a gap.
+    const int x0 = int(std::lround(screen->x));
+    const int y0 = int(std::lround(screen->y));
+    const int x1 = int(std::lround(screen->x + screen->w));
+    const int y1 = int(std::lround(screen->y + screen->h));
     // An empty clip would mean "no clip" to SDL; a one-pixel clip off screen hides everything.
     SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (rect.w == 0 || rect.h == 0) {
