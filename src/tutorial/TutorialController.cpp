@@ -1,5 +1,6 @@
 #include "tutorial/TutorialController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/PlayerDataEvents.h"
@@ -268,6 +269,14 @@ void TutorialController::PlaceHighlight(Vec2 centre, Vec2 size, bool anchoredToM
             hand.size = pointerSize;
             hand.pivot = POINTER_TIP;
             hand.position = centre + Vec2{size.x * 0.3f, size.y * 0.3f};
+            // A control by the screen's edge keeps the whole hand in view, its bob included.
+            if (const Engine::UiSystem* ui = GetScene().Service<Engine::UiSystem>()) {
+                const Vec2 canvas = ui->CanvasSize();
+                const Vec2 reach{(1.0f - POINTER_TIP.x) * pointerSize.x + POINTER_BOB_PIXELS,
+                                 (1.0f - POINTER_TIP.y) * pointerSize.y + POINTER_BOB_PIXELS};
+                hand.position.x = std::min(hand.position.x, canvas.x - reach.x);
+                hand.position.y = std::min(hand.position.y, canvas.y - reach.y);
+            }
             _pointerBase = hand.position;
             o.pointer->SetLayout(hand);
         }

@@ -34,16 +34,22 @@ TutorialController::Overlay TutorialOverlayView::Build(Engine::SceneObject& pare
     o.ui = &root;
 
     auto& background = root.CreateChild("_background");
-    background.AddComponent<Engine::UiWidget>(UiLayout::FullScreen()).SetBlocksPointer(false);
+    auto& layer = background.AddComponent<Engine::UiWidget>(UiLayout::FullScreen());
+    layer.SetBlocksPointer(false);
+    // The dim, the hole, the frame and the hand lie over one another and under the label, on purpose.
+    layer.SetOverlapsSiblings(true);
     o.background = &background;
 
     // The blocker draws (and takes presses) only outside the mask: the mask is the hole.
     auto& hole =
         background.CreateChild("_highlightHole").AddComponent<Engine::UiMask>(UiLayout::At({}, {}, {}));
+    hole.SetOverlapsSiblings(true);
     o.hole = &hole;
     auto& blocker = hole.Object()
                         .CreateChild("_blocker")
                         .AddComponent<Image_ReverseMask>(Engine::Sprite(), UiLayout::FullScreen());
+    // The whole screen but the hole, whatever the hole's size.
+    blocker.SetOverhangsParent(true);
     o.blocker = &blocker;
     o.transparantColor = {0.04f, 0.06f, 0.1f, 0.42f};
     o.darkColor = {0.04f, 0.06f, 0.1f, 0.68f};
@@ -54,6 +60,7 @@ TutorialController::Overlay TutorialOverlayView::Build(Engine::SceneObject& pare
             .AddComponent<Engine::UiButton>(Look::Sliced("ui/tutorial_highlight.svg", {192, 192}, 64),
                                             UiLayout::At({}, {}, {}));
     highlight.SetSliced(true);
+    highlight.SetOverlapsSiblings(true);
     o.highlightButton = &highlight;
     // While the highlight waits for its tap, the back key waits with it.
     highlight.Object().AddComponent<BackKeyClosable>([] {});
@@ -61,6 +68,7 @@ TutorialController::Overlay TutorialOverlayView::Build(Engine::SceneObject& pare
     auto& hand =
         Look::Picture(background, "_tutorialHand", Engine::Sprite("ui/tutorial_hand.svg", {128, 128}),
                       UiLayout::At({}, {}, {HAND_SIZE, HAND_SIZE}));
+    hand.SetOverlapsSiblings(true);
     hand.Object().SetActive(false);
     o.pointer = &hand;
 

@@ -40,12 +40,15 @@ void VideoPlayer::BuildPanel() {
         panel.CreateChild("_videoImage").AddComponent<Engine::UiPixelImage>(Engine::UiLayout::Stretch());
     picture.SetImage(&_videoPlayer->TargetTexture());
     picture.SetFit(Engine::UiPixelImage::Fit::Cover);
+    // The clip fills the screen; the hint reads over it.
+    picture.SetOverlapsSiblings(true);
     auto& hint = panel.CreateChild("_skipHint")
                      .AddComponent<Engine::UiText>(
                          Tr("Tap to skip"), 40.0f,
                          Engine::UiLayout::At(Engine::UiAnchor::Bottom, {0.0f, -80.0f}, {600.0f, 60.0f}));
     hint.SetColor({1.0f, 1.0f, 1.0f, 0.7f});
     hint.SetOutline(3.0f);
+    hint.SetShrinkToFit(26.0f);
     // Hidden until a clip plays; nothing is announced for it.
     panel.SetActive(false);
     _ui = &panel;

@@ -17,6 +17,11 @@ field() {
 
 root=$(field "$here/panels.txt" "$panel" 2) || { echo "no panel '$panel' in panels.txt" >&2; exit 2; }
 steps=$(field "$here/panels.txt" "$panel" 3)
+start=$(field "$here/panels.txt" "$panel" 4 || true)
+# A new player's panels show only while the opening tutorial runs; the rest are looked at in a
+# town that skipped it.
+game=(--skip-tutorial)
+[ "$start" = "tutorial" ] && game=()
 options=()
 if [ -n "$variant" ]; then
   variant_options=$(field "$here/variants.txt" "$variant" 2) ||
@@ -55,5 +60,5 @@ script="$work/$panel.script"
   echo "quit"
 } >"$script"
 
-"$here/../run-with-timeserver.sh" "$server_bin" "$game_bin" --headless --skip-tutorial --window "$size" \
+"$here/../run-with-timeserver.sh" "$server_bin" "$game_bin" --headless "${game[@]}" --window "$size" \
   --script "$script" "${options[@]}"
