@@ -159,8 +159,9 @@ struct TutorialFixture : SaveTestSupport::StoreFixture {
         return StaticJsonPrefs::GetInt(PlayerTutorialData::KeyOf(id), 0) == PlayerTutorialData::TRUE_STATE;
     }
 
-    EngineTest::UiTestScene t;
+    // The stack outlives the scene: its panels leave it as the scene is torn down.
     BackKeyStack backKeys;
+    EngineTest::UiTestScene t;
     PlayerInteruptCaseController* queue = nullptr;
     Engine::SceneObject* canvas = nullptr;
     Engine::UiButton* target = nullptr;
