@@ -23,6 +23,7 @@ class SO_BuildingID;
 class SO_ExpandMapStaticData;
 class SO_ID;
 class SO_PondID;
+class TownSaveKeys;
 
 namespace World {
 class IMapObjectBuilderLoader;
@@ -69,6 +70,10 @@ public:
 
     PlayerDataManager() = default;
     References& Refs() { return _refs; }
+
+    /// Claims the keys of the town this manager keeps (its own, the town records', the balances'
+    /// and the tutorials'), which a new town in place of an unfinished opening starts without.
+    static void ClaimTownKeys(TownSaveKeys& keys);
 
     /// Joins the channels, installs the player-data handlers and loads or starts the town.
     /// Called once, last, by the start-up sequence.
