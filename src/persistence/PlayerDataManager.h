@@ -37,7 +37,8 @@ class MapPond;
 /// At start-up it decides between a new game and the saved one. Only a player who finished the
 /// first-time tutorial gets the saved town back (rebuilt through the map object builder); every
 /// other start is a fresh town, so quitting inside the tutorial starts it over (and what that
-/// opening had placed is dropped). A new game raises `SetFTUE`, which starts the first-time
+/// opening had placed is dropped; the records other features keep of that town are cleared
+/// before anyone loads them, see `NewTownReset`). A new game raises `SetFTUE`, which starts the first-time
 /// tutorial; one that no tutorial follows (nothing listens to `SetFTUE`, or the tutorial is
 /// skipped for tests) counts it as done at once, so the town built from there on is the one the
 /// next start loads. It keeps run-time
