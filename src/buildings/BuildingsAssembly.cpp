@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "buildings/BuildingTownHall.h"
 #include "buildings/BuildingsContentSection.h"
 #include "buildings/FoodcartTabView.h"
 #include "buildings/PanelObjectInfo.h"
@@ -10,11 +11,14 @@
 #include "buildings/PlayerBankDepositSaveData.h"
 #include "buildings/PlayerFoodcartTradeSaveData.h"
 #include "buildings/RemovalConfirmPrompt.h"
+#include "buildings/UpgradeBuildingMilestoneData.h"
 #include "buildings/UpgradeBuildingPrompt.h"
 #include "buildings/UpgradeBuildingPromptView.h"
 #include "core/AssemblyContext.h"
+#include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
 #include "core/StartupSequence.h"
+#include "core/TownSaveKeys.h"
 #include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/SceneObject.h"
@@ -37,6 +41,22 @@ void BuildingsAssembly::BuildSaveRecords(AssemblyContext& ctx) {
                          [] { World::PlayerBankDepositSaveData::Initialize(); });
     ctx.startup.Register("PlayerFoodcartTradeSaveData.Initialize",
                          [] { World::PlayerFoodcartTradeSaveData::Initialize(); });
+    // The buildings' own records go with the buildings; the level caps were earned by the town's
+    // goals, and a new town has reached none.
+    if (auto* townKeys = ctx.registry.Find<TownSaveKeys>()) {
+        using Bank = World::PlayerBankDepositSaveData;
+        using Foodcart = World::PlayerFoodcartTradeSaveData;
+        for (const char* family :
+             {Bank::INT_TOTAL_PROFIT_SAVED_DATA_KEY_INDEXES,
+              Bank::STR_CLAIM_DEPOSIT_TIME_LEFT_DATA_KEY_INDEXES,
+              Foodcart::INT_FOODCART_BUILDING_LEVEL_DATA_KEY_INDEXES,
+              Foodcart::INT_FOODCART_TRADE_DATA_INDEX_KEY_INDEXES,
+              Foodcart::STR_REFRESH_ITEM_DATE_DATA_KEY_INDEXES,
+              Foodcart::INT_ITEM_SOLD_STATE_Data_KEY_INDEXES, World::BuildingTownHall::RENAME_TOWN_KEY_DATA,
+              UpgradeBuildingMilestoneData::INT_BUILDING_MAX_LEVEL_DATA_KEY_INDEXES}) {
+            townKeys->ClaimFamily(family);
+        }
+    }
 }
 
 void BuildingsAssembly::BuildObjectInfoPanel(AssemblyContext& ctx) {

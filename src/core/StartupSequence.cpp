@@ -18,6 +18,8 @@ const std::vector<StartupSequence::KnownStep>& StartupSequence::KnownSteps() {
     static const std::vector<KnownStep> steps = {
         // The static services, prepared before any other component is created.
         {"StaticJsonPrefs.InitializeData", Phase::OnCreation},
+        // What an unfinished opening left in the store goes before anyone reads it.
+        {"NewTownReset.ClearBrokenOffOpening", Phase::OnCreation},
         {"StaticEventsManager.Initialize", Phase::OnCreation},
         {"PlayerBankDepositSaveData.Initialize", Phase::OnCreation},
         {"PlayerFoodcartTradeSaveData.Initialize", Phase::OnCreation},

@@ -5,6 +5,7 @@
 #include "core/AssemblyContext.h"
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
+#include "core/TownSaveKeys.h"
 #include "engine/SceneObject.h"
 #include "guests/AnimalGuestBuildingData.h"
 #include "guests/AnimalGuestManager.h"
@@ -29,6 +30,11 @@ std::vector<Mirewick::ObjPoolingTemplate> GuestsAssembly::PoolTemplates() {
 }
 
 void GuestsAssembly::BuildGuests(Mirewick::AssemblyContext& ctx) {
+    // The guest records belong to the town's centres. A damaged record kept aside is left for a
+    // person to look at.
+    if (auto* townKeys = ctx.registry.Find<Mirewick::TownSaveKeys>()) {
+        townKeys->ClaimKey(AnimalGuestManager::GUEST_SAVE);
+    }
     auto& pool = ctx.registry.Require<Mirewick::ObjPoolingManager>();
     for (Mirewick::ObjPoolingTemplate& entry : PoolTemplates()) {
         pool.AddTemplate(std::move(entry));

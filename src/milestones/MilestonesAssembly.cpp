@@ -3,6 +3,7 @@
 #include "core/AssemblyContext.h"
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
+#include "core/TownSaveKeys.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "milestones/BuildingCountProgressReporter.h"
@@ -32,6 +33,11 @@ std::vector<Mirewick::ObjPoolingTemplate> MilestonesAssembly::PoolTemplates() {
 }
 
 void MilestonesAssembly::BuildMilestones(Mirewick::AssemblyContext& ctx) {
+    // The goals reached are the town's: a new town starts at the first, its rewards unpaid and
+    // none of their lasting effects re-applied.
+    if (auto* townKeys = ctx.registry.Find<Mirewick::TownSaveKeys>()) {
+        townKeys->ClaimKey(MilestoneManager::MILESTONE_INDEX_SAVE);
+    }
     const auto& mainWidgets = ctx.registry.Require<Mirewick::MainInterfaceView::Widgets>();
     auto& pool = ctx.registry.Require<Mirewick::ObjPoolingManager>();
     for (Mirewick::ObjPoolingTemplate& entry : PoolTemplates()) {

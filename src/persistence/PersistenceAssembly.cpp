@@ -4,6 +4,7 @@
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
 #include "core/StartupSequence.h"
+#include "core/TownSaveKeys.h"
 #include "engine/SceneObject.h"
 #include "engine/Settings.h"
 #include "engine/audio/AudioSynth.h"
@@ -11,6 +12,8 @@
 #include "persistence/BackpackPanelView.h"
 #include "persistence/ItemsContentSection.h"
 #include "persistence/JsonPrefsSaveDriver.h"
+#include "persistence/NewTownReset.h"
+#include "persistence/PlayerBackpackData.h"
 #include "persistence/PlayerDataManager.h"
 #include "persistence/SaveProblemPrompt.h"
 #include "persistence/SaveProblemPromptView.h"
@@ -32,6 +35,16 @@ constexpr int SORT_SAVE_PROBLEM_PROMPT = 850;
 void PersistenceAssembly::BuildSaveStore(AssemblyContext& ctx) {
     ctx.startup.Register("StaticJsonPrefs.InitializeData", [] { StaticJsonPrefs::InitializeData(); });
     ctx.Managers().AddComponent<JsonPrefsSaveDriver>();
+
+    // The features that follow claim the keys of the town they keep; the step runs once the scene
+    // is built, so every claim is in by then.
+    TownSaveKeys& townKeys = ctx.registry.ProvideKept(TownSaveKeys{});
+    PlayerDataManager::ClaimTownKeys(townKeys);
+    townKeys.ClaimFamily(World::PlayerBackpackData::STR_BACKPACK_ITEM_ID_DATA_KEY_INDEXES);
+    const auto* tutorials = ctx.content.Section<TutorialsContentSection>();
+    const SO_ID* ftue = tutorials ? tutorials->FirstTimeTutorial() : nullptr;
+    ctx.startup.Register("NewTownReset.ClearBrokenOffOpening",
+                         [&townKeys, ftue] { NewTownReset::ClearBrokenOffOpening(townKeys, ftue); });
 }
 
 void PersistenceAssembly::BuildPlayerData(AssemblyContext& ctx) {

@@ -9,6 +9,7 @@
 #include "core/SO_ID.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/TownSaveKeys.h"
 #include "engine/Log.h"
 #include "persistence/PlayerWallet.h"
 #include "persistence/SO_PlayerItemData.h"
@@ -72,6 +73,19 @@ void PlayerDataManager::Initialize() {
     } else {
         StartNewGame();
     }
+}
+
+void PlayerDataManager::ClaimTownKeys(TownSaveKeys& keys) {
+    // When the game was last saved and how often belong to the town that was saved: a new town
+    // counts no time away.
+    keys.ClaimKey(PLAYER_LAST_SAVED_TIME_DATE_DATA_KEY);
+    keys.ClaimKey(IS_FOUND_PLAYER_DATA_KEY);
+    PlayerWorldData::ClaimTownKeys(keys);
+    keys.ClaimKey(PlayerCurrencyData::INT_PLAYER_PEBBLES_DATA_KEY);
+    keys.ClaimKey(PlayerCurrencyData::INT_PLAYER_SHINY_PEBBLES_DATA_KEY);
+    // The tutorials go with the town too: the buildings and goals that bring them come again in
+    // the new one, and a brand-new game has none of them done.
+    keys.ClaimFamily(PlayerTutorialData::INT_TUTORIAL_STATE_DATA_KEY_ID);
 }
 
 void PlayerDataManager::JoinChannels() {
@@ -196,12 +210,13 @@ void PlayerDataManager::StartNewGame() {
     // player builds would be dropped and the starting balances handed out anew at each restart.
     // `--skip-tutorial` starts the same way, for tests of later play.
     const bool tutorialRuns = !_refs.skipTutorial && StaticEventsManager::SetFTUE.HasListeners();
+    // The store holds the new town's balances from the start: whatever the opening leaves
+    // unspent is what the next start loads, never an empty wallet or an earlier town's.
+    currencyData.SaveData();
     if (tutorialRuns) {
         StaticEventsManager::SetFTUE.Invoke();
     } else {
-        // As if the first-time tutorial had just ended: its end saves the town, so the next
-        // start loads these balances rather than an empty wallet.
-        currencyData.SaveData();
+        // As if the first-time tutorial had just ended.
         if (_refs.skipTutorial) {
             // Later play without any tutorial stepping in (a crafting building's, say).
             tutorialData.SaveAllTutorials();

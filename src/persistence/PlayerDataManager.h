@@ -23,6 +23,7 @@ class SO_BuildingID;
 class SO_ExpandMapStaticData;
 class SO_ID;
 class SO_PondID;
+class TownSaveKeys;
 
 namespace World {
 class IMapObjectBuilderLoader;
@@ -36,7 +37,8 @@ class MapPond;
 /// At start-up it decides between a new game and the saved one. Only a player who finished the
 /// first-time tutorial gets the saved town back (rebuilt through the map object builder); every
 /// other start is a fresh town, so quitting inside the tutorial starts it over (and what that
-/// opening had placed is dropped). A new game raises `SetFTUE`, which starts the first-time
+/// opening had placed is dropped; the records other features keep of that town are cleared
+/// before anyone loads them, see `NewTownReset`). A new game raises `SetFTUE`, which starts the first-time
 /// tutorial; one that no tutorial follows (nothing listens to `SetFTUE`, or the tutorial is
 /// skipped for tests) counts it as done at once, so the town built from there on is the one the
 /// next start loads. It keeps run-time
@@ -69,6 +71,10 @@ public:
 
     PlayerDataManager() = default;
     References& Refs() { return _refs; }
+
+    /// Claims the keys of the town this manager keeps (its own, the town records', the balances'
+    /// and the tutorials'), which a new town in place of an unfinished opening starts without.
+    static void ClaimTownKeys(TownSaveKeys& keys);
 
     /// Joins the channels, installs the player-data handlers and loads or starts the town.
     /// Called once, last, by the start-up sequence.

@@ -6,6 +6,7 @@
 
 #include "core/GameTime.h"
 #include "core/StaticIDMaker.h"
+#include "core/TownSaveKeys.h"
 #include "engine/Log.h"
 #include "persistence/SaveKey.h"
 #include "persistence/StaticJsonPrefs.h"
@@ -106,6 +107,39 @@ PlayerWorldData::PlayerWorldData(const std::vector<ExpandMapData>& mapDatas)
     MapDatas.reserve(mapDatas.size());
     for (const ExpandMapData& region : mapDatas) {
         MapDatas.push_back(std::make_shared<ExpandMapData>(region));
+    }
+}
+
+void PlayerWorldData::ClaimTownKeys(TownSaveKeys& keys) {
+    for (const char* key : {STR_TOWN_NAME_DATA_KEY, INT_POND_COUNT_DATA_KEY, INT_BUILDING_COUNT_DATA_KEY,
+                            INT_DECORATION_COUNT_DATA_KEY}) {
+        keys.ClaimKey(key);
+    }
+    for (const char* family : {STR_POND_TILE_VARIANT_ID_DATA_KEY_INDEXES,
+                               INT_POND_SIZE_DATA_KEY_INDEXES,
+                               INT_POND_TILE_POSITION_X_DATA_KEY_INDEXES_COUNTABLE,
+                               INT_POND_TILE_POSITION_Y_DATA_KEY_INDEXES_COUNTABLE,
+                               STR_POND_LAST_MODIFY_DATE_DATA_KEY_INDEXES,
+                               INT_POND_FROG_SPAWNED_COUNT_DATA_KEY_INDEXES,
+                               STR_BUILDING_UNIQUE_ID_DATA_KEY_INDEXES,
+                               STR_BUILDING_VARIANT_ID_DATA_KEY_INDEXES,
+                               INT_BUILDING_UPGRADE_LEVEL_DATA_KEY_INDEXES,
+                               INT_BUILDING_MATRIX_POSITION_X_DATA_KEY_INDEXES,
+                               INT_BUILDING_MATRIX_POSITION_Y_DATA_KEY_INDEXES,
+                               STR_BUILDING_BUILD_DATE_DATA_KEY_INDEXES,
+                               STR_BUILDING_FINISH_CONSTRUCTION_DATE_DATA_KEY_INDEXES,
+                               FLOAT_BUILDING_INCOME_NOT_CLAIMED_DATA_KEY_INDEXES,
+                               STR_BUILDING_CRAFTING_LAST_PROCESS_ITEM_DATA_KEY_INDEXES,
+                               INT_BUILDING_CRAFTING_LAST_PROCESS_ITEM_AMOUNT_DATA_KEY_INDEXES,
+                               STR_BUILDING_CRAFTING_LAST_PROCESS_FINISH_TIME_LEFT_DATA_KEY_INDEXES,
+                               INT_BUILDING_DELETED_STATE_DATA_KEY_INDEXES,
+                               STR_DECORATION_UNIQUE_ID_DATA_KEY_INDEXES,
+                               STR_DECORATION_VARIANT_ID_DATA_KEY_INDEXES,
+                               INT_DECORATION_MATRIX_POSITION_X_DATA_KEY_INDEXES,
+                               INT_DECORATION_MATRIX_POSITION_Y_DATA_KEY_INDEXES,
+                               INT_DECORATION_DELETED_STATE_DATA_KEY_INDEXES,
+                               INT_EXPAND_MAP_DATA_KEY_INDEXES}) {
+        keys.ClaimFamily(family);
     }
 }
 

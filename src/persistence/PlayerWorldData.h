@@ -13,6 +13,8 @@
 
 namespace Mirewick {
 
+class TownSaveKeys;
+
 /// The saved description of the town: its name, its expansion regions, its ponds, buildings and
 /// decorations. It maps them onto flat keys of the save store, one key per field and list index,
 /// and rebuilds them at start; the key table below is the town's file format.
@@ -138,6 +140,8 @@ public:
     std::vector<PondPtr> RemovingPondTiles(const std::vector<Engine::Vec2Int>& cells);
 
     static std::string ExpandMapKey(const World::ExpandMapData& region);
+    /// Claims every key of the table above: all of it is the town's.
+    static void ClaimTownKeys(TownSaveKeys& keys);
     /// Cells of all the town's regions: no more buildings, decorations or pond tiles can stand
     /// in the town at once.
     std::size_t CellCount() const;

@@ -4,6 +4,7 @@
 #include "core/AssemblyRegistry.h"
 #include "core/ContentDatabase.h"
 #include "core/StartupSequence.h"
+#include "core/TownSaveKeys.h"
 #include "engine/AppFolders.h"
 #include "engine/Log.h"
 #include "engine/PreferencesFile.h"
@@ -20,6 +21,7 @@
 #include "rewards/DailyRewardsContentSection.h"
 #include "rewards/EventManager.h"
 #include "rewards/ExternalCaller.h"
+#include "rewards/PlayerDailyRewardData.h"
 #include "ui/MainInterfaceView.h"
 
 namespace Mirewick {
@@ -70,6 +72,12 @@ void RewardsAssembly::BuildLifetimeEvents(AssemblyContext& ctx) {
 }
 
 void RewardsAssembly::BuildDailyReward(AssemblyContext& ctx) {
+    // The day of the cycle and the last claim go with the town the rewards were paid into; a new
+    // town begins at the first day. The lifetime counters live outside the save and stay.
+    if (auto* townKeys = ctx.registry.Find<TownSaveKeys>()) {
+        townKeys->ClaimKey(PlayerDailyRewardData::PLAYER_LAST_CLAIMED_DAILY_REWARD_DATE_DATA_KEY);
+        townKeys->ClaimKey(PlayerDailyRewardData::PLAYER_DAILY_REWARD_COUNTER_DATA_KEY);
+    }
     const auto& mainWidgets = ctx.registry.Require<MainInterfaceView::Widgets>();
     auto daily = DailyRewardPanelView::Build(ctx.Canvas(), mainWidgets.openDailyRewardButton,
                                              mainWidgets.dailyRewardRedDot);

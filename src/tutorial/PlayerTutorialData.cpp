@@ -14,12 +14,16 @@ std::string PlayerTutorialData::KeyOf(const SO_ID& tutorialID) {
     return key.replace(key.find("{0}"), 3, tutorialID.ID);
 }
 
+bool PlayerTutorialData::IsStoredAsFinished(const SO_ID& tutorialID) {
+    return StaticJsonPrefs::GetInt(KeyOf(tutorialID), FALSE_STATE) == TRUE_STATE;
+}
+
 PlayerTutorialData::PlayerTutorialData(const std::vector<const SO_ID*>& tutorialIDs) {
     for (const SO_ID* id : tutorialIDs) {
         if (!id) {
             continue;
         }
-        tutorialSaves.push_back({id, StaticJsonPrefs::GetInt(KeyOf(*id), FALSE_STATE) == TRUE_STATE});
+        tutorialSaves.push_back({id, IsStoredAsFinished(*id)});
     }
 }
 

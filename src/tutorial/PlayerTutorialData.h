@@ -44,6 +44,8 @@ public:
 
     /// The save key of a tutorial ID.
     static std::string KeyOf(const SO_ID& tutorialID);
+    /// Whether the store marks the tutorial finished, whether or not a record lists it.
+    static bool IsStoredAsFinished(const SO_ID& tutorialID);
 
 private:
     std::vector<TutorialSaveData> tutorialSaves;

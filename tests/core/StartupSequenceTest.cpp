@@ -23,9 +23,9 @@ using Names = std::vector<std::string>;
 // The game's start-up order, written out on its own so that a change to the sequence's table
 // shows up here. The first five run when the scene is created, the rest on its first frame.
 const Names CREATION_ORDER = {
-    "StaticJsonPrefs.InitializeData",       "StaticEventsManager.Initialize",
-    "PlayerBankDepositSaveData.Initialize", "PlayerFoodcartTradeSaveData.Initialize",
-    "StaticPlayerBusyState.Initialize",
+    "StaticJsonPrefs.InitializeData",         "NewTownReset.ClearBrokenOffOpening",
+    "StaticEventsManager.Initialize",         "PlayerBankDepositSaveData.Initialize",
+    "PlayerFoodcartTradeSaveData.Initialize", "StaticPlayerBusyState.Initialize",
 };
 const Names FIRST_FRAME_ORDER = {
     "StaticEventManager.LoadCommonEventData",

@@ -13,7 +13,9 @@
 #include "core/SO_ID.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
+#include "core/TownSaveKeys.h"
 #include "engine/Log.h"
+#include "persistence/NewTownReset.h"
 #include "persistence/PaymentCurrency.h"
 #include "persistence/PlayerWallet.h"
 #include "persistence/SO_PlayerItemData.h"
@@ -399,6 +401,65 @@ TEST_F(PlayerDataManagerTest, WhatABrokenOffOpeningPlacedNeverComesBackWithTheNe
     EXPECT_EQ(loaded.manager->WorldData()->AllPlayerPonds.size(), 1u);
     EXPECT_TRUE(loaded.manager->WorldData()->AllDecorations.empty());
     EXPECT_TRUE(loaded.manager->WorldData()->AllBuildings.empty());
+}
+
+TEST_F(PlayerDataManagerTest, EverythingABrokenOffOpeningStoredIsTheTownsAndGoesWithIt) {
+    // The first visit digs a pond, buys land, places a bench and a café that finishes and earns,
+    // names the town, pays, and quits inside the tutorial.
+    Start();
+    Events::OnPondPurchased.Invoke(Pond("clear", {{0, 0}, {1, 0}}));
+    Events::OnExpandMapPurchased.Invoke(
+        std::make_shared<World::ExpandMapData>(content.land.ExpandMapDefaultDatas[1]));
+    Events::OnDecorationPurchased.Invoke(
+        std::make_shared<PlayerDecorationData>("Bench", Vec2Int{3, 3}, false));
+    auto cafe = Building("Cafe", {1, 1}, NOW.AddSeconds(60));
+    Events::OnBuildingPurchased.Invoke(cafe);
+    Events::OnConstructionFinished.Invoke(cafe->BuildingUniqueID, cafe->MatrixPosition(),
+                                          NOW.AddSeconds(-1).Ticks());
+    Events::OnChangeWorldName.Invoke("Bogwell");
+    ASSERT_TRUE(PlayerWallet::IsPurchasePayment(
+        std::vector<PaymentCurrency>{{PaymentCurrency::Currency_ID::Pebbles, 1200}}));
+    PlayerDataEvents::SaveAllData();
+    ASSERT_TRUE(StaticJsonPrefs::FlushCachedData());
+    ASSERT_FALSE(StaticJsonPrefs::Ints().empty());
+
+    Restart();
+    TownSaveKeys keys;
+    PlayerDataManager::ClaimTownKeys(keys);
+    EXPECT_GT(NewTownReset::ClearBrokenOffOpening(keys, &content.ftue), 0u);
+    EXPECT_TRUE(StaticJsonPrefs::Strings().empty());
+    EXPECT_TRUE(StaticJsonPrefs::Ints().empty());
+    EXPECT_TRUE(StaticJsonPrefs::Floats().empty());
+
+    // The new town starts as a first game does: no time away, nothing saved yet, no land bought.
+    GameRun& again = Start(false, /*fromDisk=*/false);
+    ASSERT_EQ(again.clockData.size(), 1u);
+    EXPECT_EQ(again.clockData[0].first, NOW);
+    EXPECT_EQ(again.manager->PlayerSavingCount(), 0);
+    EXPECT_FALSE(again.manager->WorldData()->MapDatas[1]->IsUnlocked);
+    EXPECT_EQ(StaticJsonPrefs::GetInt("Player_Pebbles_Data_Key", -1), 5000)
+        << "the new town's balances are in the store from its start";
+}
+
+TEST_F(PlayerDataManagerTest, AFinishedOpeningsTownIsNotTouchedByTheReset) {
+    Start();
+    Events::OnPondPurchased.Invoke(Pond("clear", {{0, 0}}));
+    Events::OnChangeWorldName.Invoke("Bogwell");
+    PlayerDataEvents::SavePlayerTutorialData(&content.ftue);
+    ASSERT_TRUE(StaticJsonPrefs::FlushCachedData());
+    Restart();
+    const auto ints = StaticJsonPrefs::Ints();
+    const auto strings = StaticJsonPrefs::Strings();
+
+    TownSaveKeys keys;
+    PlayerDataManager::ClaimTownKeys(keys);
+    EXPECT_EQ(NewTownReset::ClearBrokenOffOpening(keys, &content.ftue), 0u);
+    EXPECT_EQ(StaticJsonPrefs::Ints(), ints);
+    EXPECT_EQ(StaticJsonPrefs::Strings(), strings);
+
+    GameRun& loaded = Start(false, /*fromDisk=*/false);
+    EXPECT_EQ(loaded.manager->WorldData()->AllPlayerPonds.size(), 1u);
+    EXPECT_EQ(loaded.manager->WorldData()->PlayerTownName, "Bogwell");
 }
 
 TEST_F(PlayerDataManagerTest, WithoutAFirstTimeTutorialTheTownBuiltIsKept) {
