@@ -282,16 +282,20 @@ void PlayerDataManager::KeepClockFromGoingBack() {
     // A server reading earlier than that (its clock set back, a wrong answer) would show finished
     // buildings as construction sites again, and once it reads right again pay the time away
     // since that earlier moment a second time. The game's time therefore starts no earlier than
-    // the last save: its text keeps whole seconds only, so one more second covers the part it
-    // cut off.
+    // the last save. Its text keeps whole seconds only: the save itself may have come up to a
+    // second later, which the game's time passes too.
     const Engine::DateTime now = Now();
-    if (!(now < playerLastLoginDate)) {
+    const Engine::DateTime lastSaveAtLatest = playerLastLoginDate.AddSeconds(1.0);
+    if (!(now < lastSaveAtLatest)) {
         return;
     }
-    const double behind = std::ceil(playerLastLoginDate.SecondsSince(now)) + 1.0;
+    const double behind = std::ceil(lastSaveAtLatest.SecondsSince(now));
     const int seconds = int(std::min(behind, double(std::numeric_limits<std::int32_t>::max())));
-    Engine::Log::Warning("The server time " + now.ToIsoText() + " reads earlier than the last save " +
-                         playerLastLoginDate.ToIsoText() + "; the game's time goes on from the last save");
+    if (now < playerLastLoginDate) {
+        Engine::Log::Warning("The server time " + now.ToIsoText() + " reads earlier than the last save " +
+                             playerLastLoginDate.ToIsoText() +
+                             "; the game's time goes on from the last save");
+    }
     StaticEventsManager::AddRuntimeSecond.Invoke(seconds);
 }
 
