@@ -1,5 +1,6 @@
 #include "guests/BuildingGuestCenter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/PlayerDataEvents.h"
@@ -108,9 +109,11 @@ double BuildingGuestCenter::UpdateFlags() {
     const Mirewick::IRuntimeTimerController* clock = Mirewick::StaticInterface::RuntimeTimerController;
     const std::int64_t now =
         clock ? clock->CurrentTime_DateTime().Ticks() : animalGuestBuildingData.GuestLastCalling;
-    const double elapsed = std::abs(double(now - animalGuestBuildingData.GuestLastCalling)) /
-                               double(Engine::DateTime::TICKS_PER_SECOND) +
-                           double(addingTime);
+    // A clock reading earlier than the call means no time has passed yet: counting the gap
+    // either way would bring the guest early, or send it away unseen with its stay reward.
+    const double sinceCalling = std::max(0.0, double(now - animalGuestBuildingData.GuestLastCalling)) /
+                                double(Engine::DateTime::TICKS_PER_SECOND);
+    const double elapsed = sinceCalling + double(addingTime);
     const double spawn = currentGuest ? currentGuest->SpawnDelay : 0.0;
     const double stay = currentGuest ? currentGuest->StayDelay : 0.0;
     isAbleClaimReward = elapsed >= spawn;

@@ -1,6 +1,7 @@
 #include "persistence/PlayerDataManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "buildings/BuildingUniqueFunctionEffectAction.h"
@@ -54,6 +55,7 @@ void PlayerDataManager::Initialize() {
             Engine::Log::Warning("Unreadable last-saved time \"" + lastSaved + "\"; counting no time away");
         }
     }
+    KeepClockFromGoingBack();
 
     runtimePonds.clear();
     runtimeBuildings.clear();
@@ -287,6 +289,29 @@ void PlayerDataManager::LoadSavedGame() {
 
 Engine::DateTime PlayerDataManager::Now() const {
     return _runtimeTimer ? _runtimeTimer->CurrentTime_DateTime() : GameTime::Now();
+}
+
+void PlayerDataManager::KeepClockFromGoingBack() {
+    // Every stored time (construction and upgrade ends, crafting, deposits, the food cart, guests,
+    // the daily reward, the time away) was measured on the clock as it read up to the last save.
+    // A server reading earlier than that (its clock set back, a wrong answer) would show finished
+    // buildings as construction sites again, and once it reads right again pay the time away
+    // since that earlier moment a second time. The game's time therefore starts no earlier than
+    // the last save. Its text keeps whole seconds only: the save itself may have come up to a
+    // second later, which the game's time passes too.
+    const Engine::DateTime now = Now();
+    const Engine::DateTime lastSaveAtLatest = playerLastLoginDate.AddSeconds(1.0);
+    if (!(now < lastSaveAtLatest)) {
+        return;
+    }
+    const double behind = std::ceil(lastSaveAtLatest.SecondsSince(now));
+    const int seconds = int(std::min(behind, double(std::numeric_limits<std::int32_t>::max())));
+    if (now < playerLastLoginDate) {
+        Engine::Log::Warning("The server time " + now.ToIsoText() + " reads earlier than the last save " +
+                             playerLastLoginDate.ToIsoText() +
+                             "; the game's time goes on from the last save");
+    }
+    StaticEventsManager::AddRuntimeSecond.Invoke(seconds);
 }
 
 void PlayerDataManager::RequestSave() {

@@ -106,6 +106,8 @@ private:
     void LoadSavedGame();
 
     Engine::DateTime Now() const;
+    /// Moves the game clock up to the last save when the server reads earlier than that.
+    void KeepClockFromGoingBack();
     void RequestSave();
 
     static void AddCount(Counts& counts, const std::string& variantID);

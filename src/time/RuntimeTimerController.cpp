@@ -1,7 +1,9 @@
 #include "time/RuntimeTimerController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/ILoadingController.h"
 #include "core/StaticEventsManager.h"
@@ -36,8 +38,8 @@ void RuntimeTimerController::Initialize() {
         [this](Engine::DateTime lastSaved, int maxIdleHours) { StoreData(lastSaved, maxIdleHours); });
     _onAFK = StaticEventsManager::OnPlayerAFK.Subscribe([this] { isTimeSyncron = false; });
     _onBackFromAFK = StaticEventsManager::OnPlayerBackFromAFK.Subscribe([this] { OnBackFromAFK(); });
-    _onAddRuntimeSecond = StaticEventsManager::AddRuntimeSecond.Subscribe(
-        [this](int seconds) { totalRuntimeSeconds += seconds; });
+    _onAddRuntimeSecond =
+        StaticEventsManager::AddRuntimeSecond.Subscribe([this](int seconds) { AddRuntimeSecond(seconds); });
 
     timerTime = 0.0f;
     totalRuntimeSeconds = 0;
@@ -68,6 +70,23 @@ void RuntimeTimerController::OnUpdate(float dt) {
 
 Engine::DateTime RuntimeTimerController::CurrentTime_DateTime() const {
     return playerStartLoginDate.AddSeconds(double(totalRuntimeSeconds));
+}
+
+void RuntimeTimerController::AddRuntimeSecond(int seconds) {
+    if (seconds < 0) {
+        // Every timer measures against this count: moving it back would show finished work as
+        // unfinished and pay again for time already paid.
+        Engine::Log::Warning("The game clock does not go back: " + std::to_string(seconds) +
+                             " runtime seconds refused");
+        return;
+    }
+    totalRuntimeSeconds = ClampedCount(double(totalRuntimeSeconds) + double(seconds));
+}
+
+std::int32_t RuntimeTimerController::ClampedCount(double seconds) {
+    constexpr double kMax = double(std::numeric_limits<std::int32_t>::max());
+    constexpr double kMin = double(std::numeric_limits<std::int32_t>::min());
+    return std::int32_t(std::clamp(seconds, kMin, kMax));
 }
 
 void RuntimeTimerController::StoreData(Engine::DateTime lastSaved, int maxIdleHours) {
@@ -140,10 +159,17 @@ Engine::Routine RuntimeTimerController::GettingPlayerAFKTime() {
 
     const Engine::DateTime serverNow = worldTimeGetter->CurrentDate.value_or(playerStartLoginDate);
     // Whole seconds, rounded down; kept within the count's range however far the clocks drift.
-    const double seconds = std::floor(serverNow.SecondsSince(playerStartLoginDate));
-    constexpr double kMax = double(std::numeric_limits<std::int32_t>::max());
-    constexpr double kMin = double(std::numeric_limits<std::int32_t>::min());
-    totalRuntimeSeconds = std::int32_t(std::clamp(seconds, kMin, kMax));
+    const std::int32_t measured = ClampedCount(std::floor(serverNow.SecondsSince(playerStartLoginDate)));
+    if (measured < totalRuntimeSeconds) {
+        // The server reads earlier than this run has already counted (its clock was set back, or
+        // the device's time service answered from a wrong clock). The count stays where it is:
+        // what finished stays finished and nothing is paid twice once the server catches up.
+        Engine::Log::Warning("The server time " + serverNow.ToIsoText() + " reads " +
+                             std::to_string(totalRuntimeSeconds - measured) +
+                             " s earlier than the game clock; the clock keeps its count");
+    } else {
+        totalRuntimeSeconds = measured;
+    }
     isTimeSyncron = true;
     if (loadingController) {
         loadingController->CloseLoading();

@@ -24,9 +24,10 @@ namespace Mirewick::World {
 /// clock gains nothing, and from then on counts whole seconds of running time, raising
 /// `OnOneSecondRuntime` once per second (at most once per frame: a long frame is paid out over
 /// the following frames). When the app comes back from the background it asks the server again
-/// and jumps forward by the time spent away. Until the first answer arrives the loading screen
-/// stays up and the connection prompt is offered after each failed attempt, and while an answer is
-/// slow in coming (the answer is still taken when it arrives); attempts go on every
+/// and jumps forward by the time spent away; a server reading earlier than the count leaves the
+/// count as it is, so the game's time never goes back within a run. Until the first answer arrives the
+/// loading screen stays up and the connection prompt is offered after each failed attempt, and while an
+/// answer is slow in coming (the answer is still taken when it arrives); attempts go on every
 /// `REFRESH_CONECTION_AWAIT` seconds without limit.
 ///
 /// Registers itself as `StaticInterface::RuntimeTimerController` when created.
@@ -77,6 +78,11 @@ private:
     Engine::Routine RefreshConnectionPause();
     Engine::Routine GettingPlayerAFKTime();
     void StoreData(Engine::DateTime lastSaved, int maxIdleHours);
+    /// Moves the count ahead (cheats, and the player data catching the clock up with the last
+    /// save); a negative amount is refused, the clock never goes back.
+    void AddRuntimeSecond(int seconds);
+    /// Whole seconds as a count, held within the count's range.
+    static std::int32_t ClampedCount(double seconds);
     void OnBackFromAFK();
 
     float timerTime = 0.0f;

@@ -162,9 +162,12 @@ TEST_F(GuestCenterTest, AStartGoesStraightToTheStateTheClockGives) {
         int mat;
         const char* tutorial;
     };
+    // A clock that reads earlier than the call (set back since) counts no time at all: the guest
+    // is still on its way, neither brought early nor sent away with its stay reward unpaid.
     for (const Case& c :
          {Case{30, false, false, true, 2, nullptr}, Case{100, true, true, true, 0, "GuestStay"},
-          Case{500, false, true, false, 0, "GuestLeave"}}) {
+          Case{500, false, true, false, 0, "GuestLeave"}, Case{-100, false, false, true, 2, nullptr},
+          Case{-500, false, false, true, 2, nullptr}}) {
         SCOPED_TRACE(c.after);
         tutorials.clear();
         clock.Set(GuestTestSupport::Start().AddSeconds(c.after));

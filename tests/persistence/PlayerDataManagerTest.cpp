@@ -225,6 +225,12 @@ struct GameRun {
     }
 
     void Listen(bool tutorialRuns) {
+        // The test's clock moves ahead on `AddRuntimeSecond`, as the game's clock does.
+        listening.push_back(Events::AddRuntimeSecond.Subscribe([](int seconds) {
+            if (auto* clock = dynamic_cast<FakeClock*>(StaticInterface::RuntimeTimerController)) {
+                clock->now = clock->now.AddSeconds(seconds);
+            }
+        }));
         auto note = [this](std::string what) { announced.push_back(std::move(what)); };
         listening.push_back(Events::OnPlayerPebblesInitialize.Subscribe(
             [note](int v) { note("PebblesInitialize:" + std::to_string(v)); }));
@@ -677,6 +683,81 @@ TEST_F(SavedTownTest, SavingRequestsCountAndRememberTheTime) {
     // The next start measures time away from the last save.
     GameRun& next = Start();
     EXPECT_EQ(next.manager->PlayerLastLoginDate(), NOW.AddSeconds(125));
+}
+
+/// A town whose last visit saved at `LAST_VISIT`, started again with the server reading earlier
+/// or later than that.
+struct ClockSetBackTest : PlayerDataManagerTest {
+    std::shared_ptr<PlayerBuildingData> finishedLongAgo, finishedInTheSavedSecond, finishingLater;
+
+    void SetUp() override {
+        PlayerDataManagerTest::SetUp();
+        PlayerWorldData town(content.land.ExpandMapDefaultDatas);
+        finishedLongAgo = Building("Cafe", {0, 0}, LAST_VISIT.AddSeconds(-3600));
+        // Finished after the whole second the saved text shows, before the save itself.
+        finishedInTheSavedSecond = Building("Cafe", {2, 0}, LAST_VISIT.AddSeconds(0.5));
+        finishingLater = Building("Cafe", {4, 0}, LAST_VISIT.AddSeconds(1800));
+        for (const auto& b : {finishedLongAgo, finishedInTheSavedSecond, finishingLater}) {
+            town.AddingBuilding(b);
+        }
+        town.SaveBuildingData();
+        StaticJsonPrefs::SetInt("Player_Tutorial_State_Data_Key_ID:FTUE", 1);
+        StaticJsonPrefs::SetString("Player_Last_Saved_Time_Date_Data_Key", LAST_VISIT.ToGeneralText());
+    }
+    bool Operating(const std::shared_ptr<PlayerBuildingData>& record) const {
+        for (World::MapBuilding* b : run->manager->RuntimeBuildings()) {
+            if (b->BuildingUniqueID() == record->BuildingUniqueID) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(ClockSetBackTest, TheGameTimeStartsNoEarlierThanTheLastSave) {
+    struct Case {
+        const char* what;
+        double serverFromLastSave;  // the server's reading, seconds after the last save
+        double gameFromLastSave;    // the game's time at start, seconds after the last save, at least
+        bool later;                 // the building due after the last save stands finished
+    };
+    for (const Case& c : {Case{"a day back", -86400, 1, false}, Case{"a moment back", -0.25, 1, false},
+                          Case{"as saved", 0, 1, false}, Case{"an hour on", 3600, 3600, true}}) {
+        SCOPED_TRACE(c.what);
+        Engine::LogCapture log;
+        clock.now = LAST_VISIT.AddSeconds(c.serverFromLastSave);
+        GameRun& r = Start();
+        // Within the second the saved text leaves open, past it by less than a second.
+        EXPECT_GE(clock.now, LAST_VISIT.AddSeconds(c.gameFromLastSave));
+        EXPECT_LT(clock.now, LAST_VISIT.AddSeconds(c.gameFromLastSave + 1));
+        EXPECT_EQ(log.Contains(Engine::LogLevel::Warning, "earlier than the last save"),
+                  c.serverFromLastSave < 0);
+        // What was finished when the game last saved stays finished.
+        EXPECT_TRUE(Operating(finishedLongAgo));
+        EXPECT_TRUE(Operating(finishedInTheSavedSecond));
+        EXPECT_EQ(Operating(finishingLater), c.later);
+        // Time away is still measured from the last save: none when the server reads earlier.
+        ASSERT_EQ(r.clockData.size(), 1u);
+        EXPECT_EQ(r.clockData[0].first, LAST_VISIT);
+        EXPECT_EQ(r.manager->RuntimeBuildings().size(), c.later ? 3u : 2u);
+    }
+}
+
+TEST_F(ClockSetBackTest, ASaveWhileTheServerReadsEarlierKeepsTheLaterTime) {
+    // Saving with the server behind must not move the last save back: the next start, with the
+    // server right again, would pay the time between the two a second time.
+    clock.now = LAST_VISIT.AddSeconds(-7200);
+    Start();
+    Events::OnPlayerPebblesUpdate.Invoke(1300);
+    const std::optional<DateTime> saved =
+        DateTime::Parse(StaticJsonPrefs::GetString("Player_Last_Saved_Time_Date_Data_Key"));
+    ASSERT_TRUE(saved);
+    EXPECT_GE(*saved, LAST_VISIT);
+
+    clock.now = LAST_VISIT.AddSeconds(3600);
+    GameRun& next = Start();
+    EXPECT_GE(next.manager->PlayerLastLoginDate(), LAST_VISIT);
+    EXPECT_LE(clock.now.SecondsSince(next.manager->PlayerLastLoginDate()), 3600.0);
 }
 
 TEST_F(SavedTownTest, CraftingAndIncomeUpdatesAreStoredAsTheyHappen) {

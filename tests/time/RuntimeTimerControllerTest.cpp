@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -220,7 +221,8 @@ TEST_F(RuntimeTimerTest, AnUnreachableServiceIsToldOnTheConsoleOnceWithItsAddres
         << onConsole[0].message;
     EXPECT_NE(onConsole[0].message.find("trying again until it answers"), std::string::npos);
     EXPECT_EQ(onConsole[1].level, LogLevel::Info);
-    EXPECT_NE(onConsole[1].message.find("after 3 failed attempts"), std::string::npos) << onConsole[1].message;
+    EXPECT_NE(onConsole[1].message.find("after 3 failed attempts"), std::string::npos)
+        << onConsole[1].message;
     ASSERT_EQ(quiet.size(), 2u) << "the repeats still reach the log file";
     for (const auto& entry : quiet) {
         EXPECT_EQ(entry.level, LogLevel::Warning);
@@ -422,6 +424,51 @@ TEST_F(RuntimeTimerTest, AddRuntimeSecondMovesTheClockAhead) {
     EXPECT_EQ(clock->CurrentRuntime_Second(), runtime + 3600);
     EXPECT_EQ(clock->CurrentTime_DateTime(), before.AddSeconds(3600));
     EXPECT_DOUBLE_EQ(clock->CurrentTime_DateTime().SecondsSince(before), 3600.0);
+}
+
+TEST_F(RuntimeTimerTest, AServerReadingEarlierOnReturnLeavesTheCountWhereItIs) {
+    ASSERT_TRUE(StartAndWaitReady());
+    Engine::FixedStepDriver(scene, kFrame).AdvanceSeconds(5.0);
+    struct Case {
+        const char* what;
+        long long serverBehind;  // seconds the service reads behind the game's time on return
+        int countMoves;          // seconds the game's count moves
+    };
+    // Set back by an hour, by a day, by fifty years; then right again ten minutes on: only the
+    // time really spent away is counted, never a second time what the game had counted already.
+    for (const Case& c :
+         {Case{"an hour back", 3600, 0}, Case{"a day back", 86400, 0},
+          Case{"fifty years back", 1'600'000'000LL, 0}, Case{"right again, ten minutes later", -600, 600}}) {
+        SCOPED_TRACE(c.what);
+        const int before = clock->CurrentRuntime_Second();
+        const DateTime timeBefore = clock->CurrentTime_DateTime();
+        StaticEventsManager::OnPlayerAFK.Invoke();
+        serverNow = kServerStart + before - c.serverBehind;
+        StaticEventsManager::OnPlayerBackFromAFK.Invoke();
+        ASSERT_TRUE(RunFramesUntil([this] { return clock->IsTimeSyncron(); }, 600));
+        // The frames of the round trip may have ticked once or twice meanwhile.
+        EXPECT_GE(clock->CurrentRuntime_Second(), before + c.countMoves);
+        EXPECT_LE(clock->CurrentRuntime_Second(), before + c.countMoves + 2);
+        EXPECT_GE(clock->CurrentTime_DateTime(), timeBefore);
+        if (c.countMoves == 0) {
+            EXPECT_TRUE(logs.Contains(LogLevel::Warning, "earlier than the game clock"));
+        }
+    }
+    // The ticks published never went back.
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+        ASSERT_LT(ticks[i - 1], ticks[i]) << "tick " << i;
+    }
+}
+
+TEST_F(RuntimeTimerTest, AddRuntimeSecondNeverMovesTheClockBackNorPastItsRange) {
+    ASSERT_TRUE(StartAndWaitReady());
+    const int runtime = clock->CurrentRuntime_Second();
+    StaticEventsManager::AddRuntimeSecond.Invoke(-3600);
+    EXPECT_EQ(clock->CurrentRuntime_Second(), runtime);
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning, "does not go back"));
+    StaticEventsManager::AddRuntimeSecond.Invoke(std::numeric_limits<int>::max());
+    StaticEventsManager::AddRuntimeSecond.Invoke(std::numeric_limits<int>::max());
+    EXPECT_EQ(clock->CurrentRuntime_Second(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(RuntimeTimerTest, PlayerDataHandsOverTheLastVisitAndTheIdleLimit) {
