@@ -50,12 +50,13 @@ void PlayerDataManager::Initialize() {
     if (!lastSaved.empty()) {
         if (auto parsed = Engine::DateTime::Parse(lastSaved)) {
             playerLastLoginDate = *parsed;
+            // Only a real last save sets a floor: a first start (or a new town) counts from now.
+            KeepClockFromGoingBack();
         } else {
             // An unreadable date must not stop the town from loading; it only costs the time away.
             Engine::Log::Warning("Unreadable last-saved time \"" + lastSaved + "\"; counting no time away");
         }
     }
-    KeepClockFromGoingBack();
 
     runtimePonds.clear();
     runtimeBuildings.clear();
