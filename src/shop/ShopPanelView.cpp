@@ -31,6 +31,14 @@ using Look = PanelLook;
 constexpr Vec2 CARD_SIZE{300.0f, 420.0f};
 constexpr Vec2 CARD_SPACING{20.0f, 24.0f};
 constexpr float CARD_INNER = CARD_SIZE.x - 24.0f;
+constexpr float PRICE_ROW_HEIGHT = 60.0f;
+constexpr float TITLE_HEIGHT = 64.0f;
+constexpr float COLUMN_SPACING = 4.0f;
+/// The card's column keeps this much below its last row.
+constexpr float CARD_BOTTOM_PADDING = 16.0f;
+/// A locked card hides its price row, so its name is the column's last row: the word "Locked"
+/// stands right above it, on the foot of the picture.
+constexpr float LOCKED_WORD_LIFT = CARD_BOTTOM_PADDING + TITLE_HEIGHT + COLUMN_SPACING;
 constexpr Vec2 BOARD_SIZE{1020.0f, 1560.0f};
 constexpr float BOARD_INNER = BOARD_SIZE.x - 2.0f * PanelLook::BOARD_PADDING;
 
@@ -42,7 +50,8 @@ Engine::UiButton& Card(Engine::Scene& scene, Engine::SceneObject* parent, const 
                                                      UiLayout::At({}, {}, CARD_SIZE));
     card.SetSliced(true);
     content = &root.CreateChild("Content");
-    auto& column = Engine::UiStack::Column(*content, UiLayout::Stretch(12, 10, 12, 16), 4.0f);
+    auto& column =
+        Engine::UiStack::Column(*content, UiLayout::Stretch(12, 10, 12, CARD_BOTTOM_PADDING), COLUMN_SPACING);
     column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
     return card;
 }
@@ -56,7 +65,7 @@ Engine::UiImage& CardIcon(Engine::SceneObject& content) {
 }
 
 Engine::UiText& CardTitle(Engine::SceneObject& content, const std::string& name) {
-    auto& title = Look::Label(content, name, "", 33.0f, UiLayout::Sized({CARD_INNER, 64}));
+    auto& title = Look::Label(content, name, "", 33.0f, UiLayout::Sized({CARD_INNER, TITLE_HEIGHT}));
     title.SetWrap(true);
     title.SetShrinkToFit(22.0f);
     return title;
@@ -68,7 +77,7 @@ Engine::UiStack& CentredRow(Engine::SceneObject& object, Vec2 size, float spacin
 }
 
 Engine::SceneObject& CardPrices(Engine::SceneObject& content) {
-    return CentredRow(content.CreateChild("Price"), {CARD_INNER, 60}, 10.0f).Object();
+    return CentredRow(content.CreateChild("Price"), {CARD_INNER, PRICE_ROW_HEIGHT}, 10.0f).Object();
 }
 
 /// One tab: its button in the row under the title and its scrolling grid of cards, which takes
@@ -127,15 +136,18 @@ Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
             a.shinnyPebblesPriceTag =
                 &Look::PriceTag(*a.priceParent, "ShinyPebblesPrice", "shiny_pebble", {200, 56}, 38.0f);
 
-            // A shade over the card with a word on it: milestones unlock the building.
-            auto& locked = root.CreateChild(Tr("Locked"));
+            // A shade over the card with a word on it: milestones unlock the building. The word
+            // stands above the name so that it never covers it; the object keeps one name in
+            // every language for the scripts.
+            auto& locked = root.CreateChild("Locked");
             auto& shade =
                 locked.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::Stretch(8, 8, 8, 8));
             shade.SetColor({0.12f, 0.1f, 0.08f, 0.55f});
             shade.SetBlocksPointer(false);
             shade.SetOverlapsSiblings(true);
             Look::Label(locked, "LockedText", Tr("Locked"), 48.0f,
-                        UiLayout::At(UiAnchor::Bottom, {0, -40}, {260, 60}, {0.5f, 1}), Look::WHITE)
+                        UiLayout::At(UiAnchor::Bottom, {0, -LOCKED_WORD_LIFT}, {260, 56}, {0.5f, 1}),
+                        Look::WHITE)
                 .SetShrinkToFit(28.0f);
             locked.SetActive(false);
             a.lockedGO = &locked;

@@ -179,3 +179,22 @@ TEST_F(ShopViewFixture, BuyingAPebblePackThroughThePanels) {
     TapOn("_closeShopButton");
     EXPECT_FALSE(Widget("ShopPanel").IsVisible());
 }
+
+TEST_F(ShopViewFixture, ALockedCardKeepsItsNameReadableUnderTheLockedWord) {
+    ASSERT_NE(content, nullptr);
+    TapOn("_openShopButton");
+    Engine::SceneObject& card = Widget("ShopSlot_GuestCenter").Object();
+    Engine::SceneObject* locked = card.FindChild("Locked");
+    ASSERT_NE(locked, nullptr);
+    ASSERT_TRUE(locked->IsActiveSelf());
+    Engine::SceneObject* word = locked->FindInTree("LockedText");
+    Engine::SceneObject* name = card.FindInTree("Name");
+    ASSERT_NE(word, nullptr);
+    ASSERT_NE(name, nullptr);
+    t.ui.Layout();
+    const Rect wordRect = word->GetComponent<Engine::UiText>()->ReferenceRect();
+    const Rect nameRect = name->GetComponent<Engine::UiText>()->ReferenceRect();
+    EXPECT_FALSE(Overlap(wordRect, nameRect));
+    EXPECT_TRUE(Inside(wordRect, At("ShopSlot_GuestCenter")));
+    EXPECT_EQ(name->GetComponent<Engine::UiText>()->Text(), "Guest Lodge");
+}
