@@ -362,4 +362,13 @@ TEST(SpriteRendererLayers, UnknownSortingLayerFallsBackToDefault) {
     EXPECT_EQ(r.SortingLayerName(), "Default");
     EXPECT_EQ(r.SortingLayerIndex(), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Nowhere"));
+
+    // Tile layers name their layer the same way.
+    auto& tiles = scene.CreateObject("tiles").AddComponent<TileLayer>();
+    tiles.SetSortingLayer("Water");
+    EXPECT_EQ(tiles.SortingLayerIndex(), 2);
+    tiles.SetSortingLayer("Puddle");
+    EXPECT_EQ(tiles.SortingLayerName(), "Default");
+    EXPECT_EQ(tiles.SortingLayerIndex(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Puddle"));
 }
