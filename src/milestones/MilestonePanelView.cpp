@@ -16,7 +16,6 @@
 #include "milestones/MilestonesContentSection.h"
 #include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
-#include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
 
@@ -37,8 +36,7 @@ constexpr Engine::Color GOOD{0.25f, 0.5f, 0.2f, 1.0f};
 Engine::SceneObject& Card(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name,
                           Vec2 size) {
     Engine::SceneObject& root = scene.CreateObject(name, parent);
-    root.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                       UiLayout::At({}, {}, size))
+    root.AddComponent<Engine::UiPanel>(Look::SlotPicture(), UiLayout::At({}, {}, size))
         .SetBlocksPointer(false);
     return root;
 }
@@ -119,8 +117,7 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
                           UiLayout::At(UiAnchor::Center, {0, 40}, {1020, 1480}), SORT_ORDER);
     Engine::SceneObject& board = *panel.board;
     refs.milestoneGO = panel.root;
-    TweenAnimationPanel* animation = panel.animation;
-    refs.animationPanel = [animation] { animation->OpenPanel(); };
+    refs.animationPanel = panel.openAnimation;
     refs.btnCloseMilestone = &Look::CloseButton(board, "_btnCloseMilestone");
 
     // The header: which milestone, its name between the browse buttons, and where it stands.

@@ -84,8 +84,7 @@ DailyRewardManager::References DailyRewardPanelView::Build(Engine::SceneObject& 
                           UiLayout::At(UiAnchor::Center, {0, 0}, {1020, 960}), SORT_ORDER);
     Engine::SceneObject& board = *panel.board;
     refs.ui = panel.root;
-    TweenAnimationPanel* boardAnimation = panel.animation;
-    refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
+    refs.animationPanel = panel.openAnimation;
     Engine::SceneObject& content = Look::TitledColumn(board, 1020.0f, "DailyRewardContent",
                                                       "DailyRewardTitle", Tr("Daily Rewards"), 12.0f);
     auto& hint = Look::Label(content, "DailyRewardHint", Tr("Come back every day for the next gift."), 40.0f,

@@ -12,4 +12,9 @@ void TweenAnimationPanel::OpenPanel() {
         Object(), {1.0f, 1.0f, 1.0f}, {doPunchScale, doPunchDuration, doPunchVibration, doPunchElasticity}));
 }
 
+std::function<void()> TweenAnimationPanel::AttachTo(Engine::SceneObject& panel) {
+    auto* animation = &panel.AddComponent<TweenAnimationPanel>();
+    return [animation] { animation->OpenPanel(); };
+}
+
 }  // namespace Mirewick
