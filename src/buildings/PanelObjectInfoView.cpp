@@ -153,8 +153,11 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     a.ui = &root;
 
     auto& board = root.CreateChild("ObjectInfoBoard");
-    board.AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/panel.svg", {256, 256}, 48),
-                                        UiLayout::At(UiAnchor::Center, {0, 80}, BOARD_SIZE));
+    // The tabs above its top edge must stay on screen when the board shrinks to fit.
+    board
+        .AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/panel.svg", {256, 256}, 48),
+                                       UiLayout::At(UiAnchor::Center, {0, 80}, BOARD_SIZE))
+        .SetFitsParent(true, TAB_SIZE.y + UiKit::BOARD_FIT_MARGIN);
     auto* animation = &board.AddComponent<TweenAnimationPanel>();
     a.animationPanel = [animation] { animation->OpenPanel(); };
 

@@ -141,7 +141,8 @@ PanelLook::Board PanelLook::DimmedBoard(Engine::SceneObject& parent, const std::
     dim.SetColor(DIM);
     dim.SetSortOrder(sortOrder);
     b.board = &b.root->CreateChild(boardName);
-    b.board->AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48), boardLayout);
+    b.board->AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48), boardLayout)
+        .SetFitsParent(true, UiKit::BOARD_FIT_MARGIN);
     b.animation = &b.board->AddComponent<TweenAnimationPanel>();
     return b;
 }
