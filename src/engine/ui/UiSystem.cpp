@@ -133,7 +133,8 @@ void UiSystem::LayoutWidget(UiWidget& w, Rect parent, const UiTransform& t, cons
     float fit = 1.0f;
     if (w._fitsParent) {
         const float m = w._fitMargin;
-        const Fit f = FitInto(local, pivot, {parent.x + m, parent.y + m, parent.w - 2.0f * m, parent.h - 2.0f * m});
+        const Fit f =
+            FitInto(local, pivot, {parent.x + m, parent.y + m, parent.w - 2.0f * m, parent.h - 2.0f * m});
         fit = f.scale;
         local.x += f.shift.x;
         local.y += f.shift.y;
