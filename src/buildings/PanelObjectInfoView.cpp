@@ -138,6 +138,8 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
                                UiLayout::At(UiAnchor::Center, {0, 80}, BOARD_SIZE), SORT_ORDER);
     a.ui = panel.root;
     Engine::SceneObject& board = *panel.board;
+    // The tabs above its top edge must stay on screen when the board shrinks to fit.
+    board.GetComponent<Engine::UiPanel>()->SetFitsParent(true, TAB_SIZE.y + UiKit::BOARD_FIT_MARGIN);
     a.animationPanel = panel.openAnimation;
 
     // Tabs first, so the board's close button draws over them. They stand on the board's top

@@ -152,7 +152,8 @@ PanelLook::Board PanelLook::DimmedBoard(Engine::SceneObject& parent, const std::
     dim.SetColor(DIM);
     dim.SetSortOrder(sortOrder);
     b.board = &b.root->CreateChild(boardName);
-    b.board->AddComponent<Engine::UiPanel>(BoardPicture(), boardLayout);
+    b.board->AddComponent<Engine::UiPanel>(BoardPicture(), boardLayout)
+        .SetFitsParent(true, UiKit::BOARD_FIT_MARGIN);
     b.openAnimation = TweenAnimationPanel::AttachTo(*b.board);
     return b;
 }
