@@ -37,9 +37,9 @@ Engine::UiImage& Picture(Engine::SceneObject& parent, const std::string& name, c
 
 }  // namespace
 
-Engine::ObjectTemplate UpgradeBuildingPromptView::SlotTemplate() {
-    return {"UpgradeInfoSlot", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
-                Engine::SceneObject& root = scene.CreateObject("UpgradeInfoSlot", parent);
+Engine::ObjectTemplate UpgradeBuildingPromptView::SlotTemplate(const std::string& name) {
+    return {name, [name](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+                Engine::SceneObject& root = scene.CreateObject(name, parent);
                 root.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
                                                    UiLayout::At({}, {}, LINE_SIZE))
                     .SetBlocksPointer(false);
