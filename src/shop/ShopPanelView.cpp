@@ -139,10 +139,10 @@ Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
             auto& maxAmount = content->CreateChild("MaxAmount");
             maxAmount
                 .AddComponent<Engine::UiPanel>(Look::Sliced("ui/button_grey.svg", {256, 96}, 32),
-                                               UiLayout::Sized({CARD_INNER - 40, PRICE_ROW_HEIGHT}))
+                                               UiLayout::Sized({CARD_INNER - 16, PRICE_ROW_HEIGHT}))
                 .SetBlocksPointer(false);
             Look::Label(maxAmount, "MaxAmountText", Tr(GridShopSlot::MAX_AMOUNT_MSG), 34.0f,
-                        UiLayout::Stretch(10, 4, 10, 8), Look::WHITE)
+                        UiLayout::Stretch(8, 4, 8, 8), Look::WHITE)
                 .SetShrinkToFit(22.0f);
             maxAmount.SetActive(false);
             a.maxAmountGO = &maxAmount;
