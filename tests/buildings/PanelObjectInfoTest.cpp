@@ -194,6 +194,13 @@ struct PanelFixture : ::testing::Test, TownScene {
         }
         return lines;
     }
+    /// The stone works described and housing frogs, as a cottage is: 2 at its level 1, 4 at 2.
+    Mirewick::SO_BuildingUniqueFunctionData_ResidentHouse house;
+    void MakeStoneAHouse() {
+        content.stone.Description = "A home for frogs.";
+        house._amountUpgradePerLevel = {0, 2, 4};
+        stone->SetUniqueEffect(&house);
+    }
     std::size_t InfoLinesMade() { return Widget("_infoLineList").Object().Children().size(); }
 
     std::vector<std::string> TimerTexts() {
@@ -257,10 +264,7 @@ TEST_F(PanelFixture, TappingABuildingOpensThePanelWithItsPictureNameAndLevel) {
 
 // A house-like building: its description and what its special effect gives at its level.
 TEST_F(PanelFixture, ABuildingTellsWhatItIsForAndWhatItsEffectGives) {
-    content.stone.Description = "A home for frogs.";
-    Mirewick::SO_BuildingUniqueFunctionData_ResidentHouse house;
-    house._amountUpgradePerLevel = {0, 2, 4};
-    stone->SetUniqueEffect(&house);
+    MakeStoneAHouse();
 
     stone->OnPlayerClick();
     EXPECT_TRUE(Shown("_descriptionText"));
@@ -270,10 +274,7 @@ TEST_F(PanelFixture, ABuildingTellsWhatItIsForAndWhatItsEffectGives) {
 }
 
 TEST_F(PanelFixture, DescriptionAndLinesGoWithTheObjectThatGaveThem) {
-    content.stone.Description = "A home for frogs.";
-    Mirewick::SO_BuildingUniqueFunctionData_ResidentHouse house;
-    house._amountUpgradePerLevel = {0, 2, 4};
-    stone->SetUniqueEffect(&house);
+    MakeStoneAHouse();
 
     stone->OnPlayerClick();
     panel->ClosePanel();
