@@ -33,6 +33,7 @@ void BuildingTownHall::SetPanelInfo(PanelObjectInfo* panel) {
     panel->SetTitle(currentTownName.empty() ? hallName : currentTownName);
     panel->SetLevel(Tr(LEVEL_BUILDING_INFO_STR) + std::to_string(LevelBuilding()));
     panel->SetValue(hallName);
+    SetPanelDescription(panel);
     if (IsFasilityBuilding() && IdleIncome()) {
         IdleIncome()->SetInfoPanel(panel);
     }

@@ -120,6 +120,7 @@ void BuildingsContentSection::LoadVariant(const ContentNode& entry, ContentLoadC
     if (entry.Has("BuildingName") && id->BuildingName.empty()) {
         entry.Field("BuildingName").Error("empty building name");
     }
+    id->Description = entry.String("Description").value_or("");
 
     MapBuildingTemplateData buildingTemplate;
     buildingTemplate.VariantID = id.get();

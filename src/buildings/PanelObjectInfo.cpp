@@ -6,9 +6,11 @@
 #include "buildings/ButtonTab.h"
 #include "buildings/IdleIncomeUITab.h"
 #include "buildings/PanelObjectInfoTab.h"
+#include "buildings/UpgradeBuildingInfoSlotUI.h"
 #include "core/StaticEventsManager.h"
 #include "engine/ComponentRef.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -45,6 +47,10 @@ PanelObjectInfo::PanelObjectInfo(Authored authored)
       _valueText(authored.valueText),
       _pebblesAmountText(authored.pebblesAmountText),
       _timerText(authored.timerText),
+      _infoDetails(authored.infoDetails),
+      _descriptionText(authored.descriptionText),
+      _infoLineParent(authored.infoLineParent),
+      _infoLineTemplate(std::move(authored.infoLineTemplate)),
       _modifyButton(authored.modifyButton),
       _upgradeButton(authored.upgradeButton),
       _destroyButton(authored.destroyButton),
@@ -135,6 +141,7 @@ void PanelObjectInfo::OpenPanel(IMapObject* obj) {
     if (_idleUITab) {
         _idleUITab->SetActiveTab(true);
     }
+    ShowInfoDetailsForTab();
     _showing = true;
     StaticEventsManager::OnPanelActiveStateChange.Invoke(true);
 }
@@ -146,6 +153,10 @@ void PanelObjectInfo::ClosePanel() {
     if (_timerText) {
         _timerText->SetVisible(false);
     }
+    if (_descriptionText) {
+        _descriptionText->SetVisible(false);
+    }
+    ClearInfoLines();
     HideButton(_modifyButton);
     HideButton(_upgradeButton);
     HideButton(_destroyButton);
@@ -191,6 +202,13 @@ void PanelObjectInfo::SwitchTab(ButtonTab* buttonTab, PanelObjectInfoTab* tab) {
     if (tab) {
         tab->SetActiveTab(true);
     }
+    ShowInfoDetailsForTab();
+}
+
+void PanelObjectInfo::ShowInfoDetailsForTab() {
+    if (_infoDetails) {
+        _infoDetails->SetActive(_idleUITab && lastTabOppened == _idleUITab.get());
+    }
 }
 
 void PanelObjectInfo::OpenInfoPanel() {
@@ -229,6 +247,44 @@ void PanelObjectInfo::HideButton(Engine::UiButton* button) {
     if (button) {
         button->SetVisible(false);
     }
+}
+
+void PanelObjectInfo::ClearInfoLines() {
+    for (UpgradeBuildingInfoSlotUI* line : _infoLines) {
+        line->SetActive(false);
+    }
+}
+
+void PanelObjectInfo::SetDescription(const std::string& description) {
+    if (_descriptionText) {
+        _descriptionText->SetText(description);
+        _descriptionText->SetVisible(!description.empty());
+    }
+}
+
+void PanelObjectInfo::AddInfoLine(const std::string& title, const std::string& amount) {
+    if (!_infoLineParent || !_infoLineTemplate.build) {
+        return;
+    }
+    UpgradeBuildingInfoSlotUI* line = nullptr;
+    for (UpgradeBuildingInfoSlotUI* candidate : _infoLines) {
+        if (!candidate->IsActive()) {
+            line = candidate;
+            break;
+        }
+    }
+    if (!line) {
+        Engine::SceneObject& made = GetScene().Instantiate(_infoLineTemplate, _infoLineParent);
+        line = made.GetComponent<UpgradeBuildingInfoSlotUI>();
+        if (!line) {
+            Engine::Log::Error("Info line template without a line: " + _infoLineTemplate.name);
+            return;
+        }
+        _infoLines.push_back(line);
+    }
+    line->SetTitle(title);
+    line->SetIncreaseAmount(amount);
+    line->SetActive(true);
 }
 
 void PanelObjectInfo::HideTabButton(ButtonTab* buttonTab) {

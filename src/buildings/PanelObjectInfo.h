@@ -12,6 +12,7 @@
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/Sprite.h"
 
 namespace Engine {
@@ -24,6 +25,7 @@ class UiText;
 namespace Mirewick {
 class ListingPoolUI;
 class SO_ID;
+class UpgradeBuildingInfoSlotUI;
 }  // namespace Mirewick
 
 namespace Mirewick::World {
@@ -72,6 +74,14 @@ public:
         Engine::UiText* valueText = nullptr;
         Engine::UiText* pebblesAmountText = nullptr;
         Engine::UiText* timerText = nullptr;
+        /// Holds the description and the information lines; shown only while the information
+        /// tab is the tab up, since a feature tab opened below it needs the room.
+        Engine::SceneObject* infoDetails = nullptr;
+        /// What the object is for; hidden while an object gives none.
+        Engine::UiText* descriptionText = nullptr;
+        /// The information lines are made from the template under the parent, as many as needed.
+        Engine::SceneObject* infoLineParent = nullptr;
+        Engine::ObjectTemplate infoLineTemplate;
         Engine::UiButton* modifyButton = nullptr;
         Engine::UiButton* upgradeButton = nullptr;
         Engine::UiButton* destroyButton = nullptr;
@@ -109,6 +119,10 @@ public:
     /// The value line with the Pebbles amount beside it.
     virtual void SetValue(const std::string& desc, float pebbles);
     virtual void SetTimerText(const std::string& timer);
+    /// A sentence or two on what the object is for.
+    virtual void SetDescription(const std::string& description);
+    /// One more line of the information tab: what ("Frogs living here") and how much ("2").
+    virtual void AddInfoLine(const std::string& title, const std::string& amount);
     /// Each button, once pressed, closes the panel and raises the matching edit channel for the
     /// object.
     virtual void SetModifyButton(MapBuilding* building);
@@ -158,6 +172,9 @@ private:
     /// Shows `button` with `action` as its only action.
     static void AttachAction(Engine::UiButton* button, Engine::Subscription& slot, Callback action);
     static void HideButton(Engine::UiButton* button);
+    void ClearInfoLines();
+    /// Shows the description and the lines only while the information tab is the one up.
+    void ShowInfoDetailsForTab();
     static void HideTabButton(ButtonTab* buttonTab);
     void WireTabButton(ButtonTab* buttonTab, Callback open);
 
@@ -174,6 +191,12 @@ private:
     Engine::UiText* _valueText = nullptr;
     Engine::UiText* _pebblesAmountText = nullptr;
     Engine::UiText* _timerText = nullptr;
+    Engine::SceneObject* _infoDetails = nullptr;
+    Engine::UiText* _descriptionText = nullptr;
+    Engine::SceneObject* _infoLineParent = nullptr;
+    Engine::ObjectTemplate _infoLineTemplate;
+    /// Every line made so far, shown or waiting for the next object.
+    std::vector<UpgradeBuildingInfoSlotUI*> _infoLines;
     Engine::UiButton* _modifyButton = nullptr;
     Engine::UiButton* _upgradeButton = nullptr;
     Engine::UiButton* _destroyButton = nullptr;

@@ -7,6 +7,7 @@
 #include "buildings/ButtonTab.h"
 #include "buildings/CraftingTabView.h"
 #include "buildings/FoodcartTabView.h"
+#include "buildings/UpgradeBuildingPromptView.h"
 #include "core/Tr.h"
 #include "core/UiKit.h"
 #include "engine/Scene.h"
@@ -210,6 +211,24 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     a.timerText = &Label(info, "_timerText", "", 44.0f, UiLayout::Sized({BOARD_INNER, 56}), TIMER_INK);
     a.timerText->SetShrinkToFit(28.0f);
     a.timerText->SetVisible(false);
+    // What the object is for and what it gives, shown while the information tab is the one up:
+    // a feature tab below needs the room.
+    auto& details = info.CreateChild("_infoDetails");
+    auto& detailsColumn = Engine::UiStack::Column(details, UiLayout::Sized({BOARD_INNER, 0}), 8.0f);
+    detailsColumn.SetFitContent(true);
+    detailsColumn.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+    a.infoDetails = &details;
+    a.descriptionText = &Label(details, "_descriptionText", "", 38.0f,
+                               UiLayout::Sized({BOARD_INNER - 40, 100}), PanelLook::SOFT_INK, false);
+    a.descriptionText->SetWrap(true);
+    a.descriptionText->SetShrinkToFit(24.0f);
+    a.descriptionText->SetVisible(false);
+    auto& lines = details.CreateChild("_infoLineList");
+    auto& linesColumn = Engine::UiStack::Column(lines, UiLayout::Sized({BOARD_INNER, 0}), 8.0f);
+    linesColumn.SetFitContent(true);
+    linesColumn.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
+    a.infoLineParent = &lines;
+    a.infoLineTemplate = UpgradeBuildingPromptView::SlotTemplate("InfoLine");
 
     auto& timers = info.CreateChild("_idleListUI");
     timers.AddComponent<CentredRow>(UiLayout::Sized({BOARD_INNER, TIMER_ROW_SIZE.y}), TIMER_SPACING);

@@ -40,6 +40,11 @@ void SO_BuildingUniqueFunctionData::DestroyBuilding(IUniqueFunctionBuilding& bui
     BuildingDestroyed(building);
 }
 
+std::vector<SO_BuildingUniqueFunctionData::InfoLine> SO_BuildingUniqueFunctionData::InfoLines(
+    int /*level*/) const {
+    return {};
+}
+
 std::optional<int> SO_BuildingUniqueFunctionData::AmountAtLevel(const std::vector<int>& amountPerLevel,
                                                                 int level) {
     if (level < 0 || static_cast<std::size_t>(level) >= amountPerLevel.size()) {

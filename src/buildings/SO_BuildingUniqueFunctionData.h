@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
+
 namespace Mirewick {
 
 class IUniqueFunctionBuilding;
@@ -36,6 +38,19 @@ public:
     /// `isEffectActive`: the effect was on before the building went under construction.
     virtual void BuildingUnderConstruction(IUniqueFunctionBuilding& building, bool isEffectActive) = 0;
     virtual void BuildingDestroyed(IUniqueFunctionBuilding& building) = 0;
+
+    /// One line of the info panel about what the effect does at a level: what ("Frogs living
+    /// here") and how much ("2"), both in the player's language.
+    struct InfoLine {
+        std::string title;
+        std::string amount;
+        bool operator==(const InfoLine&) const = default;
+    };
+    /// What the effect gives at `level`, for the building's info panel; nothing by default, and
+    /// nothing for a level the table lacks.
+    virtual std::vector<InfoLine> InfoLines(int level) const;
+    /// The title of the line that tells what the next level would give.
+    static constexpr const char* NEXT_LEVEL_TITLE = TrMark("After an upgrade");
 
     static constexpr const char* MISSING_LEVEL_AMOUNT_MESSAGE = "Error Missing Effect Amount Level: ";
 

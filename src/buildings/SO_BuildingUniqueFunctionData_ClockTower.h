@@ -18,9 +18,14 @@ public:
     /// Hours per level, indexed by level (element 0 is never read for a standing tower).
     std::vector<int> _amountUpgradePerLevel;
 
+    static constexpr const char* IDLE_TIME_TITLE = TrMark("Income while away, up to");
+    static constexpr const char* IDLE_HOURS_AMOUNT = TrMark("{0} h");
+
     void ActiveUniqueFunctionEffect(IUniqueFunctionBuilding& building, bool isLastLevelActive) override;
     void BuildingUnderConstruction(IUniqueFunctionBuilding& building, bool isEffectActive) override;
     void BuildingDestroyed(IUniqueFunctionBuilding& building) override;
+    /// The hours of time away that pay at `level`.
+    std::vector<InfoLine> InfoLines(int level) const override;
 
 private:
     void RaiseIdleCap(int level) const;

@@ -16,9 +16,13 @@ public:
     /// Frogs per level, indexed by level (element 0 is never read for a standing house).
     std::vector<int> _amountUpgradePerLevel;
 
+    static constexpr const char* FROGS_HOUSED_TITLE = TrMark("Frogs living here");
+
     void ActiveUniqueFunctionEffect(IUniqueFunctionBuilding& building, bool isLastLevelActive) override;
     void BuildingUnderConstruction(IUniqueFunctionBuilding& building, bool isEffectActive) override;
     void BuildingDestroyed(IUniqueFunctionBuilding& building) override;
+    /// The frogs the house gives a home at `level`.
+    std::vector<InfoLine> InfoLines(int level) const override;
 
 private:
     void Dispossess(int level) const;

@@ -28,9 +28,9 @@ constexpr Engine::Color TIMER_INK{0.25f, 0.45f, 0.3f, 1.0f};
 
 }  // namespace
 
-Engine::ObjectTemplate UpgradeBuildingPromptView::SlotTemplate() {
-    return {"UpgradeInfoSlot", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
-                Engine::SceneObject& root = scene.CreateObject("UpgradeInfoSlot", parent);
+Engine::ObjectTemplate UpgradeBuildingPromptView::SlotTemplate(const std::string& name) {
+    return {name, [name](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+                Engine::SceneObject& root = scene.CreateObject(name, parent);
                 root.AddComponent<Engine::UiPanel>(Look::SlotPicture(), UiLayout::At({}, {}, LINE_SIZE))
                     .SetBlocksPointer(false);
                 // What the level brings on the left, how much on the right, never meeting.

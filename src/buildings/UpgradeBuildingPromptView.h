@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include "buildings/UpgradeBuildingPrompt.h"
+
 #include "engine/ObjectTemplate.h"
 
 namespace Engine {
@@ -29,8 +31,9 @@ public:
     /// but the catalogue and the sounds, which the scene assembly chooses.
     static UpgradeBuildingPrompt::Authored Build(Engine::SceneObject& parent);
 
-    /// One line: what changes on the left, by how much on the right.
-    static Engine::ObjectTemplate SlotTemplate();
+    /// One line: what changes on the left, by how much on the right. The object info panel's
+    /// lines have the same look under their own name.
+    static Engine::ObjectTemplate SlotTemplate(const std::string& name = "UpgradeInfoSlot");
 };
 
 }  // namespace Mirewick

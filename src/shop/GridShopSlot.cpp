@@ -27,7 +27,8 @@ GridShopSlot::GridShopSlot(const Authored& authored)
       _txtBuildLeftAmount(authored.txtBuildLeftAmount),
       _txtBuildingName(authored.txtBuildingName),
       _priceParent(authored.priceParent),
-      _lockedGO(authored.lockedGO) {}
+      _lockedGO(authored.lockedGO),
+      _maxAmountGO(authored.maxAmountGO) {}
 
 void GridShopSlot::Initialize(const SO_GridShopItem& item, IPurchasingController& controller) {
     _item = &item;
@@ -74,10 +75,8 @@ void GridShopSlot::SetShowInList(bool state) {
     if (_lockedGO) {
         _lockedGO->SetActive(false);
     }
-    if (_txtBuildingName) {
-        _txtBuildingName->SetText(_item ? Tr(_item->GetItemName()) : std::string());
-        _txtBuildingName->SetVisible(true);
-    }
+    ShowMaxAmountBadge(false);
+    ShowName();
     ShowPrice(1);
 }
 
@@ -86,11 +85,19 @@ void GridShopSlot::SetMaxAmount() {
     if (_btn) {
         _btn->SetInteractable(false);
     }
-    if (_txtBuildingName) {
+    if (_lockedGO) {
+        _lockedGO->SetActive(false);
+    }
+    HidePrice();
+    // The card keeps saying which building it is; the limit has its own badge in the price's
+    // place. A card without the badge says it with its name, as nothing else would.
+    if (_maxAmountGO) {
+        ShowName();
+        ShowMaxAmountBadge(true);
+    } else if (_txtBuildingName) {
         _txtBuildingName->SetText(Tr(MAX_AMOUNT_MSG));
         _txtBuildingName->SetVisible(true);
     }
-    HidePrice();
     MoveToEndOfList();
 }
 
@@ -104,11 +111,9 @@ void GridShopSlot::SetLocked() {
     if (_lockedGO) {
         _lockedGO->SetActive(true);
     }
-    // The card names what the goal will bring, not the "Max Amount" it starts with.
-    if (_txtBuildingName) {
-        _txtBuildingName->SetText(_item ? Tr(_item->GetItemName()) : std::string());
-        _txtBuildingName->SetVisible(true);
-    }
+    // The card names what the goal will bring, not the limit it starts with.
+    ShowMaxAmountBadge(false);
+    ShowName();
     HidePrice();
 }
 
@@ -171,6 +176,19 @@ void GridShopSlot::HidePrice() {
     }
     if (_priceParent) {
         _priceParent->SetActive(false);
+    }
+}
+
+void GridShopSlot::ShowName() {
+    if (_txtBuildingName) {
+        _txtBuildingName->SetText(_item ? Tr(_item->GetItemName()) : std::string());
+        _txtBuildingName->SetVisible(true);
+    }
+}
+
+void GridShopSlot::ShowMaxAmountBadge(bool shown) {
+    if (_maxAmountGO) {
+        _maxAmountGO->SetActive(shown);
     }
 }
 

@@ -25,10 +25,10 @@ class SO_GridShopItem;
 /// One building, decoration or pond in a shop list: icon, name, price per currency, how many
 /// more may be built, and the locked marker.
 ///
-/// A slot is in one of three states: offered (pressable, priced), at its limit ("Max Amount",
-/// not pressable) or locked (marker shown; a press floats the goal that unlocks it instead of
-/// buying). Slots that cannot be bought move to the end of their list, so what the player can buy
-/// comes first.
+/// A slot is in one of three states: offered (pressable, priced), at its limit (its name kept,
+/// "Max Amount" on its own badge where the price stood, not pressable) or locked (marker shown; a press
+/// floats the goal that unlocks it instead of buying). Slots that cannot be bought move to the end of their
+/// list, so what the player can buy comes first.
 class GridShopSlot : public Engine::Component {
 public:
     static constexpr const char* MAX_AMOUNT_MSG = TrMark("Max Amount");
@@ -52,6 +52,8 @@ public:
         Engine::UiText* txtBuildingName = nullptr;
         Engine::SceneObject* priceParent = nullptr;
         Engine::SceneObject* lockedGO = nullptr;
+        /// The badge that says the limit is reached; without one the name gives way to it.
+        Engine::SceneObject* maxAmountGO = nullptr;
     };
 
     GridShopSlot() = default;
@@ -84,6 +86,8 @@ private:
     void ShowPrice(int amount);
     void HidePrice();
     void MoveToEndOfList();
+    void ShowName();
+    void ShowMaxAmountBadge(bool shown);
 
     Engine::UiImage* _imgIcon = nullptr;
     Engine::UiButton* _btn = nullptr;
@@ -94,6 +98,7 @@ private:
     Engine::SceneObject* _priceParent = nullptr;
     bool _locked = false;
     Engine::SceneObject* _lockedGO = nullptr;
+    Engine::SceneObject* _maxAmountGO = nullptr;
     const SO_GridShopItem* _item = nullptr;
 
     Engine::Subscription _buttonAction;

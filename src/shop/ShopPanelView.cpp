@@ -132,6 +132,17 @@ Engine::ObjectTemplate ShopPanelView::GridSlotTemplate() {
             a.pebblesPriceTag = &Look::PriceTag(*a.priceParent, "PebblesPrice", "pebble", {200, 56}, 38.0f);
             a.shinnyPebblesPriceTag =
                 &Look::PriceTag(*a.priceParent, "ShinyPebblesPrice", "shiny_pebble", {200, 56}, 38.0f);
+            // At the limit a grey badge stands where the price was, under the name it keeps.
+            auto& maxAmount = content->CreateChild("MaxAmount");
+            maxAmount
+                .AddComponent<Engine::UiPanel>(Look::Sliced("ui/button_grey.svg", {256, 96}, 32),
+                                               UiLayout::Sized({CARD_INNER - 16, PRICE_ROW_HEIGHT}))
+                .SetBlocksPointer(false);
+            Look::Label(maxAmount, "MaxAmountText", Tr(GridShopSlot::MAX_AMOUNT_MSG), 34.0f,
+                        UiLayout::Stretch(8, 4, 8, 8), Look::WHITE)
+                .SetShrinkToFit(22.0f);
+            maxAmount.SetActive(false);
+            a.maxAmountGO = &maxAmount;
 
             // A shade over the card with a word on it: milestones unlock the building. The word
             // stands above the name so that it never covers it; the object keeps one name in

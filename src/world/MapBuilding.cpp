@@ -4,6 +4,7 @@
 #include "buildings/IdleIncomeIndicator.h"
 #include "buildings/PanelObjectInfo.h"
 #include "buildings/SO_BuildingDataPerLevel.h"
+#include "buildings/SO_BuildingUniqueFunctionData.h"
 #include "core/GameTime.h"
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
@@ -204,6 +205,7 @@ void MapBuilding::SetPanelInfo(PanelObjectInfo* panel) {
     panel->SetTitle(_buildingVariantID ? Tr(_buildingVariantID->BuildingName) : std::string());
     panel->SetLevel(Tr(LEVEL_BUILDING_INFO_STR) + std::to_string(LevelBuilding()));
     panel->SetValue(Tr(MapObjectIdName(GetObjectId())));
+    SetPanelDescription(panel);
     if (isFasilityIncomeActive && _idleIncome) {
         _idleIncome->SetInfoPanel(panel);
     }
@@ -218,6 +220,21 @@ void MapBuilding::SetPanelInfo(PanelObjectInfo* panel) {
         }
     }
     PlayShowInfoSound();
+}
+
+void MapBuilding::SetPanelDescription(PanelObjectInfo* panel) const {
+    if (!panel) {
+        return;
+    }
+    if (_buildingVariantID && !_buildingVariantID->Description.empty()) {
+        panel->SetDescription(Tr(_buildingVariantID->Description));
+    }
+    if (_uniqueEffect) {
+        for (const SO_BuildingUniqueFunctionData::InfoLine& line :
+             _uniqueEffect->InfoLines(LevelBuilding())) {
+            panel->AddInfoLine(line.title, line.amount);
+        }
+    }
 }
 
 void MapBuilding::PlayShowInfoSound() const {

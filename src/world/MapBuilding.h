@@ -21,6 +21,7 @@ class SpriteRenderer;
 
 namespace Mirewick {
 class SO_BuildingID;
+class SO_BuildingUniqueFunctionData;
 class SO_ID;
 struct SO_BuildingDataPerLevel;
 }  // namespace Mirewick
@@ -65,6 +66,9 @@ public:
     std::vector<std::string> FrogSprites() const;
     World::GridObject* GetGridObject() const { return _grid; }
     virtual const SO_BuildingID* BuildingVariantID() const { return _buildingVariantID; }
+    /// The variant's special effect (none for most), which tells the info panel what it gives.
+    const SO_BuildingUniqueFunctionData* UniqueEffect() const { return _uniqueEffect; }
+    void SetUniqueEffect(const SO_BuildingUniqueFunctionData* effect) { _uniqueEffect = effect; }
     /// Empty while pooled or removed.
     const std::string& BuildingUniqueID() const override { return _uniqueID; }
     std::optional<Engine::Vec2> CellWorldPosition(Engine::Vec2Int cell) const override;
@@ -128,6 +132,9 @@ protected:
 
     /// The sound of this building's info panel opening, if it has one.
     void PlayShowInfoSound() const;
+    /// The information tab's account of the building: what the variant is for and what its
+    /// special effect gives at the current level.
+    void SetPanelDescription(PanelObjectInfo* panel) const;
 
     void OnFirstFrame() override;
     /// Restores the visitor figures from the income's slots when an editing mode ends.
@@ -138,6 +145,7 @@ private:
     Engine::SpriteRenderer* _spriteRender = nullptr;
     GridObject* _grid = nullptr;
     const SO_ID* _sfxOnShowObjectInfo = nullptr;
+    const SO_BuildingUniqueFunctionData* _uniqueEffect = nullptr;
     std::string _uniqueID;
     const SO_BuildingDataPerLevel* _buildingData = nullptr;
     std::int64_t _finishConstructionDate = 0;

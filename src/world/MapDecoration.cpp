@@ -122,6 +122,7 @@ void MapDecoration::SetPanelInfo(PanelObjectInfo* panel) {
     panel->SetTitle(_variantID ? Tr(_variantID->DecorationName) : std::string());
     panel->SetLevel(std::to_string(decorationGeneralData ? decorationGeneralData->AffectionPoint : 0));
     panel->SetValue(Tr(MapObjectIdName(GetObjectId())));
+    panel->SetDescription(Tr(DECORATION_DESCRIPTION));
     if (_isFasilityBuilding && idleIncome) {
         idleIncome->SetInfoPanel(panel);
     }

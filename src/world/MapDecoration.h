@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Tr.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
@@ -35,6 +36,9 @@ public:
     /// Decoration pictures rise this many pixels above their footprint.
     static constexpr int PICTURE_HEADROOM_PIXELS = 64;
     static constexpr const char* OBJECTS_SORTING_LAYER = "Objects";
+    /// The information tab's account of a decoration: what the number under its name means.
+    static constexpr const char* DECORATION_DESCRIPTION =
+        TrMark("Frogs love a pretty town: the number under the name is the charm this decoration adds.");
 
     MapDecoration() = default;
 

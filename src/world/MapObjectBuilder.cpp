@@ -441,6 +441,7 @@ MapBuilding* MapObjectBuilder::LoadObject(const PlayerBuildingData& d) {
         return nullptr;
     }
     building->SetBuildingData(level);
+    building->SetUniqueEffect(general->UniqueEffect);
 
     if (d.FinishConstructionDate >= Now().Ticks()) {
         if (general->UniqueEffect) {

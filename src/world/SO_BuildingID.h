@@ -16,6 +16,8 @@ public:
         : SO_ID(std::move(id)), BuildingName(std::move(buildingName)) {}
 
     std::string BuildingName;
+    /// What the variant is for, in a sentence or two, as the info panel tells it; may be empty.
+    std::string Description;
 };
 
 }  // namespace Mirewick

@@ -13,6 +13,7 @@
 #include "buildings/ButtonTab.h"
 #include "buildings/IdleIncomeUITab.h"
 #include "buildings/PanelObjectInfoView.h"
+#include "buildings/SO_BuildingUniqueFunctionData_ResidentHouse.h"
 #include "core/SO_ID.h"
 #include "core/StaticEventsManager.h"
 #include "engine/Input.h"
@@ -179,6 +180,29 @@ struct PanelFixture : ::testing::Test, TownScene {
         Frame([&] { input.PointerUp(0, centre); });
     }
 
+    /// The information lines shown, as "title=amount", in order.
+    std::vector<std::string> InfoLines() {
+        std::vector<std::string> lines;
+        for (const auto& child : Widget("_infoLineList").Object().Children()) {
+            if (!child->IsActiveSelf()) {
+                continue;
+            }
+            auto text = [&](const char* name) {
+                return child->FindChild(name)->GetComponent<Engine::UiText>()->Text();
+            };
+            lines.push_back(text("_txtTitle") + "=" + text("_txtAmount"));
+        }
+        return lines;
+    }
+    /// The stone works described and housing frogs, as a cottage is: 2 at its level 1, 4 at 2.
+    Mirewick::SO_BuildingUniqueFunctionData_ResidentHouse house;
+    void MakeStoneAHouse() {
+        content.stone.Description = "A home for frogs.";
+        house._amountUpgradePerLevel = {0, 2, 4};
+        stone->SetUniqueEffect(&house);
+    }
+    std::size_t InfoLinesMade() { return Widget("_infoLineList").Object().Children().size(); }
+
     std::vector<std::string> TimerTexts() {
         std::vector<std::string> texts;
         for (Mirewick::ListingObjUITimer* timer : panel->InfoTab()->Timers()) {
@@ -238,6 +262,43 @@ TEST_F(PanelFixture, TappingABuildingOpensThePanelWithItsPictureNameAndLevel) {
     EXPECT_EQ(announced, (std::vector<bool>{true}));
 }
 
+// A house-like building: its description and what its special effect gives at its level.
+TEST_F(PanelFixture, ABuildingTellsWhatItIsForAndWhatItsEffectGives) {
+    MakeStoneAHouse();
+
+    stone->OnPlayerClick();
+    EXPECT_TRUE(Shown("_descriptionText"));
+    EXPECT_EQ(TextOf("_descriptionText"), "A home for frogs.");
+    EXPECT_EQ(InfoLines(), (std::vector<std::string>{"Frogs living here=2", "After an upgrade=4"}));
+    EXPECT_EQ(TextOf("_valueText"), "Building") << "the value line stays as it was";
+}
+
+TEST_F(PanelFixture, DescriptionAndLinesGoWithTheObjectThatGaveThem) {
+    MakeStoneAHouse();
+
+    stone->OnPlayerClick();
+    panel->ClosePanel();
+    cafe->OnPlayerClick();
+    EXPECT_FALSE(Shown("_descriptionText")) << "the café has no description";
+    EXPECT_TRUE(InfoLines().empty());
+    panel->ClosePanel();
+
+    // Opening the house again reuses its lines instead of making more.
+    stone->OnPlayerClick();
+    EXPECT_EQ(InfoLines().size(), 2u);
+    EXPECT_EQ(InfoLinesMade(), 2u);
+}
+
+TEST_F(PanelFixture, AFeatureTabUpBelowTheInformationTakesTheRoomOfTheDescription) {
+    content.stone.Description = "A home for frogs.";
+    stone->OnPlayerClick();
+    EXPECT_TRUE(Shown("_descriptionText"));
+    panel->OpenCraftingPanel();
+    EXPECT_FALSE(Shown("_descriptionText"));
+    panel->OpenInfoPanel();
+    EXPECT_TRUE(Shown("_descriptionText"));
+}
+
 TEST_F(PanelFixture, OpeningPopsTheBoard) {
     auto* pop = Widget("ObjectInfoBoard").Object().GetComponent<Mirewick::TweenAnimationPanel>();
     ASSERT_NE(pop, nullptr);
@@ -257,6 +318,9 @@ TEST_F(PanelFixture, ADecorationGetsMoveAndRemoveButNoUpgrade) {
     EXPECT_EQ(TextOf("_titleText"), "Toadstool");
     EXPECT_EQ(TextOf("_levelText"), "15");
     EXPECT_EQ(TextOf("_valueText"), "Decoration");
+    // The bare number under the name is explained.
+    EXPECT_EQ(TextOf("_descriptionText"), MapDecoration::DECORATION_DESCRIPTION);
+    EXPECT_TRUE(InfoLines().empty());
     EXPECT_EQ(ui.Find<Engine::UiImage>("_imgIcon")->GetSprite().path, "decorations/Mushroom.svg");
     EXPECT_EQ(ShownActions(*this), (std::vector<std::string>{"_modifyButton", "_destroyButton"}));
 }

@@ -235,6 +235,38 @@ TEST_F(UniqueEffects, ResidentHouseUpgradeFromLevelOneWithShortTableIsGuarded) {
     EXPECT_EQ(log.Count(LogLevel::Error, "Error Missing Effect Amount Level: -1"), 1);
 }
 
+// The info panel's lines: what the effect gives at the building's level and, while the table
+// has a following entry, what the next level would give.
+using Line = SO_BuildingUniqueFunctionData::InfoLine;
+using Lines = std::vector<Line>;
+
+TEST_F(UniqueEffects, PanelLinesTellTheLevelsAmountAndTheNextOnes) {
+    SO_BuildingUniqueFunctionData_ResidentHouse house;
+    house._amountUpgradePerLevel = {0, 2, 4, 6};
+    SO_BuildingUniqueFunctionData_ClockTower tower;
+    tower._amountUpgradePerLevel = {8, 10, 12, 16};
+
+    EXPECT_EQ(house.InfoLines(1), (Lines{{"Frogs living here", "2"}, {"After an upgrade", "4"}}));
+    EXPECT_EQ(house.InfoLines(3), (Lines{{"Frogs living here", "6"}})) << "the last level has no next";
+    EXPECT_EQ(tower.InfoLines(2),
+              (Lines{{"Income while away, up to", "12 h"}, {"After an upgrade", "16 h"}}));
+    EXPECT_EQ(tower.InfoLines(3), (Lines{{"Income while away, up to", "16 h"}}));
+    // Effects without a per-level amount tell nothing.
+    SO_BuildingUniqueFunctionData_BankDeposit bank;
+    EXPECT_TRUE(bank.InfoLines(1).empty());
+    EXPECT_TRUE(idleCaps.empty() && housed.empty() && dispossessed.empty()) << "telling changes nothing";
+}
+
+TEST_F(UniqueEffects, PanelLinesOfALevelOutsideTheTableAreNoneAndLogged) {
+    SO_BuildingUniqueFunctionData_ResidentHouse house;
+    house._amountUpgradePerLevel = {0, 2};
+    LogCapture log;
+    EXPECT_TRUE(house.InfoLines(5).empty());
+    EXPECT_TRUE(house.InfoLines(-1).empty());
+    EXPECT_EQ(log.Count(LogLevel::Error, "Error Missing Effect Amount Level: 5"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Error Missing Effect Amount Level: -1"), 1);
+}
+
 TEST_F(UniqueEffects, BankHandsItsLevelTermsAndIndicator) {
     SO_BuildingUniqueFunctionData_BankDeposit bank;
     bank._depositData = {{1, 1, 0.05f, 1000}, {2, 2, 0.08f, 5000}};

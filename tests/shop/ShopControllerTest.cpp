@@ -368,7 +368,9 @@ struct ShopFixture : ::testing::Test, GridTest::GridScene {
 
 TEST_F(ShopFixture, BuildingsStayUnavailableUntilTheShopIsFirstOpened) {
     Shop();
-    EXPECT_EQ(CafeSlot().name, "Max Amount");
+    // The card keeps its name; the limit shows on its own badge.
+    EXPECT_EQ(CafeSlot().name, "Lily Cafe");
+    EXPECT_TRUE(CafeSlot().maxAmount);
     EXPECT_FALSE(CafeSlot().pressable);
     EXPECT_EQ(CafeSlot().pebbles, "");
     // Decorations have no limit: offered at once, priced per copy.
@@ -381,13 +383,13 @@ TEST_F(ShopFixture, BuildingsStayUnavailableUntilTheShopIsFirstOpened) {
 struct LimitCase {
     int amount;
     int owned;
-    std::string name;
     std::string left;
     bool pressable;
+    bool maxAmount;
 };
 
 [[maybe_unused]] void PrintTo(const LimitCase& c, std::ostream* os) {
-    *os << c.name;
+    *os << (c.maxAmount ? "Max Amount" : "Lily Cafe");
 }
 
 struct ShopLimits : ShopFixture, ::testing::WithParamInterface<LimitCase> {};
@@ -399,23 +401,25 @@ TEST_P(ShopLimits, OpeningShowsWhatIsLeftOfEachLimit) {
     Shop().SetActiveUI(true, true);
 
     const SlotView view = CafeSlot();
-    EXPECT_EQ(view.name, c.name);
+    EXPECT_EQ(view.name, "Lily Cafe") << "the card always says which building it is";
+    EXPECT_EQ(view.maxAmount, c.maxAmount);
     EXPECT_EQ(view.left, c.left);
     EXPECT_EQ(view.pressable, c.pressable);
     EXPECT_EQ(view.pebbles, c.pressable ? "500" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShopLimits,
-                         ::testing::Values(LimitCase{2, 1, "Lily Cafe", "x1", true},
-                                           LimitCase{2, 0, "Lily Cafe", "x2", true},
-                                           LimitCase{2, 2, "Max Amount", "", false},
+                         ::testing::Values(LimitCase{2, 1, "x1", true, false},
+                                           LimitCase{2, 0, "x2", true, false},
+                                           LimitCase{2, 2, "", false, true},
                                            // Owning more than allowed (a limit lowered by content).
-                                           LimitCase{1, 3, "Max Amount", "", false}),
+                                           LimitCase{1, 3, "", false, true}),
                          CaseNames::ByPrintedForm());
 
 TEST_F(ShopFixture, LockedBuildingsShowTheMarkerAndGoToTheEnd) {
     Shop().SetActiveUI(true, true);
     EXPECT_TRUE(BankSlot().locked);
+    EXPECT_FALSE(BankSlot().maxAmount) << "a locked card is not at a limit";
     EXPECT_FALSE(BankSlot().pressable);
     EXPECT_EQ(BankSlot().pebbles, "");
     EXPECT_EQ(BankSlot().name, "Pebble Bank");
@@ -515,6 +519,19 @@ TEST_F(ShopFixture, ANewUnlockWhileClosedShowsTheRedDotUntilTheShopOpens) {
     EXPECT_EQ(BankSlot().name, "Pebble Bank");
     EXPECT_EQ(BankSlot().left, "x1");
     EXPECT_TRUE(BankSlot().pressable);
+}
+
+TEST_F(ShopFixture, ABuildingUnlockedWithoutSlotsLosesItsShadeAndShowsItsLimit) {
+    Shop().SetActiveUI(true, true);
+    ASSERT_TRUE(BankSlot().locked);
+    Shop().SetActiveUI(false, true);
+    // Unlocked, but no goal has given it a slot yet.
+    StaticMilestoneManager::OnUnlockShopItem.Invoke("Bank", true);
+    Shop().SetActiveUI(true, true);
+    EXPECT_FALSE(BankSlot().locked);
+    EXPECT_TRUE(BankSlot().maxAmount);
+    EXPECT_EQ(BankSlot().name, "Pebble Bank");
+    EXPECT_FALSE(BankSlot().pressable);
 }
 
 TEST_F(ShopFixture, RewardsReappliedAtStartUpChangeLimitsWithoutTheRedDot) {

@@ -90,7 +90,7 @@ inline Mirewick::ListingObjUI& Tag(Engine::SceneObject& parent, const std::strin
 }
 
 /// A grid slot whose parts are children named Button, Icon, Name, Left, Price/Pebbles,
-/// Price/Shiny and Locked.
+/// Price/Shiny, Locked and MaxAmount.
 inline Engine::ObjectTemplate GridSlotTemplate() {
     return {"TestGridSlot", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root = scene.CreateObject("GridSlot", parent);
@@ -105,6 +105,8 @@ inline Engine::ObjectTemplate GridSlotTemplate() {
                 a.shinnyPebblesPriceTag = &Tag(*a.priceParent, "Shiny");
                 a.lockedGO = &root.CreateChild("Locked");
                 a.lockedGO->SetActive(false);
+                a.maxAmountGO = &root.CreateChild("MaxAmount");
+                a.maxAmountGO->SetActive(false);
                 root.AddComponent<Mirewick::GridShopSlot>(a);
                 return root;
             }};
@@ -132,6 +134,8 @@ struct SlotView {
     std::string shiny;
     bool pressable = false;
     bool locked = false;
+    /// The "Max Amount" badge shows.
+    bool maxAmount = false;
 
     /// Whether `part` shows when the slot does (the list may be hidden with its tab).
     static bool ShownInSlot(const Engine::SceneObject* part, const Engine::SceneObject& slot) {
@@ -157,6 +161,7 @@ struct SlotView {
         // A locked card takes the press only to say why: it is not pressable for buying.
         pressable = slot.IsPurchasable();
         locked = o.FindChild("Locked")->IsActiveSelf();
+        maxAmount = o.FindChild("MaxAmount")->IsActiveSelf();
     }
 };
 

@@ -48,11 +48,17 @@ std::optional<nlohmann::json> ReadJson(const std::string& contentDir, const std:
 
 const std::vector<ShownContentTexts::Field>& ShownContentTexts::Fields() {
     static const std::vector<Field> fields = {
-        {"buildings.json", "BuildingName"},   {"decorations.json", "DecorationName"},
-        {"items.json", "Item_Name"},          {"items.json", "Item_Description"},
-        {"milestones.json", "MilestoneName"}, {"milestones.json", "Description"},
-        {"ponds.json", "VariantName"},        {"shop.json", "ItemName"},
-        {"shop.json", "ItemDescription"},     {"tutorials.json", "LabelText"},
+        {"buildings.json", "BuildingName"},
+        {"buildings.json", "Description"},
+        {"decorations.json", "DecorationName"},
+        {"items.json", "Item_Name"},
+        {"items.json", "Item_Description"},
+        {"milestones.json", "MilestoneName"},
+        {"milestones.json", "Description"},
+        {"ponds.json", "VariantName"},
+        {"shop.json", "ItemName"},
+        {"shop.json", "ItemDescription"},
+        {"tutorials.json", "LabelText"},
     };
     return fields;
 }
