@@ -386,9 +386,6 @@ void MilestoneManager::OnNextMilestone() {
 
 void MilestoneManager::SetMilestoneGOState(bool state) {
     if (state) {
-        if (_refs.animationPanel) {
-            _refs.animationPanel();
-        }
         // The entries follow progress only for the current milestone; bring the shown one up
         // to date.
         SetUpMilestone();
@@ -397,6 +394,10 @@ void MilestoneManager::SetMilestoneGOState(bool state) {
     PlaySound(state ? _refs.sfxOnOpenUI : _refs.sfxOnCloseUI);
     if (_refs.milestoneGO != nullptr) {
         _refs.milestoneGO->SetActive(state);
+    }
+    // The animation runs on the panel's own board, so it plays once the panel shows.
+    if (state && _refs.animationPanel) {
+        _refs.animationPanel();
     }
 }
 
