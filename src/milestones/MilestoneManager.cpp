@@ -292,6 +292,10 @@ void MilestoneManager::SetUpMilestone() {
                                                       : shown == current ? STATE_CURRENT
                                                                          : STATE_AHEAD));
     }
+    if (_refs.txtRequirementsTitle != nullptr) {
+        _refs.txtRequirementsTitle->SetText(
+            Mirewick::Tr(shown < current ? REQUIREMENTS_DONE : REQUIREMENTS_TO_DO));
+    }
     SetUpRequirementUI(milestone, shown < current);
     SetUpRewardUI(milestone);
 }

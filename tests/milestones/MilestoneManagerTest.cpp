@@ -278,6 +278,33 @@ TEST_F(MilestoneManagerTest, ThePanelPopsOpenOnceShownAndNothingRunsOnItWhileHid
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "Routine not started"));
 }
 
+TEST_F(MilestoneManagerTest, TheRequirementsHeadingSaysDoneOnlyAboveAReachedMilestone) {
+    Start();
+    GameReady();
+    Meet(0);
+    StaticMilestoneManager::UpdateRequirementProgress.Invoke(TYPE_A);
+    Frames(0.7);
+    ASSERT_TRUE(PanelShown());  // the reached milestone's own panel
+    struct Case {
+        int shown;
+        const char* state;
+        const char* heading;
+    };
+    for (const Case& c : {Case{0, MilestoneManager::STATE_REACHED, MilestoneManager::REQUIREMENTS_DONE},
+                          Case{1, MilestoneManager::STATE_CURRENT, MilestoneManager::REQUIREMENTS_TO_DO},
+                          Case{2, MilestoneManager::STATE_AHEAD, MilestoneManager::REQUIREMENTS_TO_DO},
+                          Case{0, MilestoneManager::STATE_REACHED, MilestoneManager::REQUIREMENTS_DONE}}) {
+        while (manager->CurrentlyShowedMilestoneIndex() < c.shown) {
+            manager->OnNextMilestone();
+        }
+        while (manager->CurrentlyShowedMilestoneIndex() > c.shown) {
+            manager->OnPreviousMilestone();
+        }
+        EXPECT_EQ(Text(refs.txtMilestoneState), c.state) << "milestone " << c.shown;
+        EXPECT_EQ(Text(refs.txtRequirementsTitle), c.heading) << "milestone " << c.shown;
+    }
+}
+
 TEST_F(MilestoneManagerTest, MilestonesMetTogetherAreReachedOneAfterTheOtherEachWithItsOwnTurn) {
     Start();
     GameReady();
