@@ -304,7 +304,7 @@ TEST_F(DailyRewardFixture, OnlyTheDayToClaimGlowsAndTheLineSaysToTapIt) {
         brightest = std::max(brightest, ring.GetColor().a);
         EXPECT_EQ(glow.LocalScale(), (Engine::Vec3{1, 1, 1}));
     }
-    EXPECT_LT(faintest, 0.5f);
+    EXPECT_LT(faintest, DailyRewardTodayGlow::FAINTEST + 0.05f);
     EXPECT_GT(brightest, 0.95f);
 
     Claim(1);
