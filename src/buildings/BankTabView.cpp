@@ -33,8 +33,7 @@ Engine::UiButton& Key(Engine::SceneObject& pad, const std::string& name, const s
 BankDepositUITab::Authored BankTabView::Build(Engine::SceneObject& board, const UiLayout& area) {
     BankDepositUITab::Authored a;
     auto& tab = board.CreateChild("_bankTabUI");
-    tab.AddComponent<Engine::UiPanel>(Look::Sliced("ui/panel.svg", {256, 256}, 48), area)
-        .SetBlocksPointer(false);
+    tab.AddComponent<Engine::UiPanel>(Look::BoardPicture(), area).SetBlocksPointer(false);
     a.tab = &tab;
 
     // The deposit, on the left.
@@ -50,10 +49,10 @@ BankDepositUITab::Authored BankTabView::Build(Engine::SceneObject& board, const 
     a.profitText->SetAlignment(Engine::UiTextAlign::Left);
     a.profitText->SetShrinkToFit(32.0f);
 
-    a.inputFieldPebblesAmount = &tab.CreateChild("_bankInputFieldPebblesAmount")
-                                     .AddComponent<Engine::UiTextInput>(
-                                         Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                         UiLayout::At(UiAnchor::TopLeft, {50, 195}, {420, 100}, {0, 0}));
+    a.inputFieldPebblesAmount =
+        &tab.CreateChild("_bankInputFieldPebblesAmount")
+             .AddComponent<Engine::UiTextInput>(
+                 Look::SlotPicture(), UiLayout::At(UiAnchor::TopLeft, {50, 195}, {420, 100}, {0, 0}));
     a.inputFieldPebblesAmount->SetPlaceholder("0");
     a.inputFieldPebblesAmount->SetMaxLength(BankDepositUITab::MAX_STRING_TO_INT_LENGTH + 1);
     a.inputFieldPebblesAmount->TextStyle().size = 56.0f;

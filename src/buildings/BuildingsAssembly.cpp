@@ -81,8 +81,7 @@ void BuildingsAssembly::BuildObjectInfoPanel(AssemblyContext& ctx) {
     auto& confirmRemoval =
         canvas.CreateChild("RemovalConfirmPrompt")
             .AddComponent<RemovalConfirmPrompt>(removal.root, question, &removeButton, &keepButton);
-    auto* removalTween = &removal.panel->AddComponent<TweenAnimationPanel>();
-    confirmRemoval.SetOpeningAnimation([removalTween] { removalTween->OpenPanel(); });
+    confirmRemoval.SetOpeningAnimation(TweenAnimationPanel::AttachTo(*removal.panel));
     infoPanel.SetConfirmRemoval([&confirmRemoval](const std::string& what, std::function<void()> remove) {
         confirmRemoval.Ask(what, std::move(remove));
     });

@@ -27,8 +27,8 @@ constexpr Engine::Color TIMER_INK{0.25f, 0.45f, 0.3f, 1.0f};
 Engine::ObjectTemplate CraftingTabView::SlotTemplate() {
     return {"CraftingSlot", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root = scene.CreateObject(CraftingSlotUI::FREE_SLOT_NAME, parent);
-                auto& button = root.AddComponent<Engine::UiButton>(
-                    Look::Sliced("ui/slot.svg", {160, 160}, 32), UiLayout::At({}, {}, ROW_SIZE));
+                auto& button =
+                    root.AddComponent<Engine::UiButton>(Look::SlotPicture(), UiLayout::At({}, {}, ROW_SIZE));
                 button.SetSliced(true);
                 auto& icon = Look::Picture(root, "Icon", Engine::Sprite(),
                                            UiLayout::At(UiAnchor::Left, {18, 0}, {92, 92}, {0, 0.5f}));
@@ -56,12 +56,11 @@ Engine::ObjectTemplate CraftingTabView::SlotTemplate() {
 CraftingUITab::Authored CraftingTabView::Build(Engine::SceneObject& board, const UiLayout& area) {
     CraftingUITab::Authored a;
     auto& tab = board.CreateChild("_craftingTabUI");
-    tab.AddComponent<Engine::UiPanel>(Look::Sliced("ui/panel.svg", {256, 256}, 48), area)
-        .SetBlocksPointer(false);
+    tab.AddComponent<Engine::UiPanel>(Look::BoardPicture(), area).SetBlocksPointer(false);
     a.panelTab = &tab;
 
     // The batch.
-    a.normalBorder = Look::Sliced("ui/slot.svg", {160, 160}, 32);
+    a.normalBorder = Look::SlotPicture();
     a.completeBorder = Look::Sliced("ui/slot_done.svg", {160, 160}, 32);
     a.itemIconBorder =
         &tab.CreateChild("_craftingItemIconBorder")

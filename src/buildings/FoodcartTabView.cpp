@@ -55,8 +55,7 @@ ListingObjUI& PriceButton(Engine::SceneObject& parent, const std::string& name, 
 Engine::ObjectTemplate FoodcartTabView::OfferTemplate() {
     return {"FoodcartOffer", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root = scene.CreateObject("FoodcartOffer", parent);
-                root.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                                   UiLayout::At({}, {}, OFFER_SIZE))
+                root.AddComponent<Engine::UiPanel>(Look::SlotPicture(), UiLayout::At({}, {}, OFFER_SIZE))
                     .SetBlocksPointer(false);
                 auto& icon = Look::Picture(root, "Icon", Engine::Sprite(),
                                            UiLayout::At(UiAnchor::Top, {0, 10}, {80, 80}, {0.5f, 0}));
@@ -71,15 +70,14 @@ Engine::ObjectTemplate FoodcartTabView::OfferTemplate() {
 FoodcartUITab::Authored FoodcartTabView::Build(Engine::SceneObject& board, const UiLayout& area) {
     FoodcartUITab::Authored a;
     auto& tab = board.CreateChild("_foodcartTabUI");
-    tab.AddComponent<Engine::UiPanel>(Look::Sliced("ui/panel.svg", {256, 256}, 48), area)
-        .SetBlocksPointer(false);
+    tab.AddComponent<Engine::UiPanel>(Look::BoardPicture(), area).SetBlocksPointer(false);
     a.ui = &tab;
 
     // The offer on sale, on the left.
     Look::Label(tab, "_foodcartOnSaleTitle", Tr("On sale now"), 40.0f,
                 UiLayout::At(UiAnchor::TopLeft, {40, 30}, {300, 52}, {0, 0}));
     auto& card = tab.CreateChild("_foodcartItemOnSale");
-    card.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
+    card.AddComponent<Engine::UiPanel>(Look::SlotPicture(),
                                        UiLayout::At(UiAnchor::TopLeft, {70, 90}, {240, 220}, {0, 0}))
         .SetBlocksPointer(false);
     auto& icon = Look::Picture(card, "_foodcartItemIcon", Engine::Sprite(),

@@ -23,7 +23,6 @@
 #include "shop/ListingPoolUI.h"
 #include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
-#include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick::World {
 
@@ -44,10 +43,6 @@ constexpr float TAB_STEP = 210.0f;
 constexpr Vec2 ACTION_SIZE{200.0f, 180.0f};
 constexpr float ROW_SPACING = 16.0f;
 
-Engine::Sprite ButtonPicture(const std::string& colour) {
-    return PanelLook::Sliced("ui/button_" + colour + ".svg", {256, 96}, 32);
-}
-
 Engine::UiText& Label(Engine::SceneObject& parent, const std::string& name, const std::string& text,
                       float size, const UiLayout& layout, Engine::Color color = PanelLook::INK,
                       bool bold = true) {
@@ -60,27 +55,19 @@ Engine::UiText& Label(Engine::SceneObject& parent, const std::string& name, cons
     return label;
 }
 
-Engine::UiImage& Picture(Engine::SceneObject& parent, const std::string& name, const Engine::Sprite& sprite,
-                         const UiLayout& layout) {
-    auto& image = parent.CreateChild(name).AddComponent<Engine::UiImage>(sprite, layout);
-    image.SetPreserveAspect(true);
-    image.SetBlocksPointer(false);
-    return image;
-}
-
 /// A tab along the board's top edge: a lit (yellow) or plain (blue) tag with an icon and a word
 /// side by side. The row places the shown tabs side by side from the left, so an object's tabs
 /// never leave gaps.
 ButtonTab& Tab(Engine::SceneObject& row, const std::string& name, const std::string& icon,
                const std::string& caption) {
-    auto& button = row.CreateChild(name).AddComponent<Engine::UiButton>(ButtonPicture("blue"),
+    auto& button = row.CreateChild(name).AddComponent<Engine::UiButton>(PanelLook::ButtonPicture("blue"),
                                                                         UiLayout::At({}, {}, TAB_SIZE));
     button.SetSliced(true);
     auto& face = button.Object().CreateChild(name + "_face");
     auto& line = Engine::UiStack::Row(face, UiLayout::Stretch(14, 10, 14, 20), 6.0f);
     line.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
-    Picture(face, name + "_icon", Engine::Sprite("ui/" + icon + ".svg", {128, 128}),
-            UiLayout::Sized({60, 60}));
+    PanelLook::Picture(face, name + "_icon", Engine::Sprite("ui/" + icon + ".svg", {128, 128}),
+                       UiLayout::Sized({60, 60}));
     auto& title =
         Label(face, name + "_title", caption, 38.0f, UiLayout::Sized({0, 60}, 1.0f), PanelLook::CREAM);
     title.SetOutline(3.0f, PanelLook::OUTLINE);
@@ -89,8 +76,8 @@ ButtonTab& Tab(Engine::SceneObject& row, const std::string& name, const std::str
     ButtonTab::Authored look;
     look.isBorderTransition = true;
     look.tabBorderImage = &button;
-    look.tabBorderOn = ButtonPicture("yellow");
-    look.tabBorderOff = ButtonPicture("blue");
+    look.tabBorderOn = PanelLook::ButtonPicture("yellow");
+    look.tabBorderOff = PanelLook::ButtonPicture("blue");
     look.isTextTransition = true;
     look.titleText = &title;
     look.textColorOn = PanelLook::WHITE;
@@ -103,12 +90,12 @@ ButtonTab& Tab(Engine::SceneObject& row, const std::string& name, const std::str
 /// asks for it.
 Engine::UiButton& Action(Engine::SceneObject& row, const std::string& name, const std::string& colour,
                          const std::string& icon, const std::string& caption) {
-    auto& button = row.CreateChild(name).AddComponent<Engine::UiButton>(ButtonPicture(colour),
+    auto& button = row.CreateChild(name).AddComponent<Engine::UiButton>(PanelLook::ButtonPicture(colour),
                                                                         UiLayout::At({}, {}, ACTION_SIZE));
     button.SetSliced(true);
-    button.SetDisabledSprite(ButtonPicture("grey"));
-    Picture(button.Object(), name + "_icon", Engine::Sprite("ui/" + icon + ".svg", {128, 128}),
-            UiLayout::At(UiAnchor::Top, {0, 18}, {88, 88}, {0.5f, 0}));
+    button.SetDisabledSprite(PanelLook::ButtonPicture("grey"));
+    PanelLook::Picture(button.Object(), name + "_icon", Engine::Sprite("ui/" + icon + ".svg", {128, 128}),
+                       UiLayout::At(UiAnchor::Top, {0, 18}, {88, 88}, {0.5f, 0}));
     Label(button.Object(), name + "_label", caption, 36.0f,
           UiLayout::At(UiAnchor::Bottom, {0, -18}, {180, 48}, {0.5f, 1}), PanelLook::WHITE)
         .SetShrinkToFit(24.0f);
@@ -121,11 +108,11 @@ Engine::UiButton& Action(Engine::SceneObject& row, const std::string& name, cons
 Engine::ObjectTemplate PanelObjectInfoView::VisitorTimerTemplate() {
     return {"VisitorTimer", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root = scene.CreateObject("VisitorTimer", parent);
-                auto& frame = root.AddComponent<Engine::UiPanel>(
-                    PanelLook::Sliced("ui/slot.svg", {160, 160}, 32), UiLayout::At({}, {}, TIMER_ROW_SIZE));
+                auto& frame = root.AddComponent<Engine::UiPanel>(PanelLook::SlotPicture(),
+                                                                 UiLayout::At({}, {}, TIMER_ROW_SIZE));
                 frame.SetBlocksPointer(false);
-                auto& frog = Picture(root, "Frog", Engine::Sprite(),
-                                     UiLayout::At(UiAnchor::Top, {0, 12}, {80, 80}, {0.5f, 0}));
+                auto& frog = PanelLook::Picture(root, "Frog", Engine::Sprite(),
+                                                UiLayout::At(UiAnchor::Top, {0, 12}, {80, 80}, {0.5f, 0}));
 
                 auto& sliderObject = root.CreateChild("Timer");
                 auto& slider = UiKit::ProgressBar(
@@ -146,17 +133,14 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     PanelObjectInfo::Authored a;
 
     // The panel: the town dimmed behind a cream board; the dim keeps taps off the map.
-    auto& root = parent.CreateChild("ObjectInfoPanel");
-    auto& dim = root.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::FullScreen());
-    dim.SetColor(PanelLook::DIM);
-    dim.SetSortOrder(SORT_ORDER);
-    a.ui = &root;
-
-    auto& board = root.CreateChild("ObjectInfoBoard");
-    board.AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/panel.svg", {256, 256}, 48),
-                                        UiLayout::At(UiAnchor::Center, {0, 80}, BOARD_SIZE));
-    auto* animation = &board.AddComponent<TweenAnimationPanel>();
-    a.animationPanel = [animation] { animation->OpenPanel(); };
+    const PanelLook::Board panel =
+        PanelLook::DimmedBoard(parent, "ObjectInfoPanel", "ObjectInfoBoard",
+                               UiLayout::At(UiAnchor::Center, {0, 80}, BOARD_SIZE), SORT_ORDER);
+    a.ui = panel.root;
+    Engine::SceneObject& board = *panel.board;
+    // The tabs above its top edge must stay on screen when the board shrinks to fit.
+    board.GetComponent<Engine::UiPanel>()->SetFitsParent(true, TAB_SIZE.y + UiKit::BOARD_FIT_MARGIN);
+    a.animationPanel = panel.openAnimation;
 
     // Tabs first, so the board's close button draws over them. They stand on the board's top
     // edge, like the tabs of a folder.
@@ -188,12 +172,10 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     auto& headerRow = Engine::UiStack::Row(header, UiLayout::Sized({BOARD_INNER, ICON_FRAME_SIZE.y}), 20.0f);
     headerRow.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
     auto& iconFrame = header.CreateChild("ObjectInfoIconFrame");
-    iconFrame
-        .AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/slot.svg", {160, 160}, 32),
-                                       UiLayout::Sized(ICON_FRAME_SIZE))
+    iconFrame.AddComponent<Engine::UiPanel>(PanelLook::SlotPicture(), UiLayout::Sized(ICON_FRAME_SIZE))
         .SetBlocksPointer(false);
-    a.imgIcon = &Picture(iconFrame, "_imgIcon", Engine::Sprite(),
-                         UiLayout::At(UiAnchor::Center, {0, 0}, PanelObjectInfo::IconMaxSize));
+    a.imgIcon = &PanelLook::Picture(iconFrame, "_imgIcon", Engine::Sprite(),
+                                    UiLayout::At(UiAnchor::Center, {0, 0}, PanelObjectInfo::IconMaxSize));
     auto& names = header.CreateChild("ObjectInfoNames");
     auto& namesColumn = Engine::UiStack::Column(names, UiLayout::Sized({0, ICON_FRAME_SIZE.y}, 1.0f), 8.0f);
     namesColumn.SetAlignment(Engine::UiStack::Align::Center, Engine::UiStack::Align::Stretch);
@@ -221,8 +203,9 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     a.pebblesAmountText->SetPadding(74, 0, 0, 0);
     a.pebblesAmountText->SetSizeToContent(true);
     a.pebblesAmountText->SetShrinkToFit(30.0f);
-    Picture(a.pebblesAmountText->Object(), "_pebblesAmountIcon", Engine::Sprite("ui/pebble.svg", {96, 96}),
-            UiLayout::At(UiAnchor::Left, {0, 0}, {64, 64}, {0, 0.5f}));
+    PanelLook::Picture(a.pebblesAmountText->Object(), "_pebblesAmountIcon",
+                       Engine::Sprite("ui/pebble.svg", {96, 96}),
+                       UiLayout::At(UiAnchor::Left, {0, 0}, {64, 64}, {0, 0.5f}));
     a.pebblesAmountText->SetVisible(false);
     a.timerText = &Label(info, "_timerText", "", 44.0f, UiLayout::Sized({BOARD_INNER, 56}), TIMER_INK);
     a.timerText->SetShrinkToFit(28.0f);
@@ -250,7 +233,7 @@ PanelObjectInfo::Authored PanelObjectInfoView::Build(Engine::SceneObject& parent
     a.destroyButton = &Action(actions, "_destroyButton", "red", "icon_remove", Tr("Remove"));
     a.renameTownButton = &Action(actions, "_renameTownButton", "yellow", "icon_info", Tr("Rename"));
 
-    root.SetActive(false);
+    panel.root->SetActive(false);
     return a;
 }
 

@@ -11,7 +11,6 @@
 #include "shop/ListingObjUI.h"
 #include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
-#include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
 
@@ -27,21 +26,12 @@ constexpr Vec2 LINE_SIZE{800.0f, 76.0f};
 constexpr Engine::Color GAIN_INK{0.2f, 0.5f, 0.25f, 1.0f};
 constexpr Engine::Color TIMER_INK{0.25f, 0.45f, 0.3f, 1.0f};
 
-Engine::UiImage& Picture(Engine::SceneObject& parent, const std::string& name, const Engine::Sprite& sprite,
-                         const UiLayout& layout) {
-    auto& image = parent.CreateChild(name).AddComponent<Engine::UiImage>(sprite, layout);
-    image.SetPreserveAspect(true);
-    image.SetBlocksPointer(false);
-    return image;
-}
-
 }  // namespace
 
 Engine::ObjectTemplate UpgradeBuildingPromptView::SlotTemplate() {
     return {"UpgradeInfoSlot", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root = scene.CreateObject("UpgradeInfoSlot", parent);
-                root.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                                   UiLayout::At({}, {}, LINE_SIZE))
+                root.AddComponent<Engine::UiPanel>(Look::SlotPicture(), UiLayout::At({}, {}, LINE_SIZE))
                     .SetBlocksPointer(false);
                 // What the level brings on the left, how much on the right, never meeting.
                 auto& title =
@@ -66,8 +56,7 @@ UpgradeBuildingPrompt::Authored UpgradeBuildingPromptView::Build(Engine::SceneOb
                           UiLayout::At(UiAnchor::Center, {0, 20}, BOARD_SIZE), SORT_ORDER);
     Engine::SceneObject& board = *panel.board;
     a.ui = panel.root;
-    TweenAnimationPanel* animation = panel.animation;
-    a.animationPanel = [animation] { animation->OpenPanel(); };
+    a.animationPanel = panel.openAnimation;
 
     a.titleText = &Look::Label(board, "_upgradeTitleText", "", 54.0f,
                                UiLayout::At(UiAnchor::Top, {0, 60}, {700, 90}, {0.5f, 0}));
@@ -75,11 +64,11 @@ UpgradeBuildingPrompt::Authored UpgradeBuildingPromptView::Build(Engine::SceneOb
 
     auto& frame = board.CreateChild("UpgradeIconFrame");
     frame
-        .AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
+        .AddComponent<Engine::UiPanel>(Look::SlotPicture(),
                                        UiLayout::At(UiAnchor::Top, {0, 160}, {400, 240}, {0.5f, 0}))
         .SetBlocksPointer(false);
-    a.buildingIcon = &Picture(frame, "_upgradeBuildingIcon", Engine::Sprite(),
-                              UiLayout::At(UiAnchor::Center, {0, 0}, {360, 210}));
+    a.buildingIcon = &Look::Picture(frame, "_upgradeBuildingIcon", Engine::Sprite(),
+                                    UiLayout::At(UiAnchor::Center, {0, 0}, {360, 210}));
 
     a.buildingNameText =
         &Look::Label(board, "_upgradeBuildingName", "", 46.0f,
@@ -99,8 +88,8 @@ UpgradeBuildingPrompt::Authored UpgradeBuildingPromptView::Build(Engine::SceneOb
     a.timerGO = &Look::Group(board, "_upgradeTimerGO",
                              UiLayout::At(UiAnchor::Bottom, {0, -390}, {600, 80}, {0.5f, 1}))
                      .Object();
-    Picture(*a.timerGO, "_upgradeTimerIcon", Engine::Sprite("ui/icon_clock.svg", {128, 128}),
-            UiLayout::At(UiAnchor::Left, {120, 0}, {72, 72}, {0, 0.5f}));
+    Look::Picture(*a.timerGO, "_upgradeTimerIcon", Engine::Sprite("ui/icon_clock.svg", {128, 128}),
+                  UiLayout::At(UiAnchor::Left, {120, 0}, {72, 72}, {0, 0.5f}));
     a.timerPrintText = &Look::Label(*a.timerGO, "_upgradeTimerText", "", 50.0f,
                                     UiLayout::At(UiAnchor::Left, {210, 0}, {280, 70}, {0, 0.5f}), TIMER_INK);
     a.timerPrintText->SetAlignment(Engine::UiTextAlign::Left);
@@ -121,11 +110,12 @@ UpgradeBuildingPrompt::Authored UpgradeBuildingPromptView::Build(Engine::SceneOb
 
     a.lockedIndicator = &board.CreateChild("_upgradeLockedIndicator");
     a.lockedIndicator
-        ->AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
+        ->AddComponent<Engine::UiPanel>(Look::SlotPicture(),
                                         UiLayout::At(UiAnchor::Bottom, {0, -70}, {780, 130}, {0.5f, 1}))
         .SetBlocksPointer(false);
-    Picture(*a.lockedIndicator, "_upgradeLockedIcon", Engine::Sprite("ui/icon_milestone.svg", {128, 128}),
-            UiLayout::At(UiAnchor::Left, {30, 0}, {90, 90}, {0, 0.5f}));
+    Look::Picture(*a.lockedIndicator, "_upgradeLockedIcon",
+                  Engine::Sprite("ui/icon_milestone.svg", {128, 128}),
+                  UiLayout::At(UiAnchor::Left, {30, 0}, {90, 90}, {0, 0.5f}));
     a.lockedText =
         &Look::Label(*a.lockedIndicator, "_upgradeLockedText", "", 42.0f,
                      UiLayout::At(UiAnchor::Left, {130, 0}, {620, 100}, {0, 0.5f}), Look::SOFT_INK);

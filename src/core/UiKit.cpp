@@ -87,8 +87,10 @@ UiKit::Prompt UiKit::MakePrompt(Engine::SceneObject& parent, const std::string& 
     prompt.root = &root;
 
     auto& panelObject = root.CreateChild(name + "_panel");
-    panelObject.AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
-                                              UiLayout::At(Engine::UiAnchor::Center, {0, 0}, size));
+    panelObject
+        .AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48),
+                                       UiLayout::At(Engine::UiAnchor::Center, {0, 0}, size))
+        .SetFitsParent(true, BOARD_FIT_MARGIN);
     prompt.panel = &panelObject;
     // The column keeps clear of the board's frame and of the close button on its corner.
     auto& content = panelObject.CreateChild(name + "_content");

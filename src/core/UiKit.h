@@ -55,6 +55,9 @@ public:
         float width = 0.0f;
     };
     static constexpr Engine::Vec2 PROMPT_SIZE{860.0f, 620.0f};
+    /// How far a board that shrinks to fit a short screen keeps from its edges: room for the
+    /// close button on its corner.
+    static constexpr float BOARD_FIT_MARGIN = 40.0f;
     /// Height of a prompt's title line; a title of two lines gets twice that.
     static constexpr float PROMPT_TITLE_HEIGHT = 90.0f;
     static constexpr Engine::Vec2 PROMPT_BUTTON_SIZE{320.0f, 120.0f};

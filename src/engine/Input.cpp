@@ -51,33 +51,31 @@ void Input::PointerDown(int id, Vec2 screen) {
     t->claimed = false;
 }
 
-void Input::PointerMove(int id, Vec2 screen) {
+Touch* Input::Follow(int id, Vec2 screen) {
     if (id == MOUSE_POINTER_ID) {
         _mousePosition = screen;
     }
     Touch* t = Find(id);
     if (!t || t->endedThisFrame) {
-        return;
+        return nullptr;
     }
     t->delta += screen - t->position;
     t->position = screen;
-    if (!t->beganThisFrame) {
+    return t;
+}
+
+void Input::PointerMove(int id, Vec2 screen) {
+    Touch* t = Follow(id, screen);
+    if (t && !t->beganThisFrame) {
         t->phase = TouchPhase::Moved;
     }
 }
 
 void Input::PointerUp(int id, Vec2 screen) {
-    if (id == MOUSE_POINTER_ID) {
-        _mousePosition = screen;
+    if (Touch* t = Follow(id, screen)) {
+        t->phase = TouchPhase::Ended;
+        t->endedThisFrame = true;
     }
-    Touch* t = Find(id);
-    if (!t || t->endedThisFrame) {
-        return;
-    }
-    t->delta += screen - t->position;
-    t->position = screen;
-    t->phase = TouchPhase::Ended;
-    t->endedThisFrame = true;
 }
 
 void Input::PointerCancel(int id) {

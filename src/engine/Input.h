@@ -124,6 +124,9 @@ public:
 
 private:
     Touch* Find(int id);
+    /// Moves the pointer `id` to `screen` (the mouse's position too) and returns its touch, or
+    /// null when it is not down or already ended this frame.
+    Touch* Follow(int id, Vec2 screen);
 
     std::vector<Touch> _touches;
     Vec2 _mousePosition{};

@@ -34,6 +34,9 @@ public:
         }
         return -1;
     }
+    /// Index of a layer name; an unknown name is logged and gives the default layer, so that a
+    /// misspelt layer still draws (first) rather than vanishing.
+    static int IndexOrDefault(std::string_view name);
     static constexpr int Count() { return int(NAMES.size()); }
     static constexpr std::string_view NameOf(int index) {
         return index >= 0 && index < Count() ? NAMES[std::size_t(index)] : std::string_view{};

@@ -3,22 +3,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/SortingLayers.h"
 
 namespace Engine {
 
 void SpriteRenderer::SetSortingLayer(const std::string& name) {
-    const int index = SortingLayers::IndexOf(name);
-    if (index < 0) {
-        Log::Warning("Unknown sorting layer: " + name);
-        _sortingLayerName = std::string(SortingLayers::NameOf(SortingLayers::DEFAULT_INDEX));
-        _sortingLayerIndex = SortingLayers::DEFAULT_INDEX;
-        return;
-    }
-    _sortingLayerName = name;
-    _sortingLayerIndex = index;
+    _sortingLayerIndex = SortingLayers::IndexOrDefault(name);
+    _sortingLayerName = std::string(SortingLayers::NameOf(_sortingLayerIndex));
 }
 
 Vec2 SpriteRenderer::LocalDrawSize() const {

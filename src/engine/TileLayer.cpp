@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/SortingLayers.h"
 
@@ -79,15 +78,8 @@ void TileLayer::Refresh(Vec2Int cell) {
 }
 
 void TileLayer::SetSortingLayer(const std::string& name) {
-    const int index = SortingLayers::IndexOf(name);
-    if (index < 0) {
-        Log::Warning("Unknown sorting layer: " + name);
-        _sortingLayerName = std::string(SortingLayers::NameOf(SortingLayers::DEFAULT_INDEX));
-        _sortingLayerIndex = SortingLayers::DEFAULT_INDEX;
-        return;
-    }
-    _sortingLayerName = name;
-    _sortingLayerIndex = index;
+    _sortingLayerIndex = SortingLayers::IndexOrDefault(name);
+    _sortingLayerName = std::string(SortingLayers::NameOf(_sortingLayerIndex));
 }
 
 }  // namespace Engine

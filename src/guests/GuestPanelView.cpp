@@ -15,7 +15,6 @@
 #include "guests/GuestUIRewardObj.h"
 #include "guests/GuestsContentSection.h"
 #include "ui/PanelLook.h"
-#include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
 
@@ -35,8 +34,7 @@ constexpr Vec2 ITEM_IMAGE{96.0f, 96.0f};
 Engine::UiButton& CardButton(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name,
                              Vec2 size) {
     Engine::SceneObject& root = scene.CreateObject(name, parent);
-    return root.AddComponent<Engine::UiButton>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                               UiLayout::At({}, {}, size));
+    return root.AddComponent<Engine::UiButton>(Look::SlotPicture(), UiLayout::At({}, {}, size));
 }
 
 Engine::UiImage& Icon(Engine::SceneObject& parent, const UiLayout& layout) {
@@ -51,8 +49,8 @@ Engine::ObjectTemplate GuestPanelView::PlacementTemplate() {
                 Engine::UiButton& card = CardButton(scene, parent, "GuestPlacementSlot", PLACE_SIZE);
                 Engine::SceneObject& root = card.Object();
                 auto& highlight = root.CreateChild("Highlight");
-                auto& ring = highlight.AddComponent<Engine::UiImage>(
-                    Look::Sliced("ui/slot.svg", {160, 160}, 32), UiLayout::Stretch(-10, -10, -10, -10));
+                auto& ring = highlight.AddComponent<Engine::UiImage>(Look::SlotPicture(),
+                                                                     UiLayout::Stretch(-10, -10, -10, -10));
                 ring.SetColor({1.0f, 0.85f, 0.3f, 0.9f});
                 ring.SetBlocksPointer(false);
                 highlight.SetActive(false);
@@ -81,8 +79,7 @@ Engine::ObjectTemplate GuestPanelView::RewardTemplate() {
     return {GuestUIManager::REWARD_POOL,
             [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root = scene.CreateObject("GuestRewardSlot", parent);
-                root.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                                   UiLayout::At({}, {}, REWARD_SIZE))
+                root.AddComponent<Engine::UiPanel>(Look::SlotPicture(), UiLayout::At({}, {}, REWARD_SIZE))
                     .SetBlocksPointer(false);
                 auto& image = Icon(root, UiLayout::At(UiAnchor::Top, {0, 26}, {130, 130}, {0.5f, 0}));
                 auto& amount = Look::Label(root, "Amount", "", 52.0f,
@@ -106,8 +103,7 @@ GuestUIManager::References GuestPanelView::Build(Engine::SceneObject& parent, in
                           UiLayout::At(UiAnchor::Center, {0, 40}, {1020, 1560}), SORT_ORDER);
     Engine::SceneObject& board = *panel.board;
     refs.pnlGuestUI = panel.root;
-    TweenAnimationPanel* animation = panel.animation;
-    refs.animationPanel = [animation] { animation->OpenPanel(); };
+    refs.animationPanel = panel.openAnimation;
     refs.btnClose = &Look::CloseButton(board, "_btnClose");
 
     // The mat: its places on a blanket, and the two buttons below it.

@@ -10,13 +10,13 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiScrollList.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiStack.h"
 #include "engine/ui/UiText.h"
 #include "milestones/MilestoneRequirementObj.h"
 #include "milestones/MilestoneRewardObj.h"
 #include "milestones/MilestonesContentSection.h"
 #include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
-#include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
 
@@ -27,7 +27,8 @@ using Engine::UiLayout;
 using Engine::Vec2;
 using Look = PanelLook;
 
-constexpr Vec2 REQUIREMENT_SIZE{900.0f, 140.0f};
+constexpr Vec2 REQUIREMENT_SIZE{900.0f, 170.0f};
+constexpr float REQUIREMENT_SPACING = 18.0f;
 constexpr Vec2 CURRENCY_REWARD_SIZE{260.0f, 200.0f};
 constexpr Vec2 UNLOCK_REWARD_SIZE{300.0f, 370.0f};
 constexpr float REWARD_SPACING = 24.0f;
@@ -37,8 +38,7 @@ constexpr Engine::Color GOOD{0.25f, 0.5f, 0.2f, 1.0f};
 Engine::SceneObject& Card(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name,
                           Vec2 size) {
     Engine::SceneObject& root = scene.CreateObject(name, parent);
-    root.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                       UiLayout::At({}, {}, size))
+    root.AddComponent<Engine::UiPanel>(Look::SlotPicture(), UiLayout::At({}, {}, size))
         .SetBlocksPointer(false);
     return root;
 }
@@ -54,13 +54,15 @@ Engine::ObjectTemplate MilestonePanelView::RequirementTemplate() {
             [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root =
                     Card(scene, parent, MilestoneRequirementObj::FREE_NAME, REQUIREMENT_SIZE);
-                // The description and the count share the top line without meeting.
+                // The description and the count share the room above the bar without meeting; a
+                // long description (a translation) takes two lines before it shrinks.
                 auto& description = Look::Label(root, "Description", "", 42.0f,
-                                                UiLayout::At(UiAnchor::TopLeft, {36, 20}, {590, 56}, {0, 0}));
+                                                UiLayout::At(UiAnchor::TopLeft, {36, 16}, {590, 90}, {0, 0}));
                 description.SetAlignment(Engine::UiTextAlign::Left);
-                description.SetShrinkToFit(28.0f);
+                description.SetWrap(true);
+                description.SetShrinkToFit(26.0f);
                 auto& count = Look::Label(root, "Count", "", 42.0f,
-                                          UiLayout::At(UiAnchor::TopRight, {-36, 20}, {220, 56}, {1, 0}));
+                                          UiLayout::At(UiAnchor::TopRight, {-36, 16}, {220, 90}, {1, 0}));
                 count.SetAlignment(Engine::UiTextAlign::Right);
                 count.SetShrinkToFit(28.0f);
                 auto& bar = Look::ProgressBar(root, "Progress",
@@ -85,22 +87,28 @@ Engine::ObjectTemplate MilestonePanelView::CurrencyRewardTemplate() {
 }
 
 Engine::ObjectTemplate MilestonePanelView::UnlockRewardTemplate() {
-    return {MilestoneManager::UNLOCK_REWARD_POOL,
-            [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
-                Engine::SceneObject& root =
-                    Card(scene, parent, MilestoneRewardObj::FREE_NAME, UNLOCK_REWARD_SIZE);
-                auto& title = Look::Label(root, "Title", "", 30.0f,
-                                          UiLayout::At(UiAnchor::Top, {0, 16}, {260, 80}, {0.5f, 0}), GOOD);
-                title.SetWrap(true);
-                title.SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Middle);
-                auto& image = Picture(root, UiLayout::At(UiAnchor::Center, {0, 4}, {260, 200}));
-                auto& value = Look::Label(root, "Value", "", 32.0f,
-                                          UiLayout::At(UiAnchor::Bottom, {0, -14}, {270, 70}, {0.5f, 1}));
-                value.SetWrap(true);
-                value.SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Middle);
-                root.AddComponent<MilestoneRewardObj>(&title, &value, &image);
-                return root;
-            }};
+    return {
+        MilestoneManager::UNLOCK_REWARD_POOL,
+        [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
+            Engine::SceneObject& root =
+                Card(scene, parent, MilestoneRewardObj::FREE_NAME, UNLOCK_REWARD_SIZE);
+            // What is unlocked, its picture and for what, one under the other: the picture
+            // takes what the two texts leave.
+            auto& column =
+                Engine::UiStack::Column(root.CreateChild("Content"), UiLayout::Stretch(16, 14, 16, 14), 4.0f);
+            column.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Stretch);
+            auto& title = Look::Label(column.Object(), "Title", "", 30.0f, UiLayout::Sized({0, 84}), GOOD);
+            title.SetWrap(true);
+            title.SetShrinkToFit(20.0f);
+            title.SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Middle);
+            auto& image = Picture(column.Object(), UiLayout::Sized({0, 0}, 1.0f));
+            auto& value = Look::Label(column.Object(), "Value", "", 32.0f, UiLayout::Sized({0, 76}));
+            value.SetWrap(true);
+            value.SetShrinkToFit(22.0f);
+            value.SetAlignment(Engine::UiTextAlign::Center, Engine::UiTextVerticalAlign::Middle);
+            root.AddComponent<MilestoneRewardObj>(&title, &value, &image);
+            return root;
+        }};
 }
 
 std::vector<ObjPoolingTemplate> MilestonePanelView::PoolTemplates() {
@@ -119,8 +127,7 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
                           UiLayout::At(UiAnchor::Center, {0, 40}, {1020, 1480}), SORT_ORDER);
     Engine::SceneObject& board = *panel.board;
     refs.milestoneGO = panel.root;
-    TweenAnimationPanel* animation = panel.animation;
-    refs.animationPanel = [animation] { animation->OpenPanel(); };
+    refs.animationPanel = panel.openAnimation;
     refs.btnCloseMilestone = &Look::CloseButton(board, "_btnCloseMilestone");
 
     // The header: which milestone, its name between the browse buttons, and where it stands.
@@ -128,7 +135,8 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
                                            UiLayout::At(UiAnchor::Top, {0, 70}, {600, 56}), Look::SOFT_INK);
     refs.txtMilestoneName =
         &Look::Label(board, "_txtMilestoneName", "", 64.0f, UiLayout::At(UiAnchor::Top, {0, 145}, {660, 90}));
-    refs.txtMilestoneName->SetShrinkToFit(36.0f);
+    refs.txtMilestoneName->SetWrap(true);
+    refs.txtMilestoneName->SetShrinkToFit(34.0f);
     refs.btnPreviousMilestone =
         &Look::IconButton(board, "_btnPreviousMilestone", "icon_previous",
                           UiLayout::At(UiAnchor::TopLeft, {50, 135}, {120, 120}, {0, 0}));
@@ -144,27 +152,29 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
         &Look::Label(board, "MilestoneRequirementsTitle", Mirewick::Tr(MilestoneManager::REQUIREMENTS_TO_DO),
                      48.0f, UiLayout::At(UiAnchor::Top, {0, 310}, {600, 64}), Look::SOFT_INK);
     refs.txtRequirementsTitle->SetShrinkToFit(28.0f);
-    auto& requirements = board.CreateChild("_parentRequirement")
-                             .AddComponent<Engine::UiGridLayout>(
-                                 UiLayout::At(UiAnchor::Top, {0, 380}, {REQUIREMENT_SIZE.x, 300}, {0.5f, 0}));
+    auto& requirements =
+        board.CreateChild("_parentRequirement")
+            .AddComponent<Engine::UiGridLayout>(UiLayout::At(
+                UiAnchor::Top, {0, 380},
+                {REQUIREMENT_SIZE.x, 2.0f * REQUIREMENT_SIZE.y + REQUIREMENT_SPACING}, {0.5f, 0}));
     requirements.SetCellSize(REQUIREMENT_SIZE);
-    requirements.SetSpacing({0.0f, 18.0f});
+    requirements.SetSpacing({0.0f, REQUIREMENT_SPACING});
     requirements.SetColumns(1);
     refs.parentRequirement = &requirements.Object();
 
     // The rewards: currencies in one centred row, unlocks in the row below.
     Look::Label(board, "MilestoneRewardsTitle", Mirewick::Tr("Rewards"), 48.0f,
-                UiLayout::At(UiAnchor::Top, {0, 700}, {600, 64}), Look::SOFT_INK);
+                UiLayout::At(UiAnchor::Top, {0, 750}, {600, 64}), Look::SOFT_INK);
     refs.parentCurrencyReward =
         &board.CreateChild("_parentCurrencyReward")
              .AddComponent<CentredRow>(
-                 UiLayout::At(UiAnchor::Top, {0, 770}, {960, CURRENCY_REWARD_SIZE.y}, {0.5f, 0}),
+                 UiLayout::At(UiAnchor::Top, {0, 820}, {960, CURRENCY_REWARD_SIZE.y}, {0.5f, 0}),
                  REWARD_SPACING)
              .Object();
     refs.parentUnlockReward =
         &board.CreateChild("_parentUnlockReward")
              .AddComponent<CentredRow>(
-                 UiLayout::At(UiAnchor::Top, {0, 990}, {960, UNLOCK_REWARD_SIZE.y}, {0.5f, 0}),
+                 UiLayout::At(UiAnchor::Top, {0, 1040}, {960, UNLOCK_REWARD_SIZE.y}, {0.5f, 0}),
                  REWARD_SPACING)
              .Object();
     panel.root->SetActive(false);
@@ -181,6 +191,7 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
         refs.txtGoalName =
             &Look::Label(summary, "_txtGoalName", "", 34.0f,
                          UiLayout::At(UiAnchor::Top, {0, 14}, {340, 46}, {0.5f, 0}), Look::WHITE);
+        refs.txtGoalName->SetShrinkToFit(20.0f);
         refs.goalProgressSlider = &Look::ProgressBar(
             summary, "_goalProgressSlider", UiLayout::At(UiAnchor::Bottom, {0, -18}, {330, 40}, {0.5f, 1}));
         refs.txtGoalProgress = &Look::Label(refs.goalProgressSlider->Object(), "_txtGoalProgress", "", 30.0f,

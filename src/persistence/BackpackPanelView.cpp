@@ -17,7 +17,6 @@
 #include "shop/ListingObjUI.h"
 #include "shop/ListingPoolUI.h"
 #include "ui/PanelLook.h"
-#include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick::World {
 
@@ -112,8 +111,8 @@ private:
 Engine::ObjectTemplate BackpackPanelView::SlotTemplate() {
     return {"BackpackSlot", [](Engine::Scene& scene, Engine::SceneObject* parent) -> Engine::SceneObject& {
                 Engine::SceneObject& root = scene.CreateObject(FREE_SLOT_NAME, parent);
-                auto& card = root.AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                                                UiLayout::At({}, {}, CARD_SIZE));
+                auto& card =
+                    root.AddComponent<Engine::UiPanel>(Look::SlotPicture(), UiLayout::At({}, {}, CARD_SIZE));
                 card.SetBlocksPointer(false);
                 auto& icon = root.CreateChild("Icon").AddComponent<Engine::UiImage>(
                     Engine::Sprite(), UiLayout::At(UiAnchor::Top, {0, 20}, {140, 140}, {0.5f, 0}));
@@ -139,8 +138,7 @@ BackpackManager::References BackpackPanelView::Build(Engine::SceneObject& parent
                           UiLayout::At(UiAnchor::Center, {0, 30}, {1020, 1400}), SORT_ORDER);
     Engine::SceneObject& board = *panel.board;
     refs.ui = panel.root;
-    TweenAnimationPanel* boardAnimation = panel.animation;
-    refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
+    refs.animationPanel = panel.openAnimation;
     // The title over the cards, which take the rest of the board.
     Engine::SceneObject& content =
         Look::TitledColumn(board, 1020.0f, "BackpackContent", "BackpackTitle", Tr("Backpack"));

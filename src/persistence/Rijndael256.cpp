@@ -332,43 +332,33 @@ MIREWICK_AES_INLINE void Shuffle(__m128i& low, __m128i& high, const AesMasks& ma
     high = _mm_shuffle_epi8(fromHigh, masks.high);
 }
 
-// N independent blocks go through the rounds side by side: in CBC decryption they do not depend on
-// each other, and interleaving them hides the latency of the AES instructions.
-template <std::size_t N>
-MIREWICK_AES_INLINE void EncryptHalves(__m128i (&low)[N], __m128i (&high)[N], const std::uint32_t* rk,
-                                       const AesMasks& masks) {
-    {
-        const __m128i keyLow = LoadHalf(rk);
-        const __m128i keyHigh = LoadHalf(rk + 4);
-#pragma GCC unroll 4
-        for (std::size_t b = 0; b < N; ++b) {
-            low[b] = _mm_xor_si128(low[b], keyLow);
-            high[b] = _mm_xor_si128(high[b], keyHigh);
-        }
-    }
-    for (int round = 1; round < Rijndael256::ROUNDS; ++round) {
-        const __m128i keyLow = LoadHalf(rk + NB * round);
-        const __m128i keyHigh = LoadHalf(rk + NB * round + 4);
-#pragma GCC unroll 4
-        for (std::size_t b = 0; b < N; ++b) {
-            Shuffle(low[b], high[b], masks);
-            low[b] = _mm_aesenc_si128(low[b], keyLow);
-            high[b] = _mm_aesenc_si128(high[b], keyHigh);
-        }
-    }
-    const __m128i keyLow = LoadHalf(rk + NB * Rijndael256::ROUNDS);
-    const __m128i keyHigh = LoadHalf(rk + NB * Rijndael256::ROUNDS + 4);
-#pragma GCC unroll 4
-    for (std::size_t b = 0; b < N; ++b) {
-        Shuffle(low[b], high[b], masks);
-        low[b] = _mm_aesenclast_si128(low[b], keyLow);
-        high[b] = _mm_aesenclast_si128(high[b], keyHigh);
+enum class Direction { Encrypt, Decrypt };
+
+/// One round of a half, either way.
+template <Direction D>
+MIREWICK_AES_INLINE __m128i Round(__m128i half, __m128i key) {
+    if constexpr (D == Direction::Decrypt) {
+        return _mm_aesdec_si128(half, key);
+    } else {
+        return _mm_aesenc_si128(half, key);
     }
 }
 
-template <std::size_t N>
-MIREWICK_AES_INLINE void DecryptHalves(__m128i (&low)[N], __m128i (&high)[N], const std::uint32_t* rk,
-                                       const AesMasks& masks) {
+template <Direction D>
+MIREWICK_AES_INLINE __m128i LastRound(__m128i half, __m128i key) {
+    if constexpr (D == Direction::Decrypt) {
+        return _mm_aesdeclast_si128(half, key);
+    } else {
+        return _mm_aesenclast_si128(half, key);
+    }
+}
+
+// N independent blocks go through the rounds side by side: in CBC decryption they do not depend on
+// each other, and interleaving them hides the latency of the AES instructions. Decryption runs the
+// same steps on the inverse key schedule and masks, with the inverse rounds.
+template <Direction D, std::size_t N>
+MIREWICK_AES_INLINE void Halves(__m128i (&low)[N], __m128i (&high)[N], const std::uint32_t* rk,
+                                const AesMasks& masks) {
     {
         const __m128i keyLow = LoadHalf(rk);
         const __m128i keyHigh = LoadHalf(rk + 4);
@@ -384,8 +374,8 @@ MIREWICK_AES_INLINE void DecryptHalves(__m128i (&low)[N], __m128i (&high)[N], co
 #pragma GCC unroll 4
         for (std::size_t b = 0; b < N; ++b) {
             Shuffle(low[b], high[b], masks);
-            low[b] = _mm_aesdec_si128(low[b], keyLow);
-            high[b] = _mm_aesdec_si128(high[b], keyHigh);
+            low[b] = Round<D>(low[b], keyLow);
+            high[b] = Round<D>(high[b], keyHigh);
         }
     }
     const __m128i keyLow = LoadHalf(rk + NB * Rijndael256::ROUNDS);
@@ -393,8 +383,8 @@ MIREWICK_AES_INLINE void DecryptHalves(__m128i (&low)[N], __m128i (&high)[N], co
 #pragma GCC unroll 4
     for (std::size_t b = 0; b < N; ++b) {
         Shuffle(low[b], high[b], masks);
-        low[b] = _mm_aesdeclast_si128(low[b], keyLow);
-        high[b] = _mm_aesdeclast_si128(high[b], keyHigh);
+        low[b] = LastRound<D>(low[b], keyLow);
+        high[b] = LastRound<D>(high[b], keyHigh);
     }
 }
 
@@ -402,7 +392,7 @@ MIREWICK_AES_TARGET void AesEncryptBlock(const std::uint32_t* rk, const std::uin
     const AesMasks masks = LoadMasks(ENCRYPT_MASKS);
     __m128i low[1] = {LoadHalf(in)};
     __m128i high[1] = {LoadHalf(in + 16)};
-    EncryptHalves(low, high, rk, masks);
+    Halves<Direction::Encrypt>(low, high, rk, masks);
     StoreHalf(out, low[0]);
     StoreHalf(out + 16, high[0]);
 }
@@ -411,7 +401,7 @@ MIREWICK_AES_TARGET void AesDecryptBlock(const std::uint32_t* rk, const std::uin
     const AesMasks masks = LoadMasks(DECRYPT_MASKS);
     __m128i low[1] = {LoadHalf(in)};
     __m128i high[1] = {LoadHalf(in + 16)};
-    DecryptHalves(low, high, rk, masks);
+    Halves<Direction::Decrypt>(low, high, rk, masks);
     StoreHalf(out, low[0]);
     StoreHalf(out + 16, high[0]);
 }
@@ -425,7 +415,7 @@ MIREWICK_AES_TARGET void AesEncryptCbc(const std::uint32_t* rk, std::uint8_t* ch
     for (std::size_t i = 0; i < blocks; ++i) {
         low[0] = _mm_xor_si128(low[0], LoadHalf(in));
         high[0] = _mm_xor_si128(high[0], LoadHalf(in + 16));
-        EncryptHalves(low, high, rk, masks);
+        Halves<Direction::Encrypt>(low, high, rk, masks);
         StoreHalf(out, low[0]);
         StoreHalf(out + 16, high[0]);
         in += Rijndael256::BLOCK_BYTES;
@@ -447,7 +437,7 @@ MIREWICK_AES_INLINE void AesDecryptCbcGroup(const std::uint32_t* rk, const AesMa
     }
     const __m128i lastLow = low[N - 1];
     const __m128i lastHigh = high[N - 1];
-    DecryptHalves(low, high, rk, masks);
+    Halves<Direction::Decrypt>(low, high, rk, masks);
     // The ciphertext of a block is still in memory until this block is written back.
 #pragma GCC unroll 4
     for (std::size_t b = 0; b < N; ++b) {

@@ -16,7 +16,6 @@
 #include "shop/ShopContentSection.h"
 #include "shop/ShopPanelView.h"
 #include "ui/PanelLook.h"
-#include "ui/TweenAnimationPanel.h"
 #include "world/GridObject.h"
 #include "world/GridSnap.h"
 
@@ -37,16 +36,6 @@ constexpr Vec2 TAG_SIZE{240.0f, 72.0f};
 constexpr float BAR_SPACING = 30.0f;
 /// The marker of a tile picked for removal, whatever the cell under it says.
 constexpr Engine::Color REMOVAL_TINT{0.95f, 0.3f, 0.25f, 0.7f};
-
-Engine::Sprite Board(const std::string& picture, Engine::Vec2Int size, int border) {
-    Engine::Sprite sprite("ui/" + picture + ".svg", size);
-    sprite.borders = {border, border, border, border};
-    return sprite;
-}
-
-Engine::Sprite ButtonFace(const std::string& colour) {
-    return Board("button_" + colour, {256, 96}, 32);
-}
 
 Engine::UiText& Caption(Engine::SceneObject& parent, const std::string& name, const std::string& text,
                         float size, const UiLayout& layout, Engine::Color color) {
@@ -76,10 +65,10 @@ Engine::UiGridLayout& Cells(Engine::SceneObject& parent, const std::string& name
 /// A wide button with an icon before its word, greyed while it cannot be pressed.
 Engine::UiButton& WideButton(Engine::SceneObject& row, const std::string& name, const std::string& colour,
                              const std::string& icon, const std::string& caption) {
-    auto& button =
-        row.CreateChild(name).AddComponent<Engine::UiButton>(ButtonFace(colour), UiLayout::Stretch());
+    auto& button = row.CreateChild(name).AddComponent<Engine::UiButton>(PanelLook::ButtonPicture(colour),
+                                                                        UiLayout::Stretch());
     button.SetSliced(true);
-    button.SetDisabledSprite(ButtonFace("grey"));
+    button.SetDisabledSprite(PanelLook::ButtonPicture("grey"));
     auto& picture =
         button.Object()
             .CreateChild(name + "_icon")
@@ -100,8 +89,8 @@ ButtonTab& ModeTab(Engine::SceneObject& row, const std::string& name, const std:
     ButtonTab::Authored look;
     look.isBorderTransition = true;
     look.tabBorderImage = &button;
-    look.tabBorderOn = ButtonFace("yellow");
-    look.tabBorderOff = ButtonFace("blue");
+    look.tabBorderOn = PanelLook::ButtonPicture("yellow");
+    look.tabBorderOff = PanelLook::ButtonPicture("blue");
     look.selfTabButton = &button;
     return button.Object().AddComponent<ButtonTab>(look);
 }
@@ -126,17 +115,12 @@ ListingObjUI& PriceTag(Engine::SceneObject& row, const std::string& name, const 
 }
 
 void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
-    auto& root = parent.CreateChild(LandscapingPanelView::LIST_NAME);
-    auto& dim = root.AddComponent<Engine::UiImage>(Engine::Sprite(), UiLayout::FullScreen());
-    dim.SetColor(PanelLook::DIM);
-    dim.SetSortOrder(LandscapingPanelView::LIST_SORT_ORDER);
-    a.ui = &root;
-
-    auto& board = root.CreateChild("LandscapingBoard");
-    board.AddComponent<Engine::UiPanel>(Board("panel", {256, 256}, 48),
-                                        UiLayout::At(UiAnchor::Center, {0, 30}, BOARD_SIZE));
-    auto* animation = &board.AddComponent<TweenAnimationPanel>();
-    a.animationPanel = [animation] { animation->OpenPanel(); };
+    const PanelLook::Board panel = PanelLook::DimmedBoard(
+        parent, LandscapingPanelView::LIST_NAME, "LandscapingBoard",
+        UiLayout::At(UiAnchor::Center, {0, 30}, BOARD_SIZE), LandscapingPanelView::LIST_SORT_ORDER);
+    a.ui = panel.root;
+    Engine::SceneObject& board = *panel.board;
+    a.animationPanel = panel.openAnimation;
     // One column: the title, the line under it, the pond cards and the removal button.
     Engine::SceneObject& content =
         PanelLook::TitledColumn(board, BOARD_SIZE.x, "LandscapingContent", "LandscapingTitle", Tr("Ponds"));
@@ -158,7 +142,7 @@ void BuildList(Engine::SceneObject& parent, LandscapingManager::Authored& a) {
     auto& actions = Cells(content, "LandscapingActions", UiAnchor::Bottom, 0.0f, {420.0f, 120.0f}, 1, 1, {});
     a.deletTileButton =
         &WideButton(actions.Object(), "_deletTileButton", "red", "icon_remove", Tr("Remove tiles"));
-    root.SetActive(false);
+    panel.root->SetActive(false);
 }
 
 void BuildDrawing(Engine::SceneObject& parent, LandscapingDrawBuilder::Authored& a) {
@@ -173,7 +157,7 @@ void BuildDrawing(Engine::SceneObject& parent, LandscapingDrawBuilder::Authored&
         &root.CreateChild("_drawingSurface").AddComponent<Engine::UiWidget>(UiLayout::FullScreen());
 
     auto& top = root.CreateChild("LandscapingTopBar");
-    top.AddComponent<Engine::UiPanel>(Board("panel", {256, 256}, 48),
+    top.AddComponent<Engine::UiPanel>(PanelLook::BoardPicture(),
                                       UiLayout::At(UiAnchor::Top, {0, 40}, {1000, 250}));
     auto& tabs = Cells(top, "LandscapingModeTabs", UiAnchor::Top, 36.0f, TAB_SIZE, 2, 1, {BAR_SPACING, 0});
     a.drawModeButton = &ModeTab(tabs.Object(), "_drawModeButton", "icon_plus", Tr("Draw"));
@@ -184,7 +168,7 @@ void BuildDrawing(Engine::SceneObject& parent, LandscapingDrawBuilder::Authored&
     a.hintText->SetShrinkToFit(26.0f);
 
     auto& bottom = root.CreateChild("LandscapingBottomBar");
-    bottom.AddComponent<Engine::UiPanel>(Board("panel", {256, 256}, 48),
+    bottom.AddComponent<Engine::UiPanel>(PanelLook::BoardPicture(),
                                          UiLayout::At(UiAnchor::Bottom, {0, -40}, {1000, 300}, {0.5f, 1}));
     auto& prices = Cells(bottom, "LandscapingPrices", UiAnchor::Top, 36.0f, TAG_SIZE, 2, 1, {BAR_SPACING, 0});
     a.pebblesPriceTag = &PriceTag(prices.Object(), "pebblesPriceTag", "pebble");

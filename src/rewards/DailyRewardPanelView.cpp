@@ -101,8 +101,7 @@ DailyRewardManager::References DailyRewardPanelView::Build(Engine::SceneObject& 
                           UiLayout::At(UiAnchor::Center, {0, 0}, {1020, 960}), SORT_ORDER);
     Engine::SceneObject& board = *panel.board;
     refs.ui = panel.root;
-    TweenAnimationPanel* boardAnimation = panel.animation;
-    refs.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
+    refs.animationPanel = panel.openAnimation;
     Engine::SceneObject& content = Look::TitledColumn(board, 1020.0f, "DailyRewardContent",
                                                       "DailyRewardTitle", Tr("Daily Rewards"), 12.0f);
     // What to do: tap today's tile, or come back tomorrow once it is claimed.

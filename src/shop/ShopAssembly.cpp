@@ -58,7 +58,7 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     auto prompt = UiKit::MakePrompt(canvas, "_skipTimePrompt", Tr("Finish now?"),
                                     Tr("Pay ShinyPebbles to skip the wait, or watch a short video."),
                                     SORT_SKIP_TIME_PROMPT);
-    prompt.panel->AddComponent<TweenAnimationPanel>();
+    std::function<void()> openAnimation = TweenAnimationPanel::AttachTo(*prompt.panel);
     auto& timer = UiKit::Text(UiKit::PromptRow(prompt, "_skipTimeRow", 70.0f), "_skipTimeText", "", 54.0f,
                               UiLayout::Stretch(), true);
     timer.SetColor({0.25f, 0.45f, 0.3f, 1});
@@ -90,8 +90,7 @@ void ShopAssembly::BuildSkipTimePrompt(AssemblyContext& ctx) {
     authored.sfxOnSkipTimeByShinyPebbles = ctx.Sound(Engine::AudioSynth::PEBBLE_COLLECT);
     auto& controller =
         canvas.CreateChild("SkipTimePurchaseController").AddComponent<SkipTimePurchaseController>(authored);
-    auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
-    controller.SetOpeningAnimation([tween] { tween->OpenPanel(); });
+    controller.SetOpeningAnimation(std::move(openAnimation));
     ctx.CloseOnBackKey("_closeSkipTimeButton");
 }
 

@@ -17,7 +17,6 @@
 #include "shop/ListingObjUI.h"
 #include "shop/ShopContentSection.h"
 #include "ui/PanelLook.h"
-#include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
 
@@ -46,8 +45,7 @@ constexpr float BOARD_INNER = BOARD_SIZE.x - 2.0f * PanelLook::BOARD_PADDING;
 Engine::UiButton& Card(Engine::Scene& scene, Engine::SceneObject* parent, const std::string& name,
                        Engine::SceneObject*& content) {
     Engine::SceneObject& root = scene.CreateObject(name, parent);
-    auto& card = root.AddComponent<Engine::UiButton>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                                     UiLayout::At({}, {}, CARD_SIZE));
+    auto& card = root.AddComponent<Engine::UiButton>(Look::SlotPicture(), UiLayout::At({}, {}, CARD_SIZE));
     card.SetSliced(true);
     content = &root.CreateChild("Content");
     auto& column =
@@ -90,8 +88,7 @@ ShopController::ShopTab Tab(Engine::SceneObject& tabs, Engine::SceneObject& cont
     Engine::UiImage* face = &button;
     tab.TabButton = &button;
     tab.TabButtonState = [face](bool selected) {
-        face->SetSprite(
-            Look::Sliced(selected ? "ui/button_yellow.svg" : "ui/button_blue.svg", {256, 96}, 32));
+        face->SetSprite(Look::ButtonPicture(selected ? "yellow" : "blue"));
     };
 
     auto& list = content.CreateChild(name + "_list")
@@ -187,8 +184,7 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
     Engine::SceneObject& root = *panel.root;
     Engine::SceneObject& board = *panel.board;
     a.ui = &root;
-    TweenAnimationPanel* boardAnimation = panel.animation;
-    a.animationPanel = [boardAnimation] { boardAnimation->OpenPanel(); };
+    a.animationPanel = panel.openAnimation;
     Engine::SceneObject& content =
         Look::TitledColumn(board, BOARD_SIZE.x, "ShopContent", "ShopTitle", Tr("Shop"));
     auto& tabs = CentredRow(content.CreateChild("ShopTabs"), {BOARD_INNER, 100}, 18.0f);
@@ -207,15 +203,12 @@ ShopController::Authored ShopPanelView::Build(Engine::SceneObject& parent, Engin
                           UiLayout::At(UiAnchor::Center, {0, 0}, {840, 980}), INFO_PANEL_SORT_ORDER);
     Engine::SceneObject& info = *infoPanel.root;
     Engine::SceneObject& infoBoard = *infoPanel.board;
-    TweenAnimationPanel* infoAnimation = infoPanel.animation;
-    a.shopInfoPanelAnimationPanel = [infoAnimation] { infoAnimation->OpenPanel(); };
+    a.shopInfoPanelAnimationPanel = infoPanel.openAnimation;
     auto& infoContent = infoBoard.CreateChild("ShopInfoContent");
     auto& infoColumn = Engine::UiStack::Column(infoContent, UiLayout::Stretch(50, 70, 50, 60), 20.0f);
     infoColumn.SetAlignment(Engine::UiStack::Align::Start, Engine::UiStack::Align::Center);
     auto& iconFrame = infoContent.CreateChild("ShopInfoIconFrame");
-    iconFrame
-        .AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                       UiLayout::Sized({340, 280}))
+    iconFrame.AddComponent<Engine::UiPanel>(Look::SlotPicture(), UiLayout::Sized({340, 280}))
         .SetBlocksPointer(false);
     a.shopInfoPanelIconImage =
         &iconFrame.CreateChild("_shopInfoPanelIconImage")

@@ -78,6 +78,9 @@ TutorialController::Overlay TutorialOverlayView::Build(Engine::SceneObject& pare
                       .AddComponent<Engine::UiPanel>(Look::Sliced("ui/dialogue_box.svg", {960, 320}, 60),
                                                      UiLayout::At(UiAnchor::Center, {}, LABEL_SIZE));
     label.SetBlocksPointer(false);
+    // Its places are measured from the middle of a tall portrait screen; on a short landscape
+    // one it moves in rather than leave the screen.
+    label.SetFitsParent(true);
     o.labelTransform = &label;
     o.LabelPosition = {Vec2{0.0f, 0.0f}, Vec2{0.0f, 560.0f}, Vec2{0.0f, -545.0f}};
     auto& speaker = Look::Picture(

@@ -109,7 +109,7 @@ MainInterfaceView::Widgets MainInterfaceView::Build(Engine::SceneObject& parent)
     barLayout.pivot = {0.5f, 0.0f};
     barLayout.position = {0.0f, BAR_MARGIN};
     barLayout.size = {-2.0f * BAR_MARGIN, BAR_HEIGHT};
-    bar.AddComponent<Engine::UiPanel>(PanelLook::Sliced("ui/panel.svg", {256, 256}, 48), barLayout);
+    bar.AddComponent<Engine::UiPanel>(PanelLook::BoardPicture(), barLayout);
     w.pebblesStatus =
         &Counter(bar, "PebblesCounter", "pebble", 1.0f / 6.0f, PlayerStatusUI::Showing_Status_ID::Pebbles);
     w.shinyPebblesStatus = &Counter(bar, "ShinyPebblesCounter", "shiny_pebble", 0.5f,

@@ -21,6 +21,18 @@ Engine::Sprite PanelLook::Sliced(const std::string& path, Engine::Vec2Int size, 
     return sprite;
 }
 
+Engine::Sprite PanelLook::BoardPicture() {
+    return Sliced("ui/panel.svg", {256, 256}, 48);
+}
+
+Engine::Sprite PanelLook::SlotPicture() {
+    return Sliced("ui/slot.svg", {160, 160}, 32);
+}
+
+Engine::Sprite PanelLook::ButtonPicture(const std::string& colour) {
+    return Sliced("ui/button_" + colour + ".svg", {256, 96}, 32);
+}
+
 Engine::UiText& PanelLook::Label(Engine::SceneObject& parent, const std::string& name,
                                  const std::string& text, float size, const Engine::UiLayout& layout,
                                  Engine::Color color) {
@@ -59,10 +71,9 @@ Engine::UiWidget& PanelLook::Group(Engine::SceneObject& parent, const std::strin
 Engine::UiButton& PanelLook::WideButton(Engine::SceneObject& parent, const std::string& name,
                                         const std::string& colour, const std::string& caption,
                                         const Engine::UiLayout& layout, float captionSize) {
-    auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(
-        Sliced("ui/button_" + colour + ".svg", {256, 96}, 32), layout);
+    auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(ButtonPicture(colour), layout);
     button.SetSliced(true);
-    button.SetDisabledSprite(Sliced("ui/button_grey.svg", {256, 96}, 32));
+    button.SetDisabledSprite(ButtonPicture("grey"));
     // Kept off the rounded ends and the shadow along the bottom, shrinking for a longer word.
     Label(button.Object(), name + "_label", caption, captionSize, Engine::UiLayout::Stretch(16, 6, 16, 12),
           WHITE)
@@ -141,8 +152,9 @@ PanelLook::Board PanelLook::DimmedBoard(Engine::SceneObject& parent, const std::
     dim.SetColor(DIM);
     dim.SetSortOrder(sortOrder);
     b.board = &b.root->CreateChild(boardName);
-    b.board->AddComponent<Engine::UiPanel>(Sliced("ui/panel.svg", {256, 256}, 48), boardLayout);
-    b.animation = &b.board->AddComponent<TweenAnimationPanel>();
+    b.board->AddComponent<Engine::UiPanel>(BoardPicture(), boardLayout)
+        .SetFitsParent(true, UiKit::BOARD_FIT_MARGIN);
+    b.openAnimation = TweenAnimationPanel::AttachTo(*b.board);
     return b;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/Math.h"
@@ -19,7 +20,6 @@ namespace Mirewick {
 
 class ListingObjUI;
 class ListingObjUITimer;
-class TweenAnimationPanel;
 
 /// The look the game's full-screen panels share (the shop, the backpack): ink-brown bold labels,
 /// white ones outlined so they read on pictures, round icon buttons, and the town dimmed behind
@@ -37,6 +37,12 @@ public:
 
     /// A picture stretched by its middle, its `border` pixels kept on every side.
     static Engine::Sprite Sliced(const std::string& path, Engine::Vec2Int size, int border);
+    /// The wooden board panels and bars are drawn on.
+    static Engine::Sprite BoardPicture();
+    /// The square slot cards, frames and fields sit on.
+    static Engine::Sprite SlotPicture();
+    /// The face of a wide button: "green", "blue", "red", "yellow" or "grey" (pressed-out).
+    static Engine::Sprite ButtonPicture(const std::string& colour);
     /// How far a label may shrink to fit its box, as a share of its size.
     static constexpr float SHRINK_FLOOR = 0.6f;
     /// A bold label; white text gets a dark outline. It shrinks (down to `SHRINK_FLOOR` of its
@@ -93,7 +99,8 @@ public:
         /// Named `rootName`, holds the dim, which takes every press that misses the board.
         Engine::SceneObject* root = nullptr;
         Engine::SceneObject* board = nullptr;
-        TweenAnimationPanel* animation = nullptr;
+        /// Plays the board's opening animation.
+        std::function<void()> openAnimation;
     };
     /// The town dimmed (drawn at `sortOrder`) under a new child `rootName` of `parent`, and on
     /// it a wooden board named `boardName` at `boardLayout`, with its opening animation.

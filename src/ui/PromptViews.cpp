@@ -12,7 +12,6 @@
 #include "engine/ui/UiTextInput.h"
 #include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
-#include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
 
@@ -58,8 +57,7 @@ WarningPrompt::References PromptViews::BuildWarningPrompt(Engine::SceneObject& p
         Look::DimmedBoard(parent, "WarningPrompt", "WarningBoard",
                           UiLayout::At(UiAnchor::Center, {0, 0}, {900, 800}), WARNING_SORT_ORDER);
     refs.ui = panel.root;
-    TweenAnimationPanel* animation = panel.animation;
-    refs.animPanel = [animation] { animation->OpenPanel(); };
+    refs.animPanel = panel.openAnimation;
     Engine::SceneObject& board = *panel.board;
     constexpr float width = 900.0f - 120.0f;
     Engine::SceneObject& content = Column(board, "WarningContent");
@@ -71,8 +69,7 @@ WarningPrompt::References PromptViews::BuildWarningPrompt(Engine::SceneObject& p
     auto& tickRow = content.CreateChild("DontShowAgainRow");
     Engine::UiStack::Row(tickRow, UiLayout::Sized({width, 90}), 24.0f);
     auto& tick = tickRow.CreateChild("_dontShowAgainButton")
-                     .AddComponent<Engine::UiButton>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                                     UiLayout::Sized({90, 90}));
+                     .AddComponent<Engine::UiButton>(Look::SlotPicture(), UiLayout::Sized({90, 90}));
     tick.SetSliced(true);
     auto& mark = tick.Object().CreateChild("checkMark");
     mark.AddComponent<Engine::UiImage>(Engine::Sprite("ui/icon_ok.svg", {128, 128}),
@@ -108,8 +105,7 @@ NamingTown::References PromptViews::BuildNamingTown(Engine::SceneObject& parent)
     Paragraph(content, "NamingHint", Tr("The frogs will read it on the town hall's sign."), 40.0f,
               UiLayout::Sized({width, 100}));
     auto& input = content.CreateChild("_inputField")
-                      .AddComponent<Engine::UiTextInput>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
-                                                         UiLayout::Sized({760, 120}));
+                      .AddComponent<Engine::UiTextInput>(Look::SlotPicture(), UiLayout::Sized({760, 120}));
     input.SetPlaceholder("Mirewick");
     input.TextStyle().size = 56.0f;
     input.TextStyle().color = Look::INK;

@@ -13,7 +13,6 @@
 #include "ui/CentredColumn.h"
 #include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
-#include "ui/TweenAnimationPanel.h"
 
 namespace Mirewick {
 
@@ -72,8 +71,7 @@ SettingManager::References SettingsPanelView::Build(Engine::SceneObject& parent,
         Look::DimmedBoard(parent, "SettingsPanel", "SettingsBoard",
                           UiLayout::At(UiAnchor::Center, {0, 0}, BOARD_SIZE), SORT_ORDER);
     refs.ui = panel.root;
-    TweenAnimationPanel* animation = panel.animation;
-    refs.animationPanel = [animation] { animation->OpenPanel(); };
+    refs.animationPanel = panel.openAnimation;
     Engine::SceneObject& board = *panel.board;
 
     auto& column =

@@ -33,4 +33,9 @@ void TweenAnimationPanel::Play() {
         Object(), {1.0f, 1.0f, 1.0f}, {doPunchScale, doPunchDuration, doPunchVibration, doPunchElasticity}));
 }
 
+std::function<void()> TweenAnimationPanel::AttachTo(Engine::SceneObject& panel) {
+    auto* animation = &panel.AddComponent<TweenAnimationPanel>();
+    return [animation] { animation->OpenPanel(); };
+}
+
 }  // namespace Mirewick

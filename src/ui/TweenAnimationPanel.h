@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -26,6 +28,9 @@ public:
     /// Starts from scale 1 (cutting short an animation still running); on a hidden panel, as
     /// soon as it shows.
     void OpenPanel();
+    /// Adds the animation to `panel` and returns what plays it: the panels' controllers hold
+    /// only that, so that they need not know how a panel opens.
+    static std::function<void()> AttachTo(Engine::SceneObject& panel);
     bool IsAnimating() const { return _punch.IsRunning(); }
     /// An opening asked for while the panel was hidden, still to play.
     bool IsOpeningPending() const { return _pending; }

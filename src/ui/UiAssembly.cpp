@@ -44,10 +44,7 @@ void UiAssembly::BuildMainInterface(AssemblyContext& ctx) {
         notYet->Object().SetActive(false);
     }
     // Panels and prompts open with the shell's tween, those built in core included.
-    ctx.registry.ProvideKept(UiKit::OpeningAnimation{[](Engine::SceneObject& panel) -> std::function<void()> {
-        auto* tween = &panel.AddComponent<TweenAnimationPanel>();
-        return [tween] { tween->OpenPanel(); };
-    }});
+    ctx.registry.ProvideKept(UiKit::OpeningAnimation{&TweenAnimationPanel::AttachTo});
     ctx.startup.Register("_statusUI", [statusUI = widgets.StatusUI()] {
         // The counters join their channels before any value is published.
         for (PlayerStatusUI* status : statusUI) {

@@ -10,7 +10,6 @@
 #include "shop/ListingObjUI.h"
 #include "ui/CentredRow.h"
 #include "ui/PanelLook.h"
-#include "ui/TweenAnimationPanel.h"
 #include "world/SO_BuildingID.h"
 #include "world/SO_ExpandMapStaticData.h"
 
@@ -31,8 +30,7 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
         Look::DimmedBoard(parent, "PurchaseExpandMapPrompt", "PurchaseExpandMapBoard",
                           UiLayout::At(UiAnchor::Center, {0, 0}, {880, 1060}), SORT_ORDER);
     a.uiPromt = panel.root;
-    TweenAnimationPanel* animation = panel.animation;
-    a.animationPanel = [animation] { animation->OpenPanel(); };
+    a.animationPanel = panel.openAnimation;
     Engine::SceneObject& board = *panel.board;
 
     Look::Label(board, "_expandTitleText", Tr("Wild land"), 64.0f,
@@ -42,7 +40,7 @@ PurchaseExpandMapPrompt::Authored PurchaseExpandMapPromptView::Build(Engine::Sce
 
     auto& frame = board.CreateChild("ExpandIconFrame");
     frame
-        .AddComponent<Engine::UiPanel>(Look::Sliced("ui/slot.svg", {160, 160}, 32),
+        .AddComponent<Engine::UiPanel>(Look::SlotPicture(),
                                        UiLayout::At(UiAnchor::Top, {0, 170}, {520, 400}, {0.5f, 0}))
         .SetBlocksPointer(false);
     // The land for sale: its meadow, a tree, a bush and the sign.

@@ -141,7 +141,7 @@ void WorldAssembly::BuildConstructionPanel(AssemblyContext& ctx) {
     // under it, and the button: one column, so none of them can cover another.
     auto prompt =
         UiKit::MakePrompt(canvas, "_constructionPanel", "", "", SORT_CONSTRUCTION_PANEL, {860, 900}, 2);
-    prompt.panel->AddComponent<TweenAnimationPanel>();
+    std::function<void()> openAnimation = TweenAnimationPanel::AttachTo(*prompt.panel);
     prompt.message->Object().SetActive(false);
     auto* title = prompt.title;
     auto& icon = UiKit::PromptRow(prompt, "_buildingIconRow", World::UnderConstructorUI::IconMaxSize.y)
@@ -169,8 +169,7 @@ void WorldAssembly::BuildConstructionPanel(AssemblyContext& ctx) {
     authored.speedUpButton = &speedUp;
     authored.closeButton = &close;
     auto& panel = canvas.CreateChild("UnderConstructorUI").AddComponent<World::UnderConstructorUI>(authored);
-    auto* tween = prompt.panel->GetComponent<TweenAnimationPanel>();
-    panel.SetOpeningAnimation([tween] { tween->OpenPanel(); });
+    panel.SetOpeningAnimation(std::move(openAnimation));
     ctx.CloseOnBackKey("_closeConstructionButton");
 }
 

@@ -172,6 +172,8 @@ TEST_F(AdSkipConstruction, ASecondAdWithinFiveMinutesIsRefusedAndATicketWorksIns
 struct UnpaidCase {
     const char* name;
     std::function<void(FakeAdService&)> end;
+    // Listed by name, not as a dump of its bytes.
+    friend void PrintTo(const UnpaidCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct AdSkipConstructionUnpaid : AdSkipConstruction, ::testing::WithParamInterface<UnpaidCase> {};

@@ -144,6 +144,8 @@ struct OutcomeCase {
     State state;
     const char* outcome;
     const char* log;
+    // Listed by name, not as a dump of its bytes.
+    friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct GlimmerAdsOutcome : GlimmerAdsTest, ::testing::WithParamInterface<OutcomeCase> {};

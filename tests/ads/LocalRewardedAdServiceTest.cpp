@@ -146,6 +146,8 @@ struct RefusalCase {
     const char* gameId;
     const char* placement;
     std::vector<std::string> heard;
+    // Listed by name, not as a dump of its bytes.
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct LocalAdServiceRefusal : LocalAdService, ::testing::WithParamInterface<RefusalCase> {};

@@ -52,6 +52,8 @@ TEST_F(WatchingAdsPromptTest, WatchingToTheEndPaysOnceBehindTheLoadingScreenAndS
 struct UnpaidCase {
     const char* name;
     std::function<void(AdsTest::FakeAdService&)> end;
+    // Listed by name, not as a dump of its bytes.
+    friend void PrintTo(const UnpaidCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct WatchingAdsPromptUnpaid : AdsScene, ::testing::WithParamInterface<UnpaidCase> {};

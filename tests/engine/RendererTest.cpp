@@ -354,12 +354,19 @@ TEST(TextureCacheLoading, AMissingPictureIsNotTriedAgainAtAnotherSize) {
 
 TEST(SpriteRendererLayers, UnknownSortingLayerFallsBackToDefault) {
     Scene scene;
-    auto& r = scene.CreateObject("x").AddComponent<SpriteRenderer>();
     LogCapture log;
-    r.SetSortingLayer("Editing");
-    EXPECT_EQ(r.SortingLayerIndex(), 5);
-    r.SetSortingLayer("Nowhere");
-    EXPECT_EQ(r.SortingLayerName(), "Default");
-    EXPECT_EQ(r.SortingLayerIndex(), 0);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Nowhere"));
+    // Sprites and tile layers name their layer the same way: a known name is taken as it is, an
+    // unknown one draws on "Default" with a warning naming it.
+    auto expectLayers = [&](auto& drawn, const char* unknown) {
+        SCOPED_TRACE(unknown);
+        drawn.SetSortingLayer("Editing");
+        EXPECT_EQ(drawn.SortingLayerName(), "Editing");
+        EXPECT_EQ(drawn.SortingLayerIndex(), 5);
+        drawn.SetSortingLayer(unknown);
+        EXPECT_EQ(drawn.SortingLayerName(), "Default");
+        EXPECT_EQ(drawn.SortingLayerIndex(), 0);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, unknown));
+    };
+    expectLayers(scene.CreateObject("sprite").AddComponent<SpriteRenderer>(), "Nowhere");
+    expectLayers(scene.CreateObject("tiles").AddComponent<TileLayer>(), "Puddle");
 }

@@ -476,6 +476,8 @@ struct ProgressCase {
     std::vector<int> partsPerStage;
     /// Passed in order: each stage's parts, stage after stage.
     std::vector<std::string> expected;
+    // Listed by name, not as a dump of its bytes.
+    friend void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TutorialProgress : public TutorialFixture, public ::testing::WithParamInterface<ProgressCase> {};

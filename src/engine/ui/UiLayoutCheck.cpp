@@ -139,12 +139,12 @@ void UiLayoutCheck::Visit(UiWidget& w, const std::string& path, const Rect* clip
 
     if (auto* text = dynamic_cast<UiText*>(&w); text && !text->Text().empty()) {
         const Vec2 need = text->ContentSize();
-        const Rect box = text->TextBox();
-        if (need.x > box.w + SLACK || need.y > box.h + SLACK) {
+        const Vec2 box = text->TextBoxSize();
+        if (need.x > box.x + SLACK || need.y > box.y + SLACK) {
             char buf[160];
             std::snprintf(buf, sizeof buf, "needs %.0f×%.0f (%zu line%s at size %.0f) in a box of %.0f×%.0f",
                           need.x, need.y, text->Lines().size(), text->Lines().size() == 1 ? "" : "s",
-                          text->FittedFontSize(), box.w, box.h);
+                          text->FittedFontSize(), box.x, box.y);
             out.push_back({Problem::Kind::TextOverflow,
                            path,
                            {},

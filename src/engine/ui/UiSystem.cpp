@@ -23,7 +23,9 @@ UiSystem::~UiSystem() {
 
 void UiSystem::SetScreenSize(Vec2 pixels) {
     _screen = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)};
-    _scale = std::min(_screen.x / REFERENCE_WIDTH, _screen.y / REFERENCE_HEIGHT);
+    // By the shorter side, whichever way the window is held: fitting the 1920-high portrait
+    // screen into a landscape window would make everything tiny.
+    _scale = std::min(_screen.x, _screen.y) / REFERENCE_WIDTH;
 }
 
 // --- Tree walks ---
@@ -82,24 +84,66 @@ void UiSystem::Layout() {
     const Vec2 canvas = CanvasSize();
     const Rect screen{0.0f, 0.0f, canvas.x, canvas.y};
     for (UiWidget* root : Roots()) {
-        LayoutWidget(*root, screen, UiTransform{}, nullptr);
+        LayoutWidget(*root, screen, UiTransform{}, nullptr, 1.0f);
     }
 }
 
-void UiSystem::LayoutWidget(UiWidget& w, Rect parent, const UiTransform& t, const Rect* placed) {
+namespace {
+/// How a widget fits a room: the scale (up to 1) at which it is no larger than the room, and
+/// the shift that then brings it, shrunk about its pivot, wholly inside.
+struct Fit {
+    float scale = 1.0f;
+    Vec2 shift{};
+};
+Fit FitInto(Rect r, Vec2 pivot, Rect room) {
+    Fit fit;
+    if (r.w > 0.0f && r.h > 0.0f) {
+        fit.scale = std::min({1.0f, std::max(0.0f, room.w) / r.w, std::max(0.0f, room.h) / r.h});
+    }
+    // Never to nothing: on a screen too small for it a widget still shows.
+    fit.scale = std::max(fit.scale, 0.05f);
+    const float x0 = pivot.x + (r.x - pivot.x) * fit.scale;
+    const float y0 = pivot.y + (r.y - pivot.y) * fit.scale;
+    const float x1 = x0 + r.w * fit.scale;
+    const float y1 = y0 + r.h * fit.scale;
+    auto into = [](float lo, float hi, float roomLo, float roomHi) {
+        if (lo < roomLo) {
+            return roomLo - lo;
+        }
+        return hi > roomHi ? std::max(roomLo - lo, roomHi - hi) : 0.0f;
+    };
+    fit.shift = {into(x0, x1, room.x, room.x + room.w), into(y0, y1, room.y, room.y + room.h)};
+    return fit;
+}
+}  // namespace
+
+void UiSystem::LayoutWidget(UiWidget& w, Rect parent, const UiTransform& t, const Rect* placed, float rest) {
     UiTransform base = t;
     Rect local;
     if (w._layout.fullScreen) {
         const Vec2 canvas = CanvasSize();
         base = UiTransform{};
-        local = w.ResolveRect({0.0f, 0.0f, canvas.x, canvas.y});
+        rest = 1.0f;
+        parent = {0.0f, 0.0f, canvas.x, canvas.y};
+        local = w.ResolveRect(parent);
     } else {
         local = placed ? *placed : w.ResolveRect(parent);
     }
+    Vec2 pivot{local.x + w._layout.pivot.x * local.w, local.y + w._layout.pivot.y * local.h};
+    float fit = 1.0f;
+    if (w._fitsParent) {
+        const float m = w._fitMargin;
+        const Fit f =
+            FitInto(local, pivot, {parent.x + m, parent.y + m, parent.w - 2.0f * m, parent.h - 2.0f * m});
+        fit = f.scale;
+        local.x += f.shift.x;
+        local.y += f.shift.y;
+        pivot = pivot + f.shift;
+    }
     w._layoutRect = local;
-    const Vec2 pivot{local.x + w._layout.pivot.x * local.w, local.y + w._layout.pivot.y * local.h};
+    w._restScale = rest * fit;
     const Vec3 s = w.Object().LocalScale();
-    UiTransform own = base.ScaledAbout(pivot, {s.x * w._turn.x, s.y * w._turn.y});
+    UiTransform own = base.ScaledAbout(pivot, {fit * s.x * w._turn.x, fit * s.y * w._turn.y});
     w._hitRect = own.Apply(local);
     // The press feedback shrinks the picture about its centre, but a press stays on the widget
     // as long as the pointer is over where the widget rests.
@@ -115,7 +159,7 @@ void UiSystem::LayoutWidget(UiWidget& w, Rect parent, const UiTransform& t, cons
     for (std::size_t i = 0; i < children.size(); ++i) {
         Rect slot;
         const bool isPlaced = w.PlaceChild(i, *children[i], local, slot);
-        LayoutWidget(*children[i], local, childTransform, isPlaced ? &slot : nullptr);
+        LayoutWidget(*children[i], local, childTransform, isPlaced ? &slot : nullptr, w._restScale);
     }
 }
 

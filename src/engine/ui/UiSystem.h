@@ -26,9 +26,12 @@ class UiWidget;
 ///   3. steps the scene;
 ///   4. draws: `AttachTo(renderer, painter)` draws the widgets after the world.
 ///
-/// The interface is laid out on a 1080 × 1920 reference screen scaled uniformly to fit the
-/// window (scale = the smaller of width / 1080 and height / 1920); on a window of another shape
-/// the reference area grows along the longer side, so edge-anchored widgets follow the edges.
+/// The interface is laid out on a reference screen 1080 pixels across its shorter side (1080 ×
+/// 1920 on a phone held upright), scaled uniformly to the window: scale = the shorter side of
+/// the window / 1080. The longer side takes what the window's shape gives it, so edge-anchored
+/// widgets follow the edges. A landscape window is thus 1080 reference pixels high and texts and
+/// buttons keep the size they have on a portrait one of the same width; boards drawn for the
+/// tall portrait screen shrink to fit it (`UiWidget::SetFitsParent`).
 class UiSystem {
 public:
     static constexpr float REFERENCE_WIDTH = 1080.0f;
@@ -48,7 +51,7 @@ public:
     Vec2 ScreenSize() const { return _screen; }
     /// Screen pixels per reference pixel.
     float Scale() const { return _scale; }
-    /// The screen in reference pixels (at least 1080 × 1920 in one direction).
+    /// The screen in reference pixels (1080 along its shorter side).
     Vec2 CanvasSize() const { return _screen / _scale; }
     Vec2 ScreenToReference(Vec2 screen) const { return screen / _scale; }
     Vec2 ReferenceToScreen(Vec2 reference) const { return reference * _scale; }
@@ -116,7 +119,7 @@ private:
     /// The tops of the visible widget trees, in drawing order (kept while the tree's shape and
     /// the enabled widgets stay the same).
     std::vector<UiWidget*> Roots() const;
-    void LayoutWidget(UiWidget& w, Rect parent, const UiTransform& t, const Rect* placed);
+    void LayoutWidget(UiWidget& w, Rect parent, const UiTransform& t, const Rect* placed, float rest);
     void DrawWidget(UiWidget& w, class UiDrawContext& ctx);
     UiWidget* HitWidget(UiWidget& w, Vec2 reference);
     UiWidget* HitAt(Vec2 reference);

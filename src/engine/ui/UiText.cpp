@@ -151,18 +151,25 @@ Rect UiText::TextBox() const {
             std::max(0.0f, r.h - _padding.top - _padding.bottom)};
 }
 
+Vec2 UiText::TextBoxSize() const {
+    const float factor = std::abs(Transform().scale.y);
+    const float unscale = factor > 0.0f ? 1.0f / factor : 1.0f;
+    const Rect r = ReferenceRect();
+    return {std::max(0.0f, r.w * unscale - _padding.left - _padding.right),
+            std::max(0.0f, r.h * unscale - _padding.top - _padding.bottom)};
+}
+
 float UiText::FittedFontSize() const {
     ApproximateTextEngine fallback;
-    const Rect r = TextBox();
-    return FitSize(Engine(fallback), Scale(), {r.w, r.h});
+    return FitSize(Engine(fallback), Scale(), TextBoxSize());
 }
 
 std::vector<std::string> UiText::Lines() const {
     ApproximateTextEngine fallback;
     UiTextEngine& engine = Engine(fallback);
-    const Rect r = TextBox();
+    const Vec2 box = TextBoxSize();
     const float scale = Scale();
-    return Wrap(Measure{engine, scale, FitSize(engine, scale, {r.w, r.h})}, r.w);
+    return Wrap(Measure{engine, scale, FitSize(engine, scale, box)}, box.x);
 }
 
 Vec2 UiText::PreferredSize() const {
@@ -190,9 +197,9 @@ Vec2 UiText::ContentSize() const {
     }
     ApproximateTextEngine fallback;
     UiTextEngine& engine = Engine(fallback);
-    const Rect r = TextBox();
+    const Vec2 box = TextBoxSize();
     const float scale = Scale();
-    return ContentSizeAt(Measure{engine, scale, FitSize(engine, scale, {r.w, r.h})}, {r.w, r.h});
+    return ContentSizeAt(Measure{engine, scale, FitSize(engine, scale, box)}, box);
 }
 
 void UiText::Draw(UiDrawContext& ctx) {
@@ -217,8 +224,9 @@ void UiText::Draw(UiDrawContext& ctx) {
     style.size = fitted * sizeFactor;
     style.outlineWidth *= sizeFactor;
     style.shadowOffset = style.shadowOffset * sizeFactor;
-    // At rest the text is rasterised for exactly its pixels; while it scales, nearby sizes do.
-    style.pixelExact = std::abs(sizeFactor - 1.0f) < 1e-3f;
+    // At rest (on a shrunk board too) the text is rasterised for exactly its pixels; while it
+    // scales, nearby sizes do.
+    style.pixelExact = std::abs(sizeFactor - RestScale()) < 1e-3f;
 
     const std::vector<std::string> lines = Wrap(m, box.x);
     const float lineHeight = m.LineHeight(_style) * sizeFactor;

@@ -49,6 +49,9 @@ public:
     }
     /// Where the text lies: the rectangle less the padding.
     Rect TextBox() const;
+    /// The room its lines are wrapped and fitted to, in the text's own reference pixels: the box
+    /// as it would be without the scale of a shrunk board or of an opening animation.
+    Vec2 TextBoxSize() const;
 
     /// Lets the text shrink down to `minSize` to fit its rectangle; 0 keeps it at its size.
     void SetShrinkToFit(float minSize) { _shrinkMin = std::max(0.0f, minSize); }

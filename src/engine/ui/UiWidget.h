@@ -80,7 +80,8 @@ private:
 /// scripts and tests use to find it (`UiSystem::Find`). It is visible exactly when its object is
 /// active in the hierarchy; `SetVisible` shows or hides the object. Its rectangle comes from its
 /// `UiLayout` inside the nearest ancestor widget (or the screen), scaled by its object's local
-/// scale about its pivot, so that panels can pop open with scale animations.
+/// scale about its pivot, so that panels can pop open with scale animations, and shrunk to fit
+/// its parent when it is asked to (`SetFitsParent`).
 ///
 /// Pointers reach widgets before the world: a press that lands on a widget that blocks pointers
 /// is claimed in `Input` and the map never sees it. The press goes to the nearest widget from
@@ -137,6 +138,20 @@ public:
     /// Reaches past its parent's rectangle on purpose (a close button on a board's corner).
     bool OverhangsParent() const { return _overhangsParent; }
     void SetOverhangsParent(bool overhangs) { _overhangsParent = overhangs; }
+
+    /// Stays wholly inside its parent's rectangle less `margin` on every side: shrinks uniformly
+    /// about its pivot when it is larger (everything under it shrinks with it), and moves in when
+    /// its place would put it partly outside. So a board drawn for a tall portrait screen still
+    /// fits a short landscape one, and a label placed near the top of a tall screen stays on a
+    /// short one. Off by default.
+    void SetFitsParent(bool fits, float margin = 0.0f) {
+        _fitsParent = fits;
+        _fitMargin = margin;
+    }
+    bool FitsParent() const { return _fitsParent; }
+    /// The scale the widget rests at: the product of the fitting of it and its ancestors (1 when
+    /// nothing had to shrink), without scale animations or press feedback.
+    float RestScale() const { return _restScale; }
 
     /// Scale factors that `Rotate`-style spinning applies on top of the object's scale.
     Vec2 Turn() const { return _turn; }
@@ -232,6 +247,9 @@ private:
     bool _interactable = true;
     bool _overlapsSiblings = false;
     bool _overhangsParent = false;
+    bool _fitsParent = false;
+    float _fitMargin = 0.0f;
+    float _restScale = 1.0f;
 };
 
 }  // namespace Engine

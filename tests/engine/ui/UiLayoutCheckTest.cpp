@@ -132,4 +132,23 @@ TEST_F(UiLayoutCheckTest, APanelHalfwayThroughItsOpeningIsAnimating) {
     EXPECT_TRUE(UiLayoutCheck::IsAnimating(board));
 }
 
+TEST_F(UiLayoutCheckTest, TextOnABoardShrunkToFitIsMeasuredInItsOwnPixels) {
+    // A board taller than the screen shrinks to fit it; its texts shrink with it, so a text that
+    // fits the board at its size fits the shrunk one, and one that does not is still named.
+    t.ui.SetScreenSize({1280, 720});
+    board.SetLayout(UiLayout::At(UiAnchor::Center, {}, {600, 1600}));
+    board.SetFitsParent(true, 40.0f);
+    auto& fits = t.Add<UiText>("Fits", &board.Object(), "Goals", 48.0f,
+                               UiLayout::At(UiAnchor::Top, {0, 40}, {400, 80}, {0.5f, 0}));
+    auto& spills = t.Add<UiText>("Spills", &board.Object(), "A name far too long for its little box", 48.0f,
+                                 UiLayout::At(UiAnchor::Bottom, {0, -40}, {200, 80}, {0.5f, 1}));
+    const auto problems = Check();
+    ASSERT_LT(board.RestScale(), 1.0f);
+    EXPECT_FALSE(Has(problems, Kind::TextOverflow, "Board/Fits"));
+    EXPECT_TRUE(Has(problems, Kind::TextOverflow, "Board/Spills"));
+    EXPECT_NEAR(fits.TextBoxSize().x, 400.0f, 0.01f);
+    EXPECT_NEAR(spills.TextBoxSize().y, 80.0f, 0.01f);
+    EXPECT_EQ(problems.size(), 1u);
+}
+
 }  // namespace

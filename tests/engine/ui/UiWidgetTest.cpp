@@ -65,7 +65,7 @@ TEST(UiLayoutTest, ResolvesAnchorsPivotAndStretch) {
     }
 }
 
-TEST(UiLayoutTest, ScreenScaleKeepsAspectAndGrowsTheLongSide) {
+TEST(UiLayoutTest, ScreenScaleFollowsTheShorterSideAndGrowsTheLongOne) {
     UiTestScene t;
     struct Case {
         Vec2 screen;
@@ -75,8 +75,11 @@ TEST(UiLayoutTest, ScreenScaleKeepsAspectAndGrowsTheLongSide) {
     const Case cases[] = {
         {{540, 960}, 0.5f, {1080, 1920}},
         {{1080, 1920}, 1.0f, {1080, 1920}},
-        {{1000, 1000}, 1000.0f / 1920.0f, {1920, 1920}},  // a square window: wider reference area
+        {{1000, 1000}, 1000.0f / 1080.0f, {1080, 1080}},  // a square window
         {{1080, 2400}, 1.0f, {1080, 2400}},               // a tall phone: taller reference area
+        // Landscape: 1080 high, as readable as a portrait window of that width.
+        {{1280, 720}, 720.0f / 1080.0f, {1920, 1080}},
+        {{2400, 1080}, 1.0f, {2400, 1080}},
     };
     for (const Case& c : cases) {
         t.ui.SetScreenSize(c.screen);
@@ -99,10 +102,10 @@ TEST(UiLayoutTest, EdgeAnchoredWidgetsFollowTheScreenAtTwoWindowSizes) {
     ExpectRect(corner.ScreenRect(), 420, 840, 100, 100);
     ExpectRect(centre.ScreenRect(), 170, 455, 200, 50);
 
-    // A landscape window: the reference area is 1920 high and 3413 wide.
+    // A landscape window: the reference area is 1080 high and 1920 wide.
     t.ui.SetScreenSize({1600, 900});
     t.ui.Layout();
-    const float s = 900.0f / 1920.0f;
+    const float s = 900.0f / 1080.0f;
     ExpectRect(corner.ScreenRect(), 1600 - 240 * s, 900 - 240 * s, 200 * s, 200 * s);
     ExpectRect(centre.ScreenRect(), 800 - 200 * s, 450 - 50 * s, 400 * s, 100 * s);
 }
@@ -116,6 +119,45 @@ TEST(UiLayoutTest, ObjectScaleShrinksAboutThePivotAndCarriesToChildren) {
     t.ui.Layout();
     ExpectRect(panel.ReferenceRect(), 340, 860, 400, 200);
     ExpectRect(child.ReferenceRect(), 340, 860, 50, 50);
+}
+
+TEST(UiLayoutTest, AWidgetThatFitsItsParentShrinksAndMovesInOnlyWhenItMust) {
+    struct Case {
+        const char* what;
+        UiLayout layout;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"fits as it is", UiLayout::At(UiAnchor::Center, {0, 40}, {800, 600}), {560, 280, 800, 600}},
+        // 1480 high in 1080 less 40 on each side: 1000 / 1480 of its size, about its centre.
+        {"too tall",
+         UiLayout::At(UiAnchor::Center, {}, {1020, 1480}),
+         {960 - 510 * 1000.0f / 1480.0f, 40, 1020 * 1000.0f / 1480.0f, 1000}},
+        // Shrunk, its centre 40 below the middle would put its bottom past the margin.
+        {"too tall and off centre",
+         UiLayout::At(UiAnchor::Center, {0, 40}, {1020, 1480}),
+         {960 - 510 * 1000.0f / 1480.0f, 40, 1020 * 1000.0f / 1480.0f, 1000}},
+        {"placed past the top", UiLayout::At(UiAnchor::Center, {0, -545}, {1000, 340}), {460, 40, 1000, 340}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiTestScene t;
+        t.ui.SetScreenSize({1280, 720});  // 1920 × 1080 reference pixels
+        auto& root = t.Add<UiWidget>("Root", nullptr, UiLayout::Stretch());
+        auto& board = t.Add<UiPanel>("Board", &root.Object(), Sprite{}, c.layout);
+        board.SetFitsParent(true, 40.0f);
+        auto& corner = t.Add<UiImage>("Corner", &board.Object(), Sprite{},
+                                      UiLayout::At(UiAnchor::TopLeft, {0, 0}, {100, 100}, {0, 0}));
+        t.ui.Layout();
+        const Rect r = c.expected;
+        ExpectRect(board.ReferenceRect(), r.x, r.y, r.w, r.h);
+        const float fit = r.w / c.layout.size.x;
+        EXPECT_NEAR(board.RestScale(), fit, 1e-4f);
+        EXPECT_NEAR(corner.RestScale(), fit, 1e-4f);
+        // What it holds shrinks and moves with it, and presses land where it shows.
+        ExpectRect(corner.ReferenceRect(), r.x, r.y, 100 * fit, 100 * fit);
+        ExpectRect(corner.HitRect(), r.x, r.y, 100 * fit, 100 * fit);
+    }
 }
 
 TEST(UiLayoutTest, FullScreenIgnoresItsParent) {
