@@ -292,6 +292,10 @@ void MilestoneManager::SetUpMilestone() {
                                                       : shown == current ? STATE_CURRENT
                                                                          : STATE_AHEAD));
     }
+    if (_refs.txtRequirementsTitle != nullptr) {
+        _refs.txtRequirementsTitle->SetText(
+            Mirewick::Tr(shown < current ? REQUIREMENTS_DONE : REQUIREMENTS_TO_DO));
+    }
     SetUpRequirementUI(milestone, shown < current);
     SetUpRewardUI(milestone);
 }
@@ -386,9 +390,6 @@ void MilestoneManager::OnNextMilestone() {
 
 void MilestoneManager::SetMilestoneGOState(bool state) {
     if (state) {
-        if (_refs.animationPanel) {
-            _refs.animationPanel();
-        }
         // The entries follow progress only for the current milestone; bring the shown one up
         // to date.
         SetUpMilestone();
@@ -397,6 +398,10 @@ void MilestoneManager::SetMilestoneGOState(bool state) {
     PlaySound(state ? _refs.sfxOnOpenUI : _refs.sfxOnCloseUI);
     if (_refs.milestoneGO != nullptr) {
         _refs.milestoneGO->SetActive(state);
+    }
+    // The animation runs on the panel's own board, so it plays once the panel shows.
+    if (state && _refs.animationPanel) {
+        _refs.animationPanel();
     }
 }
 

@@ -58,6 +58,9 @@ public:
     static constexpr const char* STATE_REACHED = Mirewick::TrMark("Reached");
     static constexpr const char* STATE_CURRENT = Mirewick::TrMark("Current goal");
     static constexpr const char* STATE_AHEAD = Mirewick::TrMark("Coming up");
+    /// The heading above the requirements: still to do, or met for a reached milestone.
+    static constexpr const char* REQUIREMENTS_TO_DO = Mirewick::TrMark("To do");
+    static constexpr const char* REQUIREMENTS_DONE = Mirewick::TrMark("Done");
 
     struct References {
         std::vector<const SO_Milestone*> milestoneDataList;
@@ -72,6 +75,8 @@ public:
         /// "Milestone 3 of 12" and whether it is reached, current or ahead (either may be null).
         Engine::UiText* txtMilestoneNumber = nullptr;
         Engine::UiText* txtMilestoneState = nullptr;
+        /// The heading above the requirements (may be null).
+        Engine::UiText* txtRequirementsTitle = nullptr;
         Engine::UiButton* btnOpenMilestone = nullptr;
         Engine::UiButton* btnCloseMilestone = nullptr;
         Engine::SceneObject* parentRequirement = nullptr;

@@ -148,8 +148,10 @@ MilestoneManager::References MilestonePanelView::Build(Engine::SceneObject& pare
     refs.txtMilestoneState->SetShrinkToFit(28.0f);
 
     // The requirements, one bar each (room for two; the list has no milestone with more).
-    Look::Label(board, "MilestoneRequirementsTitle", Mirewick::Tr("To do"), 48.0f,
-                UiLayout::At(UiAnchor::Top, {0, 310}, {600, 64}), Look::SOFT_INK);
+    refs.txtRequirementsTitle =
+        &Look::Label(board, "MilestoneRequirementsTitle", Mirewick::Tr(MilestoneManager::REQUIREMENTS_TO_DO),
+                     48.0f, UiLayout::At(UiAnchor::Top, {0, 310}, {600, 64}), Look::SOFT_INK);
+    refs.txtRequirementsTitle->SetShrinkToFit(28.0f);
     auto& requirements =
         board.CreateChild("_parentRequirement")
             .AddComponent<Engine::UiGridLayout>(UiLayout::At(

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiText.h"
 #include "persistence/PlayerWallet.h"
 #include "rewards/DailyRewardsSlot.h"
 #include "time/IRuntimeTimerController.h"
@@ -99,6 +100,13 @@ void DailyRewardManager::Refresh() {
     if (_refs.redDotIndicator != nullptr) {
         _refs.redDotIndicator->SetActive(_rewardOpen);
     }
+    ShowHint();
+}
+
+void DailyRewardManager::ShowHint() {
+    if (_refs.txtHint != nullptr) {
+        _refs.txtHint->SetText(Tr(_rewardOpen ? HINT_CLAIM_TODAY : HINT_COME_BACK));
+    }
 }
 
 void DailyRewardManager::OnSecond() {
@@ -132,6 +140,7 @@ void DailyRewardManager::Claim(const SO_DailyRewardsData& day, DailyRewardsSlot&
     if (_refs.redDotIndicator != nullptr) {
         _refs.redDotIndicator->SetActive(false);
     }
+    ShowHint();
 }
 
 void DailyRewardManager::Enqueue() {

@@ -6,6 +6,7 @@
 
 #include "core/IInteruptCase.h"
 #include "core/InteruptQueueSeat.h"
+#include "core/Tr.h"
 #include "engine/Channel.h"
 #include "engine/Component.h"
 #include "engine/DateTime.h"
@@ -17,6 +18,7 @@
 namespace Engine {
 class SceneObject;
 class UiButton;
+class UiText;
 }  // namespace Engine
 
 namespace Mirewick {
@@ -56,7 +58,13 @@ public:
         const SO_ID* sfxOnOpenUI = nullptr;
         const SO_ID* sfxOnCloseUI = nullptr;
         const SO_ID* sfxOnClaimDailyReward = nullptr;
+        /// The line that tells the player what to do on the panel (may be null).
+        Engine::UiText* txtHint = nullptr;
     };
+
+    /// The panel's line while today's reward waits, and once nothing is left to claim today.
+    static constexpr const char* HINT_CLAIM_TODAY = TrMark("Tap today's reward to claim it.");
+    static constexpr const char* HINT_COME_BACK = TrMark("Come back every day for the next gift.");
 
     /// Tiles are named after the day they show (counting from 1), so scripts reach one day.
     static constexpr const char* SLOT_NAME_PREFIX = "DailyRewardsSlot_";
@@ -91,6 +99,7 @@ private:
     /// Notices a new calendar day while the game runs.
     void OnSecond();
     void Claim(const SO_DailyRewardsData& day, DailyRewardsSlot& slot);
+    void ShowHint();
     void Enqueue();
     static Engine::DateTime Today();
 

@@ -11,6 +11,7 @@
 #include "engine/ui/UiScrollList.h"
 #include "engine/ui/UiStack.h"
 #include "engine/ui/UiText.h"
+#include "rewards/DailyRewardTodayGlow.h"
 #include "rewards/DailyRewardsSlot.h"
 #include "ui/PanelLook.h"
 #include "ui/TweenAnimationPanel.h"
@@ -26,6 +27,9 @@ using Look = PanelLook;
 
 constexpr Vec2 TILE_SIZE{210.0f, 280.0f};
 constexpr Vec2 TILE_SPACING{20.0f, 30.0f};
+/// How far the ring of the day to claim reaches past its tile: less than half the spacing, so
+/// it never meets the next tile.
+constexpr float TODAY_GLOW_REACH = 8.0f;
 
 }  // namespace
 
@@ -67,6 +71,19 @@ Engine::ObjectTemplate DailyRewardPanelView::SlotTemplate(bool last) {
                 w.claimedStamp = &stamp;
                 w.stampAnimation = &stamp.AddComponent<TweenAnimationPanel>();
                 stamp.SetActive(false);
+                // The day to claim now wears a glowing ring, a little wider than the tile.
+                Engine::SceneObject& glow = root.CreateChild("_todayGlow");
+                auto& ring = glow.AddComponent<Engine::UiImage>(
+                    Look::Sliced("ui/today_ring.svg", {160, 160}, 40),
+                    UiLayout::Stretch(-TODAY_GLOW_REACH, -TODAY_GLOW_REACH, -TODAY_GLOW_REACH,
+                                      -TODAY_GLOW_REACH));
+                ring.SetSliced(true);
+                ring.SetBlocksPointer(false);
+                ring.SetOverlapsSiblings(true);
+                ring.SetOverhangsParent(true);
+                glow.AddComponent<DailyRewardTodayGlow>(ring);
+                w.todayGlow = &glow;
+                glow.SetActive(false);
                 root.AddComponent<DailyRewardsSlot>(w);
                 return root;
             }};
@@ -87,10 +104,12 @@ DailyRewardManager::References DailyRewardPanelView::Build(Engine::SceneObject& 
     refs.animationPanel = panel.openAnimation;
     Engine::SceneObject& content = Look::TitledColumn(board, 1020.0f, "DailyRewardContent",
                                                       "DailyRewardTitle", Tr("Daily Rewards"), 12.0f);
-    auto& hint = Look::Label(content, "DailyRewardHint", Tr("Come back every day for the next gift."), 40.0f,
+    // What to do: tap today's tile, or come back tomorrow once it is claimed.
+    auto& hint = Look::Label(content, "DailyRewardHint", Tr(DailyRewardManager::HINT_COME_BACK), 40.0f,
                              UiLayout::Sized({900, 60}), Look::SOFT_INK);
     hint.SetBold(false);
     hint.SetShrinkToFit(26.0f);
+    refs.txtHint = &hint;
     refs.closePanelButton = &Look::CloseButton(board, "_closePanelButton");
 
     auto& grid = content.CreateChild("DailyRewardGrid")

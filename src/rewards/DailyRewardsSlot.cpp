@@ -27,6 +27,7 @@ void DailyRewardsSlot::SetReward(const std::string& icon, std::int32_t dayIdx, s
 
 void DailyRewardsSlot::SetClaimed(bool playAnimation) {
     _claim.Leave();
+    SetHighlighted(false);
     if (_w.btnClaim != nullptr) {
         _w.btnClaim->SetInteractable(false);
     }
@@ -47,10 +48,12 @@ void DailyRewardsSlot::SetClaimReward(std::function<void()> onClaim) {
     }
     _w.btnClaim->SetInteractable(true);
     _claim = _w.btnClaim->OnClick.Subscribe(std::move(onClaim));
+    SetHighlighted(true);
 }
 
 void DailyRewardsSlot::SetNextDay() {
     _claim.Leave();
+    SetHighlighted(false);
     if (_w.btnClaim != nullptr) {
         _w.btnClaim->SetInteractable(false);
     }
@@ -62,6 +65,16 @@ bool DailyRewardsSlot::IsClaimable() const {
 
 bool DailyRewardsSlot::IsStamped() const {
     return _w.claimedStamp != nullptr && _w.claimedStamp->IsActiveSelf();
+}
+
+bool DailyRewardsSlot::IsHighlighted() const {
+    return _w.todayGlow != nullptr && _w.todayGlow->IsActiveSelf();
+}
+
+void DailyRewardsSlot::SetHighlighted(bool highlighted) {
+    if (_w.todayGlow != nullptr) {
+        _w.todayGlow->SetActive(highlighted);
+    }
 }
 
 }  // namespace Mirewick

@@ -20,8 +20,8 @@ namespace Mirewick {
 class TweenAnimationPanel;
 
 /// One day's tile on the daily reward panel: the reward's picture, "Day " and the day's number,
-/// "x" and the amount, a claim button that is live only on the day that can be claimed, and the
-/// stamp that marks a claimed day.
+/// "x" and the amount, a claim button that is live only on the day that can be claimed (ringed
+/// and glowing then, so the player sees where to tap), and the stamp that marks a claimed day.
 class DailyRewardsSlot : public Engine::Component {
 public:
     static constexpr const char* DAY_STR = TrMark("Day ");
@@ -36,6 +36,8 @@ public:
         Engine::SceneObject* claimedStamp = nullptr;
         /// The stamp's punch-in, played when the player claims the day.
         TweenAnimationPanel* stampAnimation = nullptr;
+        /// The ring that marks the day to claim now; shown only while the tile is claimable.
+        Engine::SceneObject* todayGlow = nullptr;
     };
 
     explicit DailyRewardsSlot(Widgets widgets) : _w(widgets) {}
@@ -50,6 +52,8 @@ public:
     void SetNextDay();
 
     bool IsClaimable() const;
+    /// True while the tile wears the ring of the day to claim.
+    bool IsHighlighted() const;
     bool IsStamped() const;
     const Widgets& GetWidgets() const { return _w; }
 
@@ -57,6 +61,8 @@ protected:
     void OnDestroy() override { _claim.Leave(); }
 
 private:
+    void SetHighlighted(bool highlighted);
+
     Widgets _w;
     Engine::Subscription _claim;
 };

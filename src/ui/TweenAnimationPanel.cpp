@@ -6,6 +6,27 @@
 namespace Mirewick {
 
 void TweenAnimationPanel::OpenPanel() {
+    if (!IsActiveAndEnabled()) {
+        _pending = true;
+        return;
+    }
+    Play();
+}
+
+void TweenAnimationPanel::OnEnable() {
+    if (_pending) {
+        Play();
+    }
+}
+
+void TweenAnimationPanel::OnDisable() {
+    _pending = false;
+    _punch.Stop();
+    Object().SetLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+void TweenAnimationPanel::Play() {
+    _pending = false;
     _punch.Stop();
     Object().SetLocalScale({1.0f, 1.0f, 1.0f});
     _punch = StartRoutine(Engine::Tween::PunchScale(

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "rewards/BeaconManager.h"
 #include "rewards/ExternalCaller.h"
 #include "rewards/QueuedBeaconService.h"
+#include "ui/TweenAnimationPanel.h"
 
 using namespace Mirewick;
 using Mirewick::World::StaticPlayerBusyState;
@@ -248,6 +250,59 @@ TEST_F(MilestoneManagerTest, AMilestoneMetWhileAPanelIsOpenWaitsUntilItCloses) {
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(Text(refs.txtMilestoneName), "Goal M1");
     EXPECT_EQ(tutorials.size(), 1u);
+}
+
+TEST_F(MilestoneManagerTest, ThePanelPopsOpenOnceShownAndNothingRunsOnItWhileHidden) {
+    Start();
+    GameReady();
+    auto* animation = refs.milestoneGO->FindChild("MilestoneBoard")->GetComponent<TweenAnimationPanel>();
+    ASSERT_NE(animation, nullptr);
+    Engine::LogCapture log;
+
+    // The Goals button and the goals' tutorial open the closed panel alike.
+    for (const auto& open : std::vector<std::function<void()>>{
+             [this] { goals->OnClick.Invoke(); },
+             [] { StaticMilestoneManager::SetMilestonePnlState.Invoke(true); }}) {
+        open();
+        EXPECT_TRUE(PanelShown());
+        EXPECT_TRUE(animation->IsAnimating());
+        Frames(0.7);
+        EXPECT_FALSE(animation->IsAnimating());
+        manager->SetMilestoneGOState(false);
+    }
+    // A goal reached while the panel is closed shows it in the queue's turn.
+    Meet(0);
+    StaticMilestoneManager::UpdateRequirementProgress.Invoke(TYPE_A);
+    Frames(0.7);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "Routine not started"));
+}
+
+TEST_F(MilestoneManagerTest, TheRequirementsHeadingSaysDoneOnlyAboveAReachedMilestone) {
+    Start();
+    GameReady();
+    Meet(0);
+    StaticMilestoneManager::UpdateRequirementProgress.Invoke(TYPE_A);
+    Frames(0.7);
+    ASSERT_TRUE(PanelShown());  // the reached milestone's own panel
+    struct Case {
+        int shown;
+        const char* state;
+        const char* heading;
+    };
+    for (const Case& c : {Case{0, MilestoneManager::STATE_REACHED, MilestoneManager::REQUIREMENTS_DONE},
+                          Case{1, MilestoneManager::STATE_CURRENT, MilestoneManager::REQUIREMENTS_TO_DO},
+                          Case{2, MilestoneManager::STATE_AHEAD, MilestoneManager::REQUIREMENTS_TO_DO},
+                          Case{0, MilestoneManager::STATE_REACHED, MilestoneManager::REQUIREMENTS_DONE}}) {
+        while (manager->CurrentlyShowedMilestoneIndex() < c.shown) {
+            manager->OnNextMilestone();
+        }
+        while (manager->CurrentlyShowedMilestoneIndex() > c.shown) {
+            manager->OnPreviousMilestone();
+        }
+        EXPECT_EQ(Text(refs.txtMilestoneState), c.state) << "milestone " << c.shown;
+        EXPECT_EQ(Text(refs.txtRequirementsTitle), c.heading) << "milestone " << c.shown;
+    }
 }
 
 TEST_F(MilestoneManagerTest, MilestonesMetTogetherAreReachedOneAfterTheOtherEachWithItsOwnTurn) {

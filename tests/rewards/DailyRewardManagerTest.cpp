@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +12,14 @@
 #include "core/StaticEventsManager.h"
 #include "core/StaticFrogManager.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiTestScene.h"
 #include "engine/ui/UiText.h"
 #include "persistence/PlayerCurrencyData.h"
 #include "persistence/PlayerWallet.h"
 #include "persistence/SaveTestSupport.h"
 #include "rewards/DailyRewardPanelView.h"
+#include "rewards/DailyRewardTodayGlow.h"
 #include "rewards/DailyRewardsContentSection.h"
 #include "rewards/DailyRewardsSlot.h"
 #include "ui/MainInterfaceView.h"
@@ -118,6 +121,15 @@ struct DailyRewardFixture : SaveTestSupport::StoreFixture {
     }
     std::vector<int> Claimable() { return DaysWhere(&DailyRewardsSlot::IsClaimable); }
     std::vector<int> Stamped() { return DaysWhere(&DailyRewardsSlot::IsStamped); }
+    std::vector<int> Highlighted() { return DaysWhere(&DailyRewardsSlot::IsHighlighted); }
+    std::string Hint() const {
+        return t->scene.Find("DailyRewardPanel")
+            ->FindChild("DailyRewardBoard")
+            ->FindChild("DailyRewardContent")
+            ->FindChild("DailyRewardHint")
+            ->GetComponent<Engine::UiText>()
+            ->Text();
+    }
     bool RedDot() const { return main.dailyRewardRedDot->IsActiveSelf(); }
     bool PanelShown() const { return t->scene.Find("DailyRewardPanel")->IsActiveSelf(); }
 
@@ -273,6 +285,47 @@ TEST_F(DailyRewardFixture, DamagedStateStartsSafely) {
         EXPECT_EQ(Claimable(), c.claimable) << c.name;
         Stop();
     }
+}
+
+TEST_F(DailyRewardFixture, OnlyTheDayToClaimGlowsAndTheLineSaysToTapIt) {
+    Start(At(2026, 12, 24));
+    EXPECT_EQ(Highlighted(), std::vector<int>{1});
+    EXPECT_EQ(Hint(), DailyRewardManager::HINT_CLAIM_TODAY);
+
+    // The ring breathes while the panel shows: solid, fading, solid again; its size never moves.
+    main.openDailyRewardButton->Click();
+    Engine::SceneObject& glow = *Slot(1).GetWidgets().todayGlow;
+    auto& ring = *glow.GetComponent<Engine::UiImage>();
+    float faintest = 1.0f;
+    float brightest = 0.0f;
+    for (int i = 0; i < int(DailyRewardTodayGlow::PERIOD_SECONDS / EngineTest::UiTestScene::DT) + 1; ++i) {
+        Frames(1);
+        faintest = std::min(faintest, ring.GetColor().a);
+        brightest = std::max(brightest, ring.GetColor().a);
+        EXPECT_EQ(glow.LocalScale(), (Engine::Vec3{1, 1, 1}));
+    }
+    EXPECT_LT(faintest, DailyRewardTodayGlow::FAINTEST + 0.05f);
+    EXPECT_GT(brightest, 0.95f);
+
+    Claim(1);
+    EXPECT_TRUE(Highlighted().empty());
+    EXPECT_EQ(Hint(), DailyRewardManager::HINT_COME_BACK);
+
+    // Claimed today: nothing glows after a restart either; the next day's tile does the day after.
+    Start(At(2026, 12, 24, 20));
+    EXPECT_TRUE(Highlighted().empty());
+    EXPECT_EQ(Hint(), DailyRewardManager::HINT_COME_BACK);
+    Tick(At(2026, 12, 25, 0, 0, 0));
+    EXPECT_EQ(Highlighted(), std::vector<int>{2});
+    EXPECT_EQ(Hint(), DailyRewardManager::HINT_CLAIM_TODAY);
+}
+
+TEST(DailyRewardTodayGlowTest, BreathesFromSolidToFaintAndBack) {
+    using G = DailyRewardTodayGlow;
+    EXPECT_FLOAT_EQ(G::OpacityAt(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(G::OpacityAt(G::PERIOD_SECONDS / 2), G::FAINTEST);
+    EXPECT_NEAR(G::OpacityAt(G::PERIOD_SECONDS), 1.0f, 1e-5f);
+    EXPECT_NEAR(G::OpacityAt(G::PERIOD_SECONDS * 1.25f), G::OpacityAt(G::PERIOD_SECONDS * 0.25f), 1e-5f);
 }
 
 TEST_F(DailyRewardFixture, ThePanelOpensFromTheDailyButtonAndClosesWithItsOwn) {

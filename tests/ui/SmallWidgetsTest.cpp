@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Log.h"
 #include "engine/ui/RecordingPainter.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -215,6 +216,35 @@ TEST(TweenAnimationPanelTest, OpenPanelStartsAtFullSizePopsAndSettles) {
     }
     EXPECT_FALSE(anim.IsAnimating());
     EXPECT_EQ(panel.Object().LocalScale(), (Engine::Vec3{1, 1, 1}));
+}
+
+TEST(TweenAnimationPanelTest, AHiddenPanelStartsNothingAndPopsWhenItShows) {
+    EngineTest::UiTestScene t;
+    auto& root = t.Add<Engine::UiPanel>("MilestonePanel", nullptr, Engine::Sprite{});
+    auto& board = root.Object().CreateChild("MilestoneBoard");
+    board.AddComponent<Engine::UiPanel>(Engine::Sprite{}, Engine::UiLayout::At({}, {}, {400, 400}));
+    auto& anim = board.AddComponent<TweenAnimationPanel>();
+    root.Object().SetActive(false);
+    t.Frame();
+
+    Engine::LogCapture log;
+    anim.OpenPanel();
+    EXPECT_FALSE(anim.IsAnimating());
+    EXPECT_TRUE(anim.IsOpeningPending());
+    root.Object().SetActive(true);
+    EXPECT_TRUE(anim.IsAnimating());
+    EXPECT_FALSE(anim.IsOpeningPending());
+    t.Frame();
+    t.Frame();
+    EXPECT_GT(board.LocalScale().x, 1.0f);
+
+    // Closed halfway: the panel is back at its size, and showing it again unasked plays nothing.
+    root.Object().SetActive(false);
+    EXPECT_FALSE(anim.IsAnimating());
+    EXPECT_EQ(board.LocalScale(), (Engine::Vec3{1, 1, 1}));
+    root.Object().SetActive(true);
+    EXPECT_FALSE(anim.IsAnimating());
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "Routine not started"));
 }
 
 // --- Spinning ---
