@@ -116,19 +116,7 @@ void FloatingTextPool::ShowFloatingText(const std::string& txt, Engine::Vec2 pos
 }
 
 std::vector<Engine::Rect> FloatingTextPool::CoveredByControls() const {
-    std::vector<Engine::Rect> covered;
-    if (!_keepClearOf || !_keepClearOf->IsActiveInHierarchy()) {
-        return covered;
-    }
-    std::vector<Engine::UiWidget*> widgets;
-    _keepClearOf->GetComponentsInChildren<Engine::UiWidget>(widgets, false);
-    const Engine::UiWidget* root = Engine::UiWidget::Of(*_keepClearOf);
-    for (const Engine::UiWidget* widget : widgets) {
-        if (widget != root && widget->IsVisible()) {
-            covered.push_back(widget->ReferenceRect());
-        }
-    }
-    return covered;
+    return _keepClearOf ? Engine::UiWidget::VisibleRectsUnder(*_keepClearOf) : std::vector<Engine::Rect>{};
 }
 
 }  // namespace Mirewick

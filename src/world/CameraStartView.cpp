@@ -189,16 +189,13 @@ bool CameraStartView::BuiltArea(Engine::Rect& area) const {
 
 std::vector<Engine::Rect> CameraStartView::ControlsOnScreen() const {
     std::vector<Engine::Rect> controls;
-    if (!_interfaceRoot || !_interfaceRoot->IsActiveInHierarchy()) {
+    const Engine::UiSystem* ui = GetScene().Service<Engine::UiSystem>();
+    if (!_interfaceRoot || !ui) {
         return controls;
     }
-    std::vector<Engine::UiWidget*> widgets;
-    _interfaceRoot->GetComponentsInChildren<Engine::UiWidget>(widgets, false);
-    const Engine::UiWidget* root = Engine::UiWidget::Of(*_interfaceRoot);
-    for (const Engine::UiWidget* widget : widgets) {
-        if (widget != root && widget->IsVisible()) {
-            controls.push_back(widget->ScreenRect());
-        }
+    const float s = ui->Scale();
+    for (const Engine::Rect& r : Engine::UiWidget::VisibleRectsUnder(*_interfaceRoot)) {
+        controls.push_back({r.x * s, r.y * s, r.w * s, r.h * s});
     }
     return controls;
 }
