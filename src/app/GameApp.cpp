@@ -227,6 +227,7 @@ void GameApp::BuildScene() {
     PersistenceAssembly::BuildPlayerData(ctx);
     // The interface: the main interface, the panels it opens, the prompts over them.
     UiAssembly::BuildMainInterface(ctx);
+    WorldAssembly::BuildStartView(ctx);
     ShopAssembly::BuildShop(ctx);
     GuestsAssembly::BuildGuests(ctx);
     MilestonesAssembly::BuildMilestones(ctx);

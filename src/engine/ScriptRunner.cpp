@@ -141,6 +141,8 @@ constexpr Syntax SYNTAX[] = {
     {"expect-text", ScriptRunner::Command::Kind::ExpectText, 0, "expect-text NAME TEXT"},
     {"wait-for", ScriptRunner::Command::Kind::WaitFor, 1, "wait-for NAME visible|hidden SECONDS"},
     {"tap-until", ScriptRunner::Command::Kind::TapUntil, 3, "tap-until X Y NAME SECONDS"},
+    {"tap-object-until", ScriptRunner::Command::Kind::TapObjectUntil, 1,
+     "tap-object-until OBJECT NAME SECONDS"},
     {"expect-layout", ScriptRunner::Command::Kind::ExpectLayout, 0, "expect-layout NAME"},
     {"raise", ScriptRunner::Command::Kind::Raise, 0, "raise NAME"},
     {"expect-translated", ScriptRunner::Command::Kind::ExpectTranslated, 0, "expect-translated [NAME...]"},
@@ -259,6 +261,13 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 }
                 c.name = tokens[3];
                 break;
+            case Command::Kind::TapObjectUntil:
+                if (tokens.size() != 4) {
+                    return usage;
+                }
+                c.object = tokens[1];
+                c.name = tokens[2];
+                break;
             case Command::Kind::KeyBack:
                 if (tokens.size() != 2 ||
                     (tokens[1] != "back" && tokens[1] != "enter" && tokens[1] != "backspace")) {
@@ -307,6 +316,7 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
                 const bool isName =
                     (c.kind == Command::Kind::WaitFor && i <= 2) ||
                     (c.kind == Command::Kind::TapUntil && i == 3) ||
+                    (c.kind == Command::Kind::TapObjectUntil && i <= 2) ||
                     ((c.kind == Command::Kind::DragWidget || c.kind == Command::Kind::HoldWidget) && i == 1);
                 if (isName) {
                     continue;
@@ -328,7 +338,7 @@ std::optional<std::string> ScriptRunner::LoadText(std::string_view text, const s
         const bool timed = c.kind == Command::Kind::Wait || c.kind == Command::Kind::Drag ||
                            c.kind == Command::Kind::DragWidget || c.kind == Command::Kind::Hold ||
                            c.kind == Command::Kind::HoldWidget || c.kind == Command::Kind::WaitFor ||
-                           c.kind == Command::Kind::TapUntil;
+                           c.kind == Command::Kind::TapUntil || c.kind == Command::Kind::TapObjectUntil;
         if (timed && c.numbers.back() < 0.0f) {
             return where + "a duration cannot be negative";
         }
@@ -686,9 +696,22 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
         }
 
         case Kind::TapUntil:
+        case Kind::TapObjectUntil: {
             // Phase 0 presses, 1 releases, 2 waits for what the tap does before looking.
+            const float seconds = c.numbers.back();
             if (_phase == 0) {
-                _from = ToScreen(ui, c, 0);
+                if (c.kind == Kind::TapObjectUntil) {
+                    SceneObject* target = FindActive(scene, c.object);
+                    Camera2D* camera = FindActiveCamera(scene);
+                    if (!target || !camera) {
+                        Fail(c, target ? "there is no camera to see it through"
+                                       : "no active object of that name");
+                        return true;
+                    }
+                    _from = camera->WorldToScreen(target->WorldPosition().XY());
+                } else {
+                    _from = ToScreen(ui, c, 0);
+                }
                 input.PointerDown(pointer, _from);
                 _phase = 1;
             } else if (_phase == 1) {
@@ -697,8 +720,8 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
                 _sinceTap = 0.0;
             } else if (IsShown(scene, ui, c.name)) {
                 return true;
-            } else if (_elapsed >= c.numbers[2]) {
-                Fail(c, "still hidden after " + Seconds(c.numbers[2]));
+            } else if (_elapsed >= seconds) {
+                Fail(c, "still hidden after " + Seconds(seconds));
                 return true;
             } else if (_sinceTap >= RETAP_SECONDS) {
                 _phase = 0;
@@ -708,6 +731,7 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
             }
             _elapsed += dt;
             return false;
+        }
 
         case Kind::ExpectLayout:
             return CheckLayout(c, ui, dt);

@@ -45,6 +45,8 @@ class UiWidget;
 ///     wait-for NAME visible|hidden SECONDS
 ///                                   let game time pass until NAME is so, at most SECONDS
 ///     tap-until X Y NAME SECONDS    tap, and again every half second, until NAME is visible
+///     tap-object-until OBJECT NAME SECONDS
+///                                   the same on where an active scene object of the world is
 ///     expect-layout NAME            the widget's tree, once at rest, reads well at this window
 ///                                   size (see `UiLayoutCheck`)
 ///     raise NAME                    have the game raise one of the prompts it shows by itself
@@ -93,6 +95,7 @@ public:
             ExpectText,
             WaitFor,
             TapUntil,
+            TapObjectUntil,
             ExpectLayout,
             Raise,
             ExpectTranslated,
@@ -106,7 +109,8 @@ public:
         std::vector<float> numbers;
         /// Per number: written as a share of the screen ("25%") rather than reference pixels.
         std::vector<bool> shareOfScreen;
-        std::string name;  // widget name or file
+        std::string name;    // widget name or file
+        std::string object;  // the scene object tap-object-until aims at
         /// The objects `expect-translated` leaves out, with everything under them.
         std::vector<std::string> exempt;
         bool expectVisible = true;

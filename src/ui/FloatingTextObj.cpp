@@ -70,6 +70,47 @@ void FloatingTextObj::Place() {
     }
 }
 
+Engine::Rect FloatingTextObj::Area() const {
+    Engine::UiWidget* label = Label();
+    if (!label) {
+        return {position.x, finalYPos, 0.0f, position.y - finalYPos};
+    }
+    const Engine::UiLayout& layout = label->Layout();
+    const Engine::Vec2 half = layout.size * 0.5f;
+    const Engine::Vec2 at = layout.position;
+    const float risen = position.y - finalYPos;
+    return {at.x - half.x, at.y - half.y - risen, 2.0f * half.x, 2.0f * half.y + risen};
+}
+
+bool FloatingTextObj::MoveClearOf(const std::vector<Engine::Rect>& covered) {
+    auto meets = [](const Engine::Rect& a, const Engine::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const Engine::UiSystem* ui = GetScene().Service<Engine::UiSystem>();
+    const float bottomEdge = ui ? ui->CanvasSize().y : 1e9f;
+    // Each step drops the label under the lowest control it meets; a few steps clear a column.
+    for (std::size_t step = 0; step <= covered.size(); ++step) {
+        const Engine::Rect area = Area();
+        float drop = 0.0f;
+        for (const Engine::Rect& r : covered) {
+            if (meets(area, r)) {
+                drop = std::max(drop, r.y + r.h + SCREEN_MARGIN - area.y);
+            }
+        }
+        if (drop <= 0.0f) {
+            return true;
+        }
+        if (area.y + area.h + drop > bottomEdge - SCREEN_MARGIN) {
+            return false;
+        }
+        initalPos.y += drop;
+        position.y += drop;
+        finalYPos += drop;
+        Place();
+    }
+    return false;
+}
+
 void FloatingTextObj::OnUpdate(float dt) {
     if (!isActive) {
         return;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -46,6 +47,11 @@ public:
 
     /// Where the label is now, in reference pixels (y grows downward).
     Engine::Vec2 Position() const { return position; }
+    /// The reference rectangle the label covers from where it is now to the end of its rise.
+    Engine::Rect Area() const;
+    /// Moves the label down, as a whole rise, until its area meets none of `covered` (reference
+    /// rectangles), as long as it stays on screen; false when it could not be cleared.
+    bool MoveClearOf(const std::vector<Engine::Rect>& covered);
 
 protected:
     void OnUpdate(float dt) override;

@@ -8,6 +8,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiWidget.h"
 #include "world/ICameraController.h"
 
 namespace Mirewick {
@@ -94,9 +95,28 @@ void FloatingTextPool::ShowFloatingText(const std::string& txt, Engine::Vec2 pos
     if (!label) {
         label = MakeLabel();
     }
-    if (label) {
-        label->ActiveText(txt, screen, textState);
+    if (!label) {
+        return;
     }
+    label->ActiveText(txt, screen, textState);
+    label->MoveClearOf(CoveredByControls());
+    if (!_replaceOverlapping) {
+        return;
+    }
+    const Engine::Rect area = label->Area();
+    for (FloatingTextObj* other : floatingTextPool) {
+        if (other == label || !other->IsActive()) {
+            continue;
+        }
+        const Engine::Rect o = other->Area();
+        if (o.x < area.x + area.w && area.x < o.x + o.w && o.y < area.y + area.h && area.y < o.y + o.h) {
+            other->Deactive();
+        }
+    }
+}
+
+std::vector<Engine::Rect> FloatingTextPool::CoveredByControls() const {
+    return _keepClearOf ? Engine::UiWidget::VisibleRectsUnder(*_keepClearOf) : std::vector<Engine::Rect>{};
 }
 
 }  // namespace Mirewick

@@ -30,6 +30,15 @@ public:
     void ShowFloatingText(const std::string& txt, Engine::Vec2 pos, FloatingTextObj::Position_State posState,
                           FloatingTextObj::Text_State textState);
 
+    /// Labels keep clear of the visible widgets under `root` (the main interface's controls), so
+    /// that a "+100" rises beside a button's caption, not across it. None: anywhere on screen.
+    void KeepClearOf(Engine::SceneObject* root) { _keepClearOf = root; }
+
+    /// A newer text that lands where an older one of this pool still rises takes its place: over
+    /// the town, what a tap or a drawn tile says supersedes what the previous one said (a pond's
+    /// price, tile by tile), and the two would only run into each other. Off: texts stack.
+    void ReplaceOverlapping(bool replace) { _replaceOverlapping = replace; }
+
     /// An outlined bold label on a soft dark band.
     static Engine::ObjectTemplate DefaultTemplate();
 
@@ -39,6 +48,10 @@ protected:
 private:
     FloatingTextObj* MakeLabel();
 
+    std::vector<Engine::Rect> CoveredByControls() const;
+
+    Engine::SceneObject* _keepClearOf = nullptr;
+    bool _replaceOverlapping = false;
     Engine::Subscription _gameReady;
     Engine::Subscription _showing;
     bool _initialized = false;

@@ -107,9 +107,13 @@ void UiAssembly::BuildEffects(AssemblyContext& ctx) {
     effectsLayer.SetBlocksPointer(false);
     // Above every panel and prompt: a refusal hidden behind the panel that caused it says nothing.
     effectsLayer.SetSortOrder(SORT_EFFECTS);
-    effects.CreateChild("FloatingTextPoolWorld").AddComponent<FloatingTextPool>();
+    Engine::SceneObject* controls = ctx.registry.Require<MainInterfaceView::Widgets>().root;
+    auto& worldTexts = effects.CreateChild("FloatingTextPoolWorld").AddComponent<FloatingTextPool>();
+    worldTexts.KeepClearOf(controls);
+    worldTexts.ReplaceOverlapping(true);
     auto& screenTexts = effects.CreateChild("FloatingTextPoolScreen").AddComponent<FloatingTextPool>();
     screenTexts._positionState = FloatingTextObj::Position_State::Screen;
+    screenTexts.KeepClearOf(controls);
     ctx.scene.CreateObject("ParticleEffectSpawner").AddComponent<ParticleEffectSpawner>();
     // The opening tutorial plays the intro on it.
     auto& video = ctx.registry.Provide(ctx.scene.CreateObject("VideoPlayer").AddComponent<VideoPlayer>());

@@ -19,8 +19,10 @@
 #include "engine/ui/UiText.h"
 #include "ponds/PondsContentSection.h"
 #include "shop/ListingObjUITimer.h"
+#include "ui/MainInterfaceView.h"
 #include "ui/TweenAnimationPanel.h"
 #include "world/CameraController.h"
+#include "world/CameraStartView.h"
 #include "world/ExpansionContentSection.h"
 #include "world/GridCellTemplates.h"
 #include "world/MapBuilderConstructorTemplate.h"
@@ -79,7 +81,8 @@ void WorldAssembly::BuildTown(AssemblyContext& ctx) {
     auto& cameraObject = scene.CreateObject("WorldCamera");
     auto& camera = cameraObject.AddComponent<Engine::Camera2D>(7.0f);
     camera.SetBackgroundColor({0.36f, 0.55f, 0.3f, 1.0f});
-    cameraObject.AddComponent<World::CameraController>(extent.min, extent.max, 3.0f, 14.0f);
+    ctx.registry.Provide(
+        cameraObject.AddComponent<World::CameraController>(extent.min, extent.max, 3.0f, 14.0f));
     ctx.startup.RegisterInitialize(
         "_inputListener",
         managers.CreateChild("PlayerInputListener").AddComponent<World::PlayerInputListener>());
@@ -97,6 +100,13 @@ void WorldAssembly::BuildTown(AssemblyContext& ctx) {
     ctx.registry.Provide(grid);
     ctx.registry.Provide(tiles);
     ctx.startup.RegisterInitialize("_gridSystem", grid);
+}
+
+void WorldAssembly::BuildStartView(AssemblyContext& ctx) {
+    auto& camera = ctx.registry.Require<World::CameraController>();
+    camera.Object().AddComponent<World::CameraStartView>(
+        camera, ctx.registry.Require<World::MapInGridSystem>(),
+        ctx.registry.Require<MainInterfaceView::Widgets>().root);
 }
 
 void WorldAssembly::BuildBuilder(AssemblyContext& ctx) {

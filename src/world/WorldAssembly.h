@@ -12,8 +12,11 @@ class WorldAssembly {
 public:
     WorldAssembly() = delete;
 
-    /// Provides `World::MapInGridSystem` and its `Engine::TileLayer`.
+    /// Provides `World::CameraController`, `World::MapInGridSystem` and its `Engine::TileLayer`.
     static void BuildTown(AssemblyContext& ctx);
+    /// The camera's start view, which keeps what is built clear of the main interface's controls
+    /// (so it comes after the main interface).
+    static void BuildStartView(AssemblyContext& ctx);
     /// Provides the builder as `World::MapObjectBuilder`, `World::IMapObjectBuilderLoader` (the
     /// save's rebuild) and `World::IPurchaseBatchBuilder` (the shop's purchases).
     static void BuildBuilder(AssemblyContext& ctx);

@@ -461,6 +461,40 @@ TEST_F(ScriptRunnerTest, TapObjectTapsWhereTheObjectIsSeen) {
     EXPECT_EQ(runner.Message(), "test.script:1: tap-object Hidden: no active object of that name");
 }
 
+TEST_F(ScriptRunnerTest, TapObjectUntilTapsTheObjectAgainUntilTheWidgetShows) {
+    auto& camera = t.scene.CreateObject("Camera").AddComponent<Camera2D>(5.0f);
+    camera.SetPixelViewport({0, 0, 540, 960});
+    auto& site = t.scene.CreateObject("Site");
+    site.SetLocalPosition({2.0f, -3.0f, 0.0f});
+    // Shown by the frames after the second press, as a building's panel after its income.
+    ASSERT_FALSE(runner.LoadText("tap-object-until Site _shopPanel 5\nquit\n", "test.script").has_value());
+    for (int frame = 0; frame < 2000 && !runner.Finished(); ++frame) {
+        t.input.BeginFrame();
+        runner.Step(t.scene, EngineTest::UiTestScene::DT);
+        t.ui.ProcessInput(t.input);
+        t.scene.Step(EngineTest::UiTestScene::DT);
+        if (Of("down").size() == 2) {
+            shop->SetVisible(true);
+        }
+    }
+    EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();
+    const auto downs = Of("down");
+    ASSERT_EQ(downs.size(), 2u);
+    const Vec2 expected = camera.WorldToScreen({2.0f, -3.0f});
+    for (const auto& down : downs) {
+        EXPECT_FLOAT_EQ(down.position.x, expected.x);
+        EXPECT_FLOAT_EQ(down.position.y, expected.y);
+    }
+
+    shop->SetVisible(false);
+    Play("tap-object-until Nowhere _shopPanel 1\n");
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: tap-object-until Nowhere _shopPanel 1: no active object of that name");
+    Play("tap-object-until Site _shopPanel 1\n");
+    EXPECT_EQ(runner.Message(),
+              "test.script:1: tap-object-until Site _shopPanel 1: still hidden after 1 second");
+}
+
 TEST_F(ScriptRunnerTest, HoldWidgetKeepsThePointerOnTheWidget) {
     Play("hold-widget _openShopButton 0.5\nquit\n");
     EXPECT_EQ(runner.ExitCode(), ScriptRunner::EXIT_OK) << runner.Message();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "core/StaticEventsManager.h"
 #include "core/StaticInterface.h"
 #include "engine/Camera2D.h"
@@ -164,4 +167,76 @@ TEST_F(FloatingTextPoolTest, ATextRaisedAtTheScreensEdgeIsMovedInToReadWhole) {
             t.Frame();
         }
     }
+}
+
+namespace {
+
+bool Meets(const Engine::Rect& a, const Engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::vector<const FloatingTextObj*> Showing(const FloatingTextPool& pool) {
+    std::vector<const FloatingTextObj*> out;
+    for (const FloatingTextObj* label : pool.floatingTextPool) {
+        if (label->IsActive()) {
+            out.push_back(label);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(FloatingTextPoolTest, OverTheTownANewerTextTakesThePlaceOfOneItWouldRunInto) {
+    worldPool->ReplaceOverlapping(true);
+    // A pond drawn tile by tile, one unit (96 pixels) apart: each price supersedes the last.
+    const char* prices[] = {"-50p", "-150p", "-300p", "-500p"};
+    for (int i = 0; i < 4; ++i) {
+        Show(prices[i], {float(i), 0.0f}, PositionState::World);
+        t.Frame();
+    }
+    const auto showing = Showing(*worldPool);
+    ASSERT_EQ(showing.size(), 1u);
+    EXPECT_EQ(showing[0]->_txt->Text(), "-500p");
+    // Texts far apart both stay.
+    Show("+100", {-2.0f, 3.0f}, PositionState::World);
+    EXPECT_EQ(Showing(*worldPool).size(), 2u);
+    for (const FloatingTextObj* a : Showing(*worldPool)) {
+        for (const FloatingTextObj* b : Showing(*worldPool)) {
+            EXPECT_TRUE(a == b || !Meets(a->Area(), b->Area()));
+        }
+    }
+}
+
+TEST_F(FloatingTextPoolTest, ATextRaisedUnderAControlRisesBelowIt) {
+    // A button with its caption near the top left, as the main interface has them.
+    auto& controls = t.Add<Engine::UiWidget>("Controls", nullptr, Engine::UiLayout::Stretch());
+    controls.SetBlocksPointer(false);
+    auto& button = controls.Object().CreateChild("Button").AddComponent<Engine::UiWidget>(
+        Engine::UiLayout::At(Engine::UiAnchor::TopLeft, {58, 200}, {130, 200}, {0, 0}));
+    worldPool->KeepClearOf(&controls.Object());
+    screenPool->KeepClearOf(&controls.Object());
+    t.ui.Layout();
+    const Engine::Rect covered = button.ReferenceRect();
+    // On the caption (screen pixels are half the reference ones), and just below it.
+    Show("+100", {60, 190}, PositionState::Screen);
+    const auto showing = Showing(*screenPool);
+    ASSERT_EQ(showing.size(), 1u);
+    const FloatingTextObj* label = showing[0];
+    EXPECT_FALSE(Meets(label->Area(), covered));
+    EXPECT_GE(label->Area().y, covered.y + covered.h);
+    // All the way up its rise it stays clear.
+    for (int i = 0; i < 100 && label->IsActive(); ++i) {
+        t.Frame();
+        t.ui.Layout();
+        EXPECT_FALSE(Meets(Engine::UiWidget::Of(label->Object())->ReferenceRect(), covered));
+    }
+    // Hidden controls hide nothing.
+    controls.Object().SetActive(false);
+    Show("+100", {60, 190}, PositionState::Screen);
+    bool atItsPlace = false;
+    for (const FloatingTextObj* l : Showing(*screenPool)) {
+        atItsPlace = atItsPlace || std::abs(l->Position().y - 380.0f) < 0.01f;
+    }
+    EXPECT_TRUE(atItsPlace);
 }

@@ -196,6 +196,22 @@ UiSystem* UiWidget::System() const {
     return GetScene().Service<UiSystem>();
 }
 
+std::vector<Rect> UiWidget::VisibleRectsUnder(const SceneObject& root) {
+    std::vector<Rect> rects;
+    if (!root.IsActiveInHierarchy()) {
+        return rects;
+    }
+    std::vector<UiWidget*> widgets;
+    root.GetComponentsInChildren<UiWidget>(widgets, false);
+    const UiWidget* own = Of(root);
+    for (const UiWidget* widget : widgets) {
+        if (widget != own && widget->IsVisible()) {
+            rects.push_back(widget->ReferenceRect());
+        }
+    }
+    return rects;
+}
+
 UiWidget* UiWidget::Of(const SceneObject& object) {
     for (const auto& c : object.Components()) {
         if (c->Kind() == ComponentKind::Widget) {

@@ -188,6 +188,9 @@ public:
     UiSystem* System() const;
     /// The object's first widget (as `GetComponent<UiWidget>` finds it), or null.
     static UiWidget* Of(const SceneObject& object);
+    /// The reference rectangles of the visible widgets under `root`, its own widget left out
+    /// (what a full-screen layer of controls covers); none when `root` is inactive.
+    static std::vector<Rect> VisibleRectsUnder(const SceneObject& root);
     /// The widget directly above this one, skipping objects without a widget; null at the top.
     UiWidget* ParentWidget() const;
     /// Widgets directly below this one, in scene order, skipping objects without a widget
