@@ -107,14 +107,23 @@ void DrainReports(int fd, bool& started, std::int32_t& lastFinished) {
 TEST(SaveKill, EveryStartAfterAKillFindsTheThreeFilesOfOneBurst) {
     TempFolder folder;
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> delayMicros(0, 6000);
     const auto deadline = Clock::now() + TIME_LIMIT;
     int kills = 0;
     int interrupted = 0;
     int committed = 0;
     std::int64_t lastBurst = 0;
+    // How long after its start a child is killed: at first within a few bursts of a fast
+    // machine. While no burst has reached the disk (a slow or loaded machine, a sanitizer build)
+    // the range widens, so the kills keep landing inside writes rather than all before the first.
+    int maxDelayMicros = 6000;
 
-    while (kills < MAX_KILLS && Clock::now() < deadline) {
+    // Goes on past the planned kills, while time allows, until a burst has been found on disk
+    // and a kill has come between a commit and its renames: the moments this test is about.
+    while ((kills < MAX_KILLS || lastBurst == 0 || committed == 0) && Clock::now() < deadline) {
+        if (lastBurst == 0 && kills > 0 && kills % 20 == 0) {
+            maxDelayMicros = std::min(maxDelayMicros * 2, 400000);
+        }
+        std::uniform_int_distribution<int> delayMicros(0, maxDelayMicros);
         // No writer of this process may run across the fork.
         StaticJsonPrefs::Configure("", PASSWORD);
         int pipeFds[2];
