@@ -25,7 +25,7 @@ using namespace SaveTestSupport;
 using Clock = std::chrono::steady_clock;
 
 constexpr int MAX_KILLS = 300;
-constexpr auto TIME_LIMIT = std::chrono::seconds(40);
+constexpr auto TIME_LIMIT = std::chrono::seconds(60);
 /// Filler keys per map, so a burst has some size and its files differ from burst to burst.
 constexpr int FILLER_KEYS = 150;
 
