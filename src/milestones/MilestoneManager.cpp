@@ -166,8 +166,7 @@ int MilestoneManager::FirstMilestoneWith(const std::function<bool(const Mileston
 void MilestoneManager::OnLoadData() {
     const auto& list = _refs.milestoneDataList;
     const int count = int(list.size());
-    int index =
-        StaticJsonPrefs::HasKey(MILESTONE_INDEX_SAVE) ? StaticJsonPrefs::GetInt(MILESTONE_INDEX_SAVE, 0) : 0;
+    int index = StaticJsonPrefs::GetInt(MILESTONE_INDEX_SAVE, 0);
     // A stored index outside the list (a shorter list after an update, a hand-edited save) is
     // held to it rather than pointing at nothing.
     if (index < 0 || index > count) {
@@ -423,15 +422,12 @@ void MilestoneManager::UpdateGoalsButton() {
         _refs.txtGoalName->SetText(Mirewick::Tr(name));
     }
     if (_refs.txtGoalProgress != nullptr) {
-        _refs.txtGoalProgress->SetText(currentMilestone
-                                           ? MilestoneRequirementObj::NumberText(float(count)) + "/" +
-                                                 MilestoneRequirementObj::NumberText(float(target))
-                                           : "");
+        _refs.txtGoalProgress->SetText(
+            currentMilestone ? MilestoneRequirementObj::ProgressText(float(count), float(target)) : "");
     }
     if (_refs.goalProgressSlider != nullptr) {
         _refs.goalProgressSlider->SetValueWithoutNotify(
-            (currentMilestone == nullptr || target <= 0 || count >= target) ? 1.0f
-                                                                            : float(count) / float(target));
+            currentMilestone ? MilestoneRequirementObj::Fill(float(count), float(target)) : 1.0f);
     }
 }
 

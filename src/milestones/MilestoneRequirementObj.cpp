@@ -28,13 +28,20 @@ std::string MilestoneRequirementObj::NumberText(float value) {
     return std::string(buffer, result.ptr);
 }
 
+std::string MilestoneRequirementObj::ProgressText(float count, float maxCount) {
+    return NumberText(count) + "/" + NumberText(maxCount);
+}
+
+float MilestoneRequirementObj::Fill(float count, float maxCount) {
+    // A target of 0 is met at once; dividing by it would fill the bar with NaN.
+    return (count >= maxCount || maxCount <= 0.0f) ? 1.0f : count / maxCount;
+}
+
 void MilestoneRequirementObj::UpdateUI(float count, float maxCount) {
     if (_txtMilestone != nullptr) {
-        _txtMilestone->SetText(NumberText(count) + "/" + NumberText(maxCount));
+        _txtMilestone->SetText(ProgressText(count, maxCount));
     }
     if (_progressSlider != nullptr) {
-        // A target of 0 is met at once; dividing by it would fill the bar with NaN.
-        const float fill = (count >= maxCount || maxCount <= 0.0f) ? 1.0f : count / maxCount;
-        _progressSlider->SetValueWithoutNotify(fill);
+        _progressSlider->SetValueWithoutNotify(Fill(count, maxCount));
     }
 }

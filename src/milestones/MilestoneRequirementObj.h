@@ -39,6 +39,10 @@ public:
     /// A number as the entry writes it: whole numbers without a decimal point, others in the
     /// shortest form that reads back the same (2.5, not 2.500000).
     static std::string NumberText(float value);
+    /// Progress as the entries and the Goals button write it: "3/10".
+    static std::string ProgressText(float count, float maxCount);
+    /// A bar's fill from 0 to 1: full at or past the target, and for a target of 0 (met at once).
+    static float Fill(float count, float maxCount);
 
 private:
     Engine::UiText* _txtMilestone;

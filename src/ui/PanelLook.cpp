@@ -74,10 +74,10 @@ Engine::UiButton& PanelLook::WideButton(Engine::SceneObject& parent, const std::
     auto& button = parent.CreateChild(name).AddComponent<Engine::UiButton>(ButtonPicture(colour), layout);
     button.SetSliced(true);
     button.SetDisabledSprite(ButtonPicture("grey"));
-    // Kept off the rounded ends and the shadow along the bottom, shrinking for a longer word.
+    // Kept off the rounded ends and the shadow along the bottom; a longer word shrinks (as every
+    // label does).
     Label(button.Object(), name + "_label", caption, captionSize, Engine::UiLayout::Stretch(16, 6, 16, 12),
-          WHITE)
-        .SetShrinkToFit(captionSize * 0.6f);
+          WHITE);
     return button;
 }
 
@@ -102,7 +102,6 @@ ListingObjUI& PanelLook::PriceTag(Engine::SceneObject& parent, const std::string
                          UiLayout::Sized({std::max(1.0f, size.x - iconSize - 6.0f), iconSize}), color);
     amount.SetAlignment(Engine::UiTextAlign::Left);
     amount.SetSizeToContent(true);
-    amount.SetShrinkToFit(textSize * 0.6f);
     auto& listing = tag.AddComponent<ListingObjUI>(&amount, &icon);
     listing.SetActive(false);
     return listing;

@@ -399,6 +399,14 @@ TEST_F(MilestoneManagerTest, ProgressOfOneKindRefreshesOnlyThatKindButChecksEver
     milestones.pop_back();
     Start();
     GameReady();
+    // Progress of the second kind refreshes that entry alone, and reaches nothing yet.
+    const int beforeA = Requirement(0).progressShown;
+    const int beforeB = other.progressShown;
+    StaticMilestoneManager::UpdateRequirementProgress.Invoke(TYPE_B);
+    EXPECT_EQ(Requirement(0).progressShown, beforeA);
+    EXPECT_EQ(other.progressShown, beforeB + 1);
+    EXPECT_TRUE(rewardLog.empty());
+
     const int shownA = Requirement(0).progressShown;
     const int shownB = other.progressShown;
 
