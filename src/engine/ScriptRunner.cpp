@@ -413,6 +413,21 @@ bool ScriptRunner::AimAtWidget(const Command& c, UiSystem* ui) {
     return true;
 }
 
+bool ScriptRunner::AimAtObject(const Command& c, Scene& scene, const std::string& name) {
+    SceneObject* target = FindActive(scene, name);
+    if (!target) {
+        Fail(c, "no active object of that name");
+        return false;
+    }
+    Camera2D* camera = FindActiveCamera(scene);
+    if (!camera) {
+        Fail(c, "there is no camera to see it through");
+        return false;
+    }
+    _from = camera->WorldToScreen(target->WorldPosition().XY());
+    return true;
+}
+
 bool ScriptRunner::CheckLayout(const Command& c, UiSystem* ui, float dt) {
     UiWidget* w = VisibleWidget(c, ui);
     if (!w) {
@@ -509,17 +524,9 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
         case Kind::TapObject:
             if (_phase == 0) {
                 if (c.kind == Kind::TapObject) {
-                    SceneObject* target = FindActive(scene, c.name);
-                    Camera2D* camera = FindActiveCamera(scene);
-                    if (!target) {
-                        Fail(c, "no active object of that name");
+                    if (!AimAtObject(c, scene, c.name)) {
                         return true;
                     }
-                    if (!camera) {
-                        Fail(c, "there is no camera to see it through");
-                        return true;
-                    }
-                    _from = camera->WorldToScreen(target->WorldPosition().XY());
                 } else if (c.kind == Kind::TapWidget) {
                     if (!AimAtWidget(c, ui)) {
                         return true;
@@ -701,14 +708,9 @@ bool ScriptRunner::Run(Command& c, Scene& scene, Input& input, UiSystem* ui, flo
             const float seconds = c.numbers.back();
             if (_phase == 0) {
                 if (c.kind == Kind::TapObjectUntil) {
-                    SceneObject* target = FindActive(scene, c.object);
-                    Camera2D* camera = FindActiveCamera(scene);
-                    if (!target || !camera) {
-                        Fail(c, target ? "there is no camera to see it through"
-                                       : "no active object of that name");
+                    if (!AimAtObject(c, scene, c.object)) {
                         return true;
                     }
-                    _from = camera->WorldToScreen(target->WorldPosition().XY());
                 } else {
                     _from = ToScreen(ui, c, 0);
                 }

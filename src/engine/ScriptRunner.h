@@ -170,6 +170,9 @@ private:
     /// Aims the pointer at the centre of the visible widget a command names; false after failing
     /// the command.
     bool AimAtWidget(const Command& c, UiSystem* ui);
+    /// Aims the pointer at where the camera shows the active scene object `name`; false after
+    /// failing the command.
+    bool AimAtObject(const Command& c, Scene& scene, const std::string& name);
     /// `expect-layout`: true once checked (or failed).
     bool CheckLayout(const Command& c, UiSystem* ui, float dt);
 

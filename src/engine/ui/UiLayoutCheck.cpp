@@ -69,9 +69,6 @@ bool Scaled(Vec3 s) {
     return std::abs(s.x - 1.0f) > 1e-3f || std::abs(s.y - 1.0f) > 1e-3f;
 }
 
-}  // namespace
-
-namespace {
 /// `loose`: the piece lies under a widget meant to reach past its parent, so it does not count
 /// against the parents above it.
 void CollectPieces(const UiWidget& w, bool loose, std::vector<UiLayoutCheck::Piece>& out) {
@@ -91,6 +88,18 @@ void CollectPieces(const UiWidget& w, bool loose, std::vector<UiLayoutCheck::Pie
         CollectPieces(*child, loose || child->OverhangsParent(), out);
     }
 }
+
+/// The rectangle the pieces cover, leaving out the loose ones.
+Rect RoomOf(const std::vector<UiLayoutCheck::Piece>& pieces) {
+    Rect room{};
+    for (const UiLayoutCheck::Piece& piece : pieces) {
+        if (!piece.loose) {
+            room = Union(room, piece.rect);
+        }
+    }
+    return room;
+}
+
 }  // namespace
 
 std::vector<UiLayoutCheck::Piece> UiLayoutCheck::Pieces(const UiWidget& w) {
@@ -100,13 +109,7 @@ std::vector<UiLayoutCheck::Piece> UiLayoutCheck::Pieces(const UiWidget& w) {
 }
 
 Rect UiLayoutCheck::Footprint(const UiWidget& w) {
-    Rect room{};
-    for (const Piece& piece : Pieces(w)) {
-        if (!piece.loose) {
-            room = Union(room, piece.rect);
-        }
-    }
-    return room;
+    return RoomOf(Pieces(w));
 }
 
 bool UiLayoutCheck::IsAnimating(const UiWidget& root) {
@@ -174,13 +177,7 @@ void UiLayoutCheck::Visit(UiWidget& w, const std::string& path, const Rect* clip
     std::vector<std::string> paths;
     for (UiWidget* child : children) {
         pieces.push_back(Pieces(*child));
-        Rect room{};
-        for (const Piece& piece : pieces.back()) {
-            if (!piece.loose) {
-                room = Union(room, piece.rect);
-            }
-        }
-        rooms.push_back(room);
+        rooms.push_back(RoomOf(pieces.back()));
         paths.push_back(path + "/" + child->WidgetName());
     }
     for (std::size_t i = 0; i < children.size(); ++i) {

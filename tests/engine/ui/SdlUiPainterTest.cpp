@@ -32,10 +32,18 @@ protected:
         SDL_DestroyRenderer(native);
         SDL_FreeSurface(surface);
     }
-    /// The game's font engine, or none (and the test skipped by the caller) when the fonts are missing.
+    /// The game's font engine, or none (and the test skipped by the caller) when the fonts are
+    /// missing; fonts that are there but do not open fail the test.
     static std::unique_ptr<TtfTextEngine> Fonts(std::string& error) {
         auto files = UiFontFiles::Locate(error);
-        return files ? TtfTextEngine::Create(*files, error) : nullptr;
+        if (!files) {
+            return nullptr;
+        }
+        auto engine = TtfTextEngine::Create(*files, error);
+        if (!engine) {
+            ADD_FAILURE() << error;
+        }
+        return engine;
     }
     Uint32 Pixel(int x, int y) const {
         return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
