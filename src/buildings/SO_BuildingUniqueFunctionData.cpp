@@ -54,4 +54,17 @@ std::optional<int> SO_BuildingUniqueFunctionData::AmountAtLevel(const std::vecto
     return amountPerLevel[static_cast<std::size_t>(level)];
 }
 
+std::vector<SO_BuildingUniqueFunctionData::InfoLine> SO_BuildingUniqueFunctionData::LevelAmountLines(
+    const std::vector<int>& amountPerLevel, int level, const char* title, std::string (*shown)(int)) {
+    const std::optional<int> amount = AmountAtLevel(amountPerLevel, level);
+    if (!amount) {
+        return {};
+    }
+    std::vector<InfoLine> lines{{Tr(title), shown(*amount)}};
+    if (level + 1 < static_cast<int>(amountPerLevel.size())) {
+        lines.push_back({Tr(NEXT_LEVEL_TITLE), shown(amountPerLevel[static_cast<std::size_t>(level) + 1])});
+    }
+    return lines;
+}
+
 }  // namespace Mirewick

@@ -59,6 +59,11 @@ protected:
     /// the table is logged and yields none, so a save that names a level the content lacks
     /// cannot read past the table.
     static std::optional<int> AmountAtLevel(const std::vector<int>& amountPerLevel, int level);
+    /// The info lines of a per-level table: `title` with the amount at `level` and, while the
+    /// table holds a following entry (it has one more than the variant has levels), what an
+    /// upgrade would bring; each amount as `shown` writes it. None for a level the table lacks.
+    static std::vector<InfoLine> LevelAmountLines(const std::vector<int>& amountPerLevel, int level,
+                                                  const char* title, std::string (*shown)(int));
 
     std::optional<std::vector<std::string>> mapBuildingsID;
 };

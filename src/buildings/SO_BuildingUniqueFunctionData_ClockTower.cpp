@@ -29,17 +29,8 @@ void SO_BuildingUniqueFunctionData_ClockTower::BuildingDestroyed(IUniqueFunction
 
 std::vector<SO_BuildingUniqueFunctionData::InfoLine> SO_BuildingUniqueFunctionData_ClockTower::InfoLines(
     int level) const {
-    std::optional<int> hours = AmountAtLevel(_amountUpgradePerLevel, level);
-    if (!hours) {
-        return {};
-    }
-    std::vector<InfoLine> lines{{Tr(IDLE_TIME_TITLE), TrFormat(IDLE_HOURS_AMOUNT, {std::to_string(*hours)})}};
-    // One entry more than the tower has levels: a following entry is what an upgrade brings.
-    if (level + 1 < static_cast<int>(_amountUpgradePerLevel.size())) {
-        lines.push_back({Tr(NEXT_LEVEL_TITLE),
-                         TrFormat(IDLE_HOURS_AMOUNT, {std::to_string(_amountUpgradePerLevel[level + 1])})});
-    }
-    return lines;
+    return LevelAmountLines(_amountUpgradePerLevel, level, IDLE_TIME_TITLE,
+                            [](int hours) { return TrFormat(IDLE_HOURS_AMOUNT, {std::to_string(hours)}); });
 }
 
 }  // namespace Mirewick

@@ -40,17 +40,8 @@ void SO_BuildingUniqueFunctionData_ResidentHouse::BuildingDestroyed(IUniqueFunct
 
 std::vector<SO_BuildingUniqueFunctionData::InfoLine> SO_BuildingUniqueFunctionData_ResidentHouse::InfoLines(
     int level) const {
-    std::optional<int> frogs = AmountAtLevel(_amountUpgradePerLevel, level);
-    if (!frogs) {
-        return {};
-    }
-    std::vector<InfoLine> lines{{Tr(FROGS_HOUSED_TITLE), std::to_string(*frogs)}};
-    // The table holds one more entry than the variant has levels, so a following entry is the
-    // next level's: what an upgrade would bring.
-    if (level + 1 < static_cast<int>(_amountUpgradePerLevel.size())) {
-        lines.push_back({Tr(NEXT_LEVEL_TITLE), std::to_string(_amountUpgradePerLevel[level + 1])});
-    }
-    return lines;
+    return LevelAmountLines(_amountUpgradePerLevel, level, FROGS_HOUSED_TITLE,
+                            [](int frogs) { return std::to_string(frogs); });
 }
 
 void SO_BuildingUniqueFunctionData_ResidentHouse::Dispossess(int level) const {
