@@ -327,9 +327,7 @@ void AnimalGuestManager::SaveRecord(const AnimalGuestBuildingData& record) {
     bool found = false;
     for (AnimalGuestBuildingData& stored : currentSaveData.GuestBuildingDataList) {
         if (stored.BuildingID == record.BuildingID) {
-            stored.GuestID = record.GuestID;
-            stored.GuestLastCalling = record.GuestLastCalling;
-            stored.PlacedItemList = record.PlacedItemList;
+            stored = record;
             found = true;
         }
     }

@@ -31,6 +31,12 @@ constexpr Engine::Vec3 MARK_POSITION{1.0f, 3.35f, 0.0f};
 constexpr float MAT_ITEM_SPACING = 0.28f;
 constexpr float MAT_ITEM_SIZE = 0.3f;
 
+/// The guest behind an ID, through the manager while there is one.
+const SO_AnimalGuest* LookUpGuest(const std::string& guestID) {
+    return StaticAnimalGuestManager::GetGuestFromID ? StaticAnimalGuestManager::GetGuestFromID(guestID)
+                                                    : nullptr;
+}
+
 }  // namespace
 
 BuildingGuestCenter::~BuildingGuestCenter() {
@@ -137,9 +143,7 @@ void BuildingGuestCenter::LoadBuildingData(const AnimalGuestBuildingData& data) 
         FollowTick(false);
         return;
     }
-    currentGuest = StaticAnimalGuestManager::GetGuestFromID
-                       ? StaticAnimalGuestManager::GetGuestFromID(data.GuestID)
-                       : nullptr;
+    currentGuest = LookUpGuest(data.GuestID);
     if (currentGuest == nullptr) {
         // A guest the list no longer has (an update removed it) never comes; the mat can be set
         // out again.
@@ -153,19 +157,28 @@ void BuildingGuestCenter::LoadBuildingData(const AnimalGuestBuildingData& data) 
         SetPlacedItemUI(animalGuestBuildingData.PlacedItemList);
         FollowTick(true);
     } else if (isAbleClaimFullReward) {
-        GuestSpawn();
-        _rewardMarkGO->SetActive(true);
+        ShowGuestPresent();
         FollowTick(true);
-        Trigger(_look.guestStayTutorial);
     } else {
-        ResetGuestUI();
+        // The guest came and went unseen: it ate the mat all the same.
         if (StaticAnimalGuestManager::OnGuestCome.HasListeners()) {
             StaticAnimalGuestManager::OnGuestCome.Invoke(&animalGuestBuildingData, nullptr);
         }
-        _rewardMarkGO->SetActive(true);
-        _spriteGuestReward->SetVisible(true);
-        Trigger(_look.guestLeaveTutorial);
+        ShowGuestGone();
     }
+}
+
+void BuildingGuestCenter::ShowGuestPresent() {
+    GuestSpawn();
+    _rewardMarkGO->SetActive(true);
+    Trigger(_look.guestStayTutorial);
+}
+
+void BuildingGuestCenter::ShowGuestGone() {
+    ResetGuestUI();
+    _rewardMarkGO->SetActive(true);
+    _spriteGuestReward->SetVisible(true);
+    Trigger(_look.guestLeaveTutorial);
 }
 
 void BuildingGuestCenter::OnTimeSpawnRunning(int) {
@@ -179,17 +192,12 @@ void BuildingGuestCenter::OnTimeSpawnRunning(int) {
     }
     if (isAbleClaimFullReward) {
         if (!isGuestSpawned) {
-            GuestSpawn();
-            _rewardMarkGO->SetActive(true);
-            Trigger(_look.guestStayTutorial);
+            ShowGuestPresent();
         }
         return;
     }
     if (isGuestSpawned) {
-        ResetGuestUI();
-        _rewardMarkGO->SetActive(true);
-        _spriteGuestReward->SetVisible(true);
-        Trigger(_look.guestLeaveTutorial);
+        ShowGuestGone();
         FollowTick(false);
     }
 }
@@ -275,9 +283,7 @@ void BuildingGuestCenter::FindGuest(const std::vector<std::string>& placedItem) 
 
 void BuildingGuestCenter::SetBuildingAndGuestData(AnimalGuestBuildingData* data) {
     SetBuildingData(data);
-    currentGuest = StaticAnimalGuestManager::GetGuestFromID
-                       ? StaticAnimalGuestManager::GetGuestFromID(animalGuestBuildingData.GuestID)
-                       : nullptr;
+    currentGuest = LookUpGuest(animalGuestBuildingData.GuestID);
     isGuestSpawned = false;
     FollowTick(currentGuest != nullptr);
 }

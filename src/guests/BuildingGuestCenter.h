@@ -94,6 +94,10 @@ private:
     /// Elapsed seconds since the guest was chosen, and the two flags from it.
     double UpdateFlags();
     void FollowTick(bool follow);
+    /// The guest arrived: its figure, the gift and the marker, and the stay tutorial.
+    void ShowGuestPresent();
+    /// The guest left: the gift and the marker, and the leave tutorial.
+    void ShowGuestGone();
     void Trigger(const Mirewick::SO_ID* tutorial) const;
 
     const SO_AnimalGuest* currentGuest = nullptr;

@@ -180,6 +180,15 @@ TEST_F(GuestCenterTest, AStartGoesStraightToTheStateTheClockGives) {
         EXPECT_EQ(lodge.ShownMatItems(), c.mat);
         EXPECT_EQ(tutorials, c.tutorial ? std::vector<std::string>{c.tutorial} : std::vector<std::string>{});
         // Loading changes nothing in the store but the eaten mat.
+        std::string error;
+        const auto stored =
+            AnimalGuestData::FromJson(StaticJsonPrefs::GetString(AnimalGuestManager::GUEST_SAVE), error);
+        ASSERT_TRUE(stored) << error;
+        const AnimalGuestBuildingData mat{GuestTestSupport::Start().Ticks(), "Hedgehog", "Lodge_1",
+                                          c.mat > 0 ? std::vector<std::string>{"Berry", "Berry", "", ""}
+                                                    : std::vector<std::string>{"", "", "", ""}};
+        EXPECT_EQ(stored->GuestBuildingDataList, std::vector<AnimalGuestBuildingData>{mat});
+        // The next start reads the records as they were first stored.
         StaticJsonPrefs::Configure(folder.Path(), SaveTestSupport::PASSWORD);
         StaticJsonPrefs::InitializeData();
     }

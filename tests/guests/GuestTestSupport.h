@@ -47,25 +47,11 @@ protected:
         backpack = std::make_shared<World::PlayerBackpackData>(itemList);
         World::StaticPlayerBackpack::InitializeData(backpack);
         World::StaticPlayerBackpack::GetSOPlayerItemData =
-            [this](const std::string& id) -> const SO_PlayerItemData* {
-            for (const SO_PlayerItemData* item : itemList) {
-                if (item->Item_ID == id) {
-                    return item;
-                }
-            }
-            return nullptr;
-        };
+            [this](const std::string& id) -> const SO_PlayerItemData* { return Item(id); };
         World::StaticPlayerBackpack::GetPlayerItemsInBackpack =
             [this]() -> const std::vector<PlayerItemTransmissionData>& { return backpack->ItemsData(); };
         World::StaticPlayerBackpack::GetPlayerItemByID =
-            [this](const std::string& id) -> const PlayerItemTransmissionData* {
-            for (const PlayerItemTransmissionData& line : backpack->ItemsData()) {
-                if (line.ItemData->Item_ID == id) {
-                    return &line;
-                }
-            }
-            return nullptr;
-        };
+            [this](const std::string& id) -> const PlayerItemTransmissionData* { return Line(id); };
         World::PlayerDataEvents::GetDataPlayerBuildingInWorld = [this] { return town; };
         wallet.PlayerPebbles = 1000;
         wallet.PlayerShinyPebbles = 0;
@@ -88,13 +74,18 @@ protected:
         }
         return nullptr;
     }
-    int Held(const std::string& id) const {
+    /// The backpack's line of an item; null when it has none.
+    const PlayerItemTransmissionData* Line(const std::string& id) const {
         for (const PlayerItemTransmissionData& line : backpack->ItemsData()) {
             if (line.ItemData->Item_ID == id) {
-                return line.Amount;
+                return &line;
             }
         }
-        return -1;
+        return nullptr;
+    }
+    int Held(const std::string& id) const {
+        const PlayerItemTransmissionData* line = Line(id);
+        return line ? line->Amount : -1;
     }
     void Give(const std::string& id, int amount) {
         World::StaticPlayerBackpack::IsValidIncrease({Item(id), amount});

@@ -305,7 +305,6 @@ TEST(BeaconHttpService, AnUnreachableCollectorKeepsTheEventsAndWarnsOnce) {
     service.LogEvent({"a", {}, ""});
     service.LogEvent({"b", {}, ""});
     LogCapture log;
-    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 3000 && Warnings(log) == 0; ++i) {
         service.Update(0.016f);
         std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -320,7 +319,6 @@ TEST(BeaconHttpService, AnUnreachableCollectorKeepsTheEventsAndWarnsOnce) {
     }
     EXPECT_EQ(service.PendingCount(), 2u);
     EXPECT_EQ(Warnings(log), 1u);
-    (void)start;
 }
 
 TEST(BeaconHttpService, OnlyCollectorsTheGameMayTalkToPassTheCheck) {
