@@ -31,7 +31,11 @@ std::string ContentCheck::AssetsDir(const Engine::Settings& settings) {
 }
 
 std::string ContentCheck::LocaleDir(const Engine::Settings& settings) {
-    return ContentDir(settings) + "/locale";
+    return LocaleDir(ContentDir(settings));
+}
+
+std::string ContentCheck::LocaleDir(const std::string& contentDir) {
+    return contentDir + "/locale";
 }
 
 int ContentCheck::Run(const Engine::Settings& settings, std::ostream& out, std::ostream& err) {
@@ -47,7 +51,7 @@ int ContentCheck::Run(const std::string& contentDir, const std::string& assetsDi
     bool catalogueProblems = false;
     std::error_code ec;
     std::vector<std::filesystem::path> catalogues;
-    for (const auto& file : std::filesystem::directory_iterator(contentDir + "/locale", ec)) {
+    for (const auto& file : std::filesystem::directory_iterator(LocaleDir(contentDir), ec)) {
         if (file.path().extension() == ".po" || file.path().extension() == ".pot") {
             catalogues.push_back(file.path());
         }

@@ -29,6 +29,7 @@ public:
     static std::string AssetsDir(const Engine::Settings& settings);
     /// The translations' catalogues: `locale/` in the content folder.
     static std::string LocaleDir(const Engine::Settings& settings);
+    static std::string LocaleDir(const std::string& contentDir);
 };
 
 }  // namespace Mirewick

@@ -100,10 +100,14 @@ std::string FTUE_TutorialScenario::TownName() const {
     return PlayerDataEvents::GetTownName ? PlayerDataEvents::GetTownName() : std::string();
 }
 
+World::MapBuilding* FTUE_TutorialScenario::TutorialBuilding() const {
+    return PlayerDataEvents::GetPlayerBuildingByID
+               ? PlayerDataEvents::GetPlayerBuildingByID(_refs._tutorialBuildingID)
+               : nullptr;
+}
+
 bool FTUE_TutorialScenario::HasTutorialIncome() const {
-    World::MapBuilding* building = PlayerDataEvents::GetPlayerBuildingByID
-                                       ? PlayerDataEvents::GetPlayerBuildingByID(_refs._tutorialBuildingID)
-                                       : nullptr;
+    World::MapBuilding* building = TutorialBuilding();
     return building && building->IdleIncome() && building->IdleIncome()->IsShown();
 }
 
@@ -122,9 +126,7 @@ void FTUE_TutorialScenario::AdjustViewToPondTutorial() {
 }
 
 void FTUE_TutorialScenario::AdjustViewToBuildingTutorial() {
-    World::MapBuilding* building = PlayerDataEvents::GetPlayerBuildingByID
-                                       ? PlayerDataEvents::GetPlayerBuildingByID(_refs._tutorialBuildingID)
-                                       : nullptr;
+    World::MapBuilding* building = TutorialBuilding();
     if (building) {
         TutorialCameraFocus::MoveToObject(building);
     } else {
@@ -137,9 +139,7 @@ void FTUE_TutorialScenario::SetTownNameTutorial() {
 }
 
 void FTUE_TutorialScenario::CollectBuildingIncomeTutorial() {
-    World::MapBuilding* building = PlayerDataEvents::GetPlayerBuildingByID
-                                       ? PlayerDataEvents::GetPlayerBuildingByID(_refs._tutorialBuildingID)
-                                       : nullptr;
+    World::MapBuilding* building = TutorialBuilding();
     // Only a collection: a tap on a building with nothing to collect would open its panel.
     if (building && building->IdleIncome() && building->IdleIncome()->CollectIdleIncome()) {
         StaticEventsManager::OnBuildingIncome.Invoke(building);

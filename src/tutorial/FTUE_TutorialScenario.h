@@ -14,6 +14,10 @@ struct VideoClip;
 
 namespace Mirewick {
 
+namespace World {
+class MapBuilding;
+}
+
 class SO_BuildingID;
 class SO_DialogueData;
 class SO_ID;
@@ -98,6 +102,8 @@ private:
     Engine::Routine StartFTUE();
     void Trigger(int stageIdx);
     std::string TownName() const;
+    /// The tutorial's building in town; null while it is not placed.
+    World::MapBuilding* TutorialBuilding() const;
 
     References _refs;
     bool buildPondTutorialFinished = false;

@@ -41,6 +41,10 @@ TutorialController::TutorialController(const SO_ID* tutorialID, std::vector<Tuto
                                        References refs)
     : _tutorialID(tutorialID), _tutorials(std::move(tutorials)), _refs(std::move(refs)) {}
 
+std::string TutorialController::IDForLog() const {
+    return _tutorialID ? _tutorialID->ID : std::string();
+}
+
 void TutorialController::OnDestroy() {
     _highlightClick.Leave();
     _playing = nullptr;
@@ -52,16 +56,14 @@ void TutorialController::OnDestroy() {
 void TutorialController::TriggerTutorial(int tutorialIdx) {
     if (tutorialIdx == START_TUTORIAL_IDX) {
         if (!StaticPlayerInteruptEvents::AddToQueue) {
-            Engine::Log::Warning("no interrupt queue: the tutorial " + (_tutorialID ? _tutorialID->ID : "") +
-                                 " is not shown");
+            Engine::Log::Warning("no interrupt queue: the tutorial " + IDForLog() + " is not shown");
             return;
         }
         StaticPlayerInteruptEvents::AddToQueue(this);
         return;
     }
     if (tutorialIdx < 0 || tutorialIdx >= GetTutorialLength()) {
-        Engine::Log::Error("The tutorial " + (_tutorialID ? _tutorialID->ID : "") + " has no stage " +
-                           std::to_string(tutorialIdx));
+        Engine::Log::Error("The tutorial " + IDForLog() + " has no stage " + std::to_string(tutorialIdx));
         return;
     }
     SetActive(true);
@@ -75,7 +77,7 @@ void TutorialController::StartInteruptAction() {
     }
     if (_tutorials.empty()) {
         // Nothing to show must not hold every later prompt back.
-        Engine::Log::Error("The tutorial " + (_tutorialID ? _tutorialID->ID : "") + " has no stages");
+        Engine::Log::Error("The tutorial " + IDForLog() + " has no stages");
         _isInteruptCompleted = true;
         return;
     }
@@ -329,8 +331,7 @@ void TutorialController::RunActions(TutorialActionList& actions) {
             _refs.actions->Run(*this, action);
         }
     } else if (!actions.Actions.empty()) {
-        Engine::Log::Error("The tutorial " + (_tutorialID ? _tutorialID->ID : "") +
-                           " has no operations to call");
+        Engine::Log::Error("The tutorial " + IDForLog() + " has no operations to call");
     }
     if (then) {
         then();

@@ -132,6 +132,8 @@ private:
     void PlaceHighlight(Engine::Vec2 centre, Engine::Vec2 size, bool anchoredToMiddle);
     Engine::UiWidget* FindTarget() const;
     static void PlaySound(const SO_ID* sound);
+    /// The tutorial's ID for log lines; empty when it has none.
+    std::string IDForLog() const;
 
     const SO_ID* _tutorialID;
     bool _isInteruptCompleted = true;
